@@ -1,0 +1,24 @@
+// Who the program is: product name, version and application identifier, compiled in.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+inline constexpr std::string_view kProductName = "skidlark";
+inline constexpr std::string_view kVersionText = "0.1.1";
+inline constexpr std::string_view kAppIdentifier = "com.lumora.skidlark";
+
+// A parsed semantic version (major.minor.patch, optional pre-release after '-').
+struct SemVer {
+  int major = 0;
+  int minor = 0;
+  int patch = 0;
+  std::string_view pre;
+};
+
+// Parses "1.2.3" or "1.2.3-beta.1" (build metadata after '+' is ignored). Returns false on
+// anything else.
+bool parseSemVer(std::string_view text, SemVer& out);
+
+}  // namespace host

@@ -1,0 +1,29 @@
+#include "host/window_icon.h"
+
+#include <stb_image.h>
+
+namespace host {
+
+IconImage decodeWindowIcon(const platform::Bytes& png, int size) {
+  if (size < 1) size = 32;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
+  if (!pixels) return {};
+  IconImage out{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const int x0 = x * w / size, x1 = std::max(x0 + 1, (x + 1) * w / size);
+      const int y0 = y * h / size, y1 = std::max(y0 + 1, (y + 1) * h / size);
+      unsigned sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx)
+          for (int c = 0; c < 4; ++c) sum[c] += pixels[(sy * w + sx) * 4 + c];
+      const unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
+      for (int c = 0; c < 4; ++c) out.rgba[static_cast<std::size_t>((y * size + x) * 4 + c)] = static_cast<std::uint8_t>(sum[c] / count);
+    }
+  }
+  stbi_image_free(pixels);
+  return out;
+}
+
+}  // namespace host

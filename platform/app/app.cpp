@@ -1,0 +1,225 @@
+#include "platform/app/app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "platform/app/system_queries.h"
+
+namespace platform {
+
+App::App(const Clock& clock) : clock_(clock), tasks_(clock) {}
+
+std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<App> app(new App(clock));
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+  if (desc.msaaSamples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, desc.msaaSamples);
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  const int pos = desc.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+  app->window_ = SDL_CreateWindow(desc.title.c_str(), pos, pos, desc.width, desc.height, flags);
+  if (!app->window_ && desc.msaaSamples > 0) {
+    // No multisampled visual: fall back to a plain one rather than fail.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    app->window_ = SDL_CreateWindow(desc.title.c_str(), pos, pos, desc.width, desc.height, flags);
+  }
+  if (!app->window_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  if (desc.minWidth > 0 || desc.minHeight > 0) SDL_SetWindowMinimumSize(app->window_, desc.minWidth, desc.minHeight);
+  app->gl_ = SDL_GL_CreateContext(app->window_);
+  if (!app->gl_) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(app->window_, static_cast<SDL_GLContext>(app->gl_));
+  if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!desc.vsync) SDL_GL_SetSwapInterval(0);
+  if (desc.iconWidth > 0 && desc.iconRgba.size() == static_cast<std::size_t>(desc.iconWidth * desc.iconHeight * 4)) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(desc.iconRgba.data()),
+                                                           desc.iconWidth, desc.iconHeight, 32, desc.iconWidth * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(app->window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  for (int i = 0; i < 3; ++i) app->background_[i] = desc.background[i];
+  app->presentBackground();
+  app->coarsePointer_ = systemCoarsePointer();
+  app->reducedMotion_ = systemReducedMotion();
+  return app;
+}
+
+App::~App() {
+  if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+void App::presentBackground() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glViewport(0, 0, drawableWidth(), drawableHeight());
+  glClearColor(background_[0] / 255.0f, background_[1] / 255.0f, background_[2] / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SDL_GL_SwapWindow(window_);
+}
+
+int App::width() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int App::height() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+int App::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return w;
+}
+
+int App::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return h;
+}
+
+// Device pixels per logical pixel. On a high-density display SDL gives a drawable larger than
+// the window (macOS, Wayland); on Windows with per-monitor DPI awareness, the display's DPI over
+// the standard 96 tells it.
+float App::displayScale() const {
+  const int w = width();
+  float scale = w > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(w) : 1.0f;
+#ifdef _WIN32
+  float ddpi = 0, hdpi = 0, vdpi = 0;
+  if (scale <= 1.0f && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
+    scale = hdpi / 96.0f;
+#endif
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+void App::notifyResize(AppHandler& handler) {
+  handler.onResize(width(), height(), drawableWidth(), drawableHeight());
+}
+
+void App::dispatch(AppHandler& handler, const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  switch (e.type) {
+    case SDL_QUIT: running_ = false; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: notifyResize(handler); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (visible_) {
+            visible_ = false;
+            handler.onVisibility(false);
+          }
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (!visible_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) {
+            visible_ = true;
+            handler.onVisibility(true);
+          }
+          break;
+        case SDL_WINDOWEVENT_LEAVE: {
+          PointerEvent p;
+          p.phase = PointerPhase::Leave;
+          handler.onPointer(p);
+          break;
+        }
+        default: break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handler.onKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      break;
+    case SDL_TEXTINPUT: handler.onText(e.text.text); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;
+      PointerEvent p;
+      p.phase = e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up;
+      p.x = static_cast<float>(e.button.x);
+      p.y = static_cast<float>(e.button.y);
+      p.button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_MIDDLE ? 1 : 2;
+      handler.onPointer(p);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      PointerEvent p;
+      p.phase = PointerPhase::Move;
+      p.x = static_cast<float>(e.motion.x);
+      p.y = static_cast<float>(e.motion.y);
+      handler.onPointer(p);
+      break;
+    }
+    case SDL_MOUSEWHEEL: handler.onWheel(static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)); break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      PointerEvent p;
+      p.phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                         : PointerPhase::Move;
+      p.touch = true;
+      p.id = static_cast<std::int64_t>(e.tfinger.fingerId);
+      p.x = e.tfinger.x * static_cast<float>(width());
+      p.y = e.tfinger.y * static_cast<float>(height());
+      handler.onPointer(p);
+      break;
+    }
+    default: break;
+  }
+}
+
+void App::run(AppHandler& handler) {
+  running_ = true;
+  notifyResize(handler);
+  SDL_StartTextInput();
+  SDL_Event e;
+  while (running_) {
+    if (!visible_) {
+      // Hidden or minimised: no frames; sleep until something happens or a timer is due.
+      const double wait = tasks_.msUntilNextTimer();
+      if (SDL_WaitEventTimeout(&e, wait < 0 ? 100 : static_cast<int>(wait) + 1)) dispatch(handler, &e);
+    }
+    while (running_ && SDL_PollEvent(&e)) dispatch(handler, &e);
+    if (!running_) break;
+    tasks_.runPending();
+    if (!visible_) continue;
+    handler.onFrame(clock_.monotonicMs());
+    SDL_GL_SwapWindow(window_);
+    ++frames_;
+  }
+}
+
+}  // namespace platform

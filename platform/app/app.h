@@ -1,0 +1,123 @@
+// The window and its event loop: one SDL window with an OpenGL 3.3 core context, a
+// display-synchronised frame callback, keys by name, pointer and touch, resize and visibility,
+// the coarse-pointer / display-scale / reduced-motion queries, and the task queue whose
+// continuations run on this (the interface) thread between frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/clock.h"
+#include "platform/app/task_queue.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+struct WindowDesc {
+  std::string title = "window";
+  int width = 800;   // inner size, logical pixels
+  int height = 600;
+  int minWidth = 0;
+  int minHeight = 0;
+  bool resizable = true;
+  bool centred = true;
+  bool hidden = false;         // tests: create without showing
+  std::uint8_t background[3] = {0, 0, 0};
+  int iconWidth = 0;           // RGBA icon pixels, row 0 at the top
+  int iconHeight = 0;
+  std::vector<std::uint8_t> iconRgba;
+  int msaaSamples = 4;         // 0 = no antialiasing
+  bool vsync = true;
+};
+
+enum class PointerPhase { Down, Up, Move, Cancel, Leave };
+
+struct PointerEvent {
+  PointerPhase phase = PointerPhase::Move;
+  float x = 0;       // logical pixels from the window's top-left corner
+  float y = 0;
+  int button = 0;    // 0 primary, 1 middle, 2 secondary
+  bool touch = false;
+  std::int64_t id = 0;  // finger id for touches, 0 for the mouse
+};
+
+// What the game layer receives. Every method has a default so handlers override what they use.
+class AppHandler {
+ public:
+  virtual ~AppHandler() = default;
+  // `name` is the key's name: "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space",
+  // "Shift", "Control", "Alt", "Enter", "Escape", "Backspace", "Tab", "Delete", "Home", "End",
+  // digits and lower-case letters ("w", "e", "p"), or SDL's name for anything else.
+  virtual void onKey(const std::string& name, bool down, bool repeat) { (void)name, (void)down, (void)repeat; }
+  virtual void onText(const std::string& utf8) { (void)utf8; }
+  virtual void onPointer(const PointerEvent& e) { (void)e; }
+  virtual void onWheel(float dx, float dy) { (void)dx, (void)dy; }
+  // Logical size and the drawable (framebuffer) size in device pixels.
+  virtual void onResize(int width, int height, int drawableWidth, int drawableHeight) {
+    (void)width, (void)height, (void)drawableWidth, (void)drawableHeight;
+  }
+  virtual void onVisibility(bool visible) { (void)visible; }
+  // Once per displayed frame, before the buffers are swapped.
+  virtual void onFrame(double nowMs) { (void)nowMs; }
+};
+
+class App {
+ public:
+  // Creates the window and the GL context. On failure returns nullptr and sets `error`.
+  static std::unique_ptr<App> create(const WindowDesc& desc, const Clock& clock, std::string& error);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  // Runs until the window is closed or quit() is called.
+  void run(AppHandler& handler);
+  void quit() { running_ = false; }
+
+  // Fills the window with the background colour and presents it at once.
+  void presentBackground();
+
+  TaskQueue& tasks() { return tasks_; }
+  const Clock& clock() const { return clock_; }
+
+  int width() const;            // logical
+  int height() const;
+  int drawableWidth() const;    // device pixels
+  int drawableHeight() const;
+  bool visible() const { return visible_; }
+
+  // The primary pointer is coarse (a touch screen without a mouse). Fixed at start-up.
+  bool coarsePointer() const { return coarsePointer_; }
+  // Device pixels per logical pixel, 1 when the display gives nothing.
+  float displayScale() const;
+  // The user asked the system to reduce animations.
+  bool reducedMotion() const { return reducedMotion_; }
+  // The number of frames presented so far.
+  std::uint64_t framesPresented() const { return frames_; }
+
+  SDL_Window* nativeWindow() const { return window_; }
+
+ private:
+  App(const Clock& clock);
+  void dispatch(AppHandler& handler, const void* sdlEvent);
+  void notifyResize(AppHandler& handler);
+
+  const Clock& clock_;
+  TaskQueue tasks_;
+  SDL_Window* window_ = nullptr;
+  void* gl_ = nullptr;
+  bool running_ = false;
+  bool visible_ = true;
+  bool coarsePointer_ = false;
+  bool reducedMotion_ = false;
+  std::uint8_t background_[3] = {0, 0, 0};
+  std::uint64_t frames_ = 0;
+};
+
+// Key name for an SDL keycode, as AppHandler::onKey reports it.
+std::string keyName(int sdlKeycode);
+
+}  // namespace platform

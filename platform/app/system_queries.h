@@ -1,0 +1,18 @@
+// Questions the program asks the system once at start-up. Each answer documents its source.
+#pragma once
+
+namespace platform {
+
+// Coarse primary pointer: a touch screen is present and no mouse is.
+//   Windows: GetSystemMetrics(SM_MAXIMUMTOUCHES) > 0 and GetSystemMetrics(SM_MOUSEPRESENT) == 0.
+//   Linux: SDL reports a touch device and /proc/bus/input/devices lists no device with a mouse
+//   handler.
+bool systemCoarsePointer();
+
+// Reduced motion: the user switched animations off.
+//   Windows: SystemParametersInfo(SPI_GETCLIENTAREAANIMATION) reports false.
+//   Linux: the desktop's org.gnome.desktop.interface enable-animations setting is false (read
+//   through GSettings when that schema is installed; otherwise animations are on).
+bool systemReducedMotion();
+
+}  // namespace platform

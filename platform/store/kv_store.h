@@ -1,0 +1,32 @@
+// The persistent per-user key/value store: string keys to string values, most values JSON texts.
+//
+// Callers own the policy for failures: every operation throws StoreError when the store cannot
+// be opened, read or written, and each caller swallows it the way its feature wants (a save
+// that cannot be read gives the defaults, a failed write keeps the record in memory).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  // The value under `key`, or nullopt when the key is absent.
+  virtual std::optional<std::string> get(const std::string& key) = 0;
+  virtual void set(const std::string& key, const std::string& value) = 0;
+  virtual void remove(const std::string& key) = 0;
+  // Every key, in ascending order.
+  virtual std::vector<std::string> keys() = 0;
+};
+
+}  // namespace platform

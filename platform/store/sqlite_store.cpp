@@ -1,0 +1,107 @@
+#include "platform/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Finalises a statement however the operation ends.
+struct Statement {
+  sqlite3_stmt* stmt;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+constexpr int kBusyTimeoutMs = 5000;
+
+}  // namespace
+
+SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+SqliteStore::~SqliteStore() {
+  if (db_) sqlite3_close_v2(db_);
+}
+
+void SqliteStore::fail(const std::string& what) {
+  std::string msg = what;
+  if (db_) msg += ": " + std::string(sqlite3_errmsg(db_));
+  throw StoreError(msg);
+}
+
+void SqliteStore::open() {
+  if (db_) return;
+  std::error_code ec;
+  if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file_.string().c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    throw StoreError("cannot open the store: " + msg);
+  }
+  db_ = db;
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // WAL keeps readers and a writer of two processes out of each other's way; FULL sync makes a
+  // commit durable before it returns. Creating the table also proves the file is a database.
+  const char* setup =
+      "PRAGMA journal_mode=WAL;"
+      "PRAGMA synchronous=FULL;"
+      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;";
+  char* err = nullptr;
+  if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw StoreError("cannot open the store: " + msg);
+  }
+}
+
+sqlite3_stmt* SqliteStore::prepare(const char* sql) {
+  open();
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) fail("cannot prepare a store query");
+  return stmt;
+}
+
+std::optional<std::string> SqliteStore::get(const std::string& key) {
+  Statement s{prepare("SELECT value FROM kv WHERE key = ?1")};
+  sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(s.stmt);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) fail("cannot read the store");
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+  const int len = sqlite3_column_bytes(s.stmt, 0);
+  return std::string(text ? text : "", static_cast<std::size_t>(len));
+}
+
+void SqliteStore::set(const std::string& key, const std::string& value) {
+  Statement s{prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value")};
+  sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s.stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(s.stmt) != SQLITE_DONE) fail("cannot write the store");
+}
+
+void SqliteStore::remove(const std::string& key) {
+  Statement s{prepare("DELETE FROM kv WHERE key = ?1")};
+  sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(s.stmt) != SQLITE_DONE) fail("cannot write the store");
+}
+
+std::vector<std::string> SqliteStore::keys() {
+  Statement s{prepare("SELECT key FROM kv ORDER BY key")};
+  std::vector<std::string> out;
+  int rc;
+  while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    out.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s.stmt, 0)));
+  }
+  if (rc != SQLITE_DONE) fail("cannot read the store");
+  return out;
+}
+
+}  // namespace platform
