@@ -1,0 +1,106 @@
+#include "world/track.h"
+
+#include <cmath>
+#include <limits>
+
+namespace world {
+
+namespace {
+
+std::vector<glm::dvec2> toDouble(const std::vector<glm::vec2>& points) {
+  std::vector<glm::dvec2> out;
+  out.reserve(points.size());
+  for (const auto& p : points) out.emplace_back(p.x, p.y);
+  return out;
+}
+
+}  // namespace
+
+Track::Track(const TrackDef& trackDef)
+    : def(trackDef), curve(toDouble(trackDef.points)), group(gfx::Node::group("track")) {
+  hw = def.width / 2.0f;
+  samples.resize(kTrackSamples);
+  double d = 0.0;
+  glm::dvec2 previous(0.0);
+  for (int i = 0; i < kTrackSamples; ++i) {
+    const double tau = curve.paramAt(static_cast<double>(i) / kTrackSamples);
+    const glm::dvec2 p = curve.point(tau);
+    const glm::dvec2 t = curve.tangent(tau);
+    if (i > 0) d += glm::length(p - previous);
+    previous = p;
+    TrackSample& s = samples[static_cast<std::size_t>(i)];
+    s.p = glm::vec3(static_cast<float>(p.x), 0.0f, static_cast<float>(p.y));
+    s.t = glm::vec3(static_cast<float>(t.x), 0.0f, static_cast<float>(t.y));
+    s.n = glm::vec3(-s.t.z, 0.0f, s.t.x);
+    s.d = static_cast<float>(d);
+  }
+  const glm::dvec2 first(samples[0].p.x, samples[0].p.z);
+  length = static_cast<float>(d + glm::length(first - previous));
+  build();
+}
+
+TrackNearest Track::nearest(float x, float z, int hint) const {
+  int best = 0;
+  float bestDist = std::numeric_limits<float>::infinity();
+  auto consider = [&](int i) {
+    const glm::vec3& p = samples[static_cast<std::size_t>(i)].p;
+    const float dx = p.x - x;
+    const float dz = p.z - z;
+    const float dist = dx * dx + dz * dz;
+    if (dist < bestDist) {  // strictly smaller: the first in scan order wins a tie
+      bestDist = dist;
+      best = i;
+    }
+  };
+  if (hint < 0) {
+    for (int i = 0; i < kTrackSamples; ++i) consider(i);
+  } else {
+    for (int c = hint - kNearestWindow; c <= hint + kNearestWindow; ++c)
+      consider(((c % kTrackSamples) + kTrackSamples) % kTrackSamples);
+  }
+  const TrackSample& s = samples[static_cast<std::size_t>(best)];
+  return {best, (x - s.p.x) * s.n.x + (z - s.p.z) * s.n.z, &s};
+}
+
+TrackPoint Track::at(float distance, float lateral) const {
+  const double len = length;
+  double d = std::fmod(std::fmod(static_cast<double>(distance), len) + len, len);
+  if (!(d >= 0.0 && d < len)) d = 0.0;  // not a number, or rounding up to a full lap
+  int a = static_cast<int>(std::floor(d / len * kTrackSamples)) % kTrackSamples;
+  while (a > 0 && samples[static_cast<std::size_t>(a)].d > d) --a;
+  while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a + 1)].d < d) ++a;
+  const TrackSample& s = samples[static_cast<std::size_t>(a)];
+  return {s.p + lateral * s.n, s.t, s.n, a};
+}
+
+gfx::NodePtr Track::ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material,
+                           float height) {
+  auto geometry = std::make_shared<gfx::Geometry>();
+  const std::size_t rows = kTrackSamples + 1;
+  geometry->positions.reserve(rows * 2);
+  geometry->normals.assign(rows * 2, glm::vec3(0.0f, 1.0f, 0.0f));
+  geometry->uvs.reserve(rows * 2);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const TrackSample& s = samples[r % kTrackSamples];
+    // The last row repeats sample 0 but runs the texture on across the closing stretch.
+    const float v = (r == kTrackSamples ? length : s.d) / uvScale;
+    glm::vec3 left = s.p + a * s.n;
+    glm::vec3 right = s.p + b * s.n;
+    left.y = right.y = height;
+    geometry->positions.push_back(left);
+    geometry->uvs.emplace_back(0.0f, v);
+    geometry->positions.push_back(right);
+    geometry->uvs.emplace_back(1.0f, v);
+  }
+  geometry->indices.reserve(kTrackSamples * 6);
+  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(kTrackSamples); ++r) {
+    const std::uint32_t e = 2 * r;
+    geometry->indices.insert(geometry->indices.end(), {e, e + 1, e + 2, e + 1, e + 3, e + 2});
+  }
+  auto mesh = gfx::Node::mesh(std::move(geometry), std::move(material), "ribbon");
+  mesh->receiveShadow = true;
+  group->add(mesh);
+  return mesh;
+}
+
+}  // namespace world
