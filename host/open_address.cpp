@@ -28,9 +28,9 @@ void AddressOpener::open(const std::string& url, Done done) {
     return;
   }
   // Starting the system handler can block for a moment; keep it off the interface thread.
-  std::thread([this, url, done = std::move(done)]() mutable {
-    std::string error = launch_(url);
-    tasks_.post([done = std::move(done), error = std::move(error)] { done(error); });
+  std::thread([launch = launch_, &tasks = tasks_, url, done = std::move(done)]() mutable {
+    std::string error = launch(url);
+    tasks.post([done = std::move(done), error = std::move(error)] { done(error); });
   }).detach();
 }
 

@@ -1,0 +1,150 @@
+// The SQLite key/value store: round trips, crash safety, two processes at once, and the files
+// and folders it cannot use.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/store/sqlite_store.h"
+
+namespace fs = std::filesystem;
+using platform::SqliteStore;
+using platform::StoreError;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("skidlark-store-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path file() const { return dir_ / "data" / "store.sqlite3"; }
+
+  fs::path dir_;
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(StoreTest, ValuesSurviveReopeningAndKeysAreListed) {
+  {
+    SqliteStore s(file());
+    EXPECT_EQ(s.get("skidlark.save.v1"), std::nullopt);
+    s.set("skidlark.save.v1", R"({"wins":3})");
+    s.set("lumora.player", "x");
+    s.set("lumora.player", "y");  // overwrite
+    s.set("gone", "1");
+    s.remove("gone");
+    s.set("empty", "");
+    s.set("unicode", "🏆 \xE2\x80\xA6 it's \"quoted\"; DROP TABLE kv;--");
+  }
+  SqliteStore again(file());
+  EXPECT_EQ(again.get("skidlark.save.v1"), R"({"wins":3})");
+  EXPECT_EQ(again.get("lumora.player"), "y");
+  EXPECT_EQ(again.get("empty"), "");
+  EXPECT_EQ(again.get("gone"), std::nullopt);
+  EXPECT_EQ(again.get("unicode"), "🏆 \xE2\x80\xA6 it's \"quoted\"; DROP TABLE kv;--");
+  EXPECT_EQ(again.keys(), (std::vector<std::string>{"empty", "lumora.player", "skidlark.save.v1", "unicode"}));
+}
+
+// A writer killed at a random moment loses none of its committed values and leaves a file that
+// opens. The child reports each committed index through a pipe before writing the next.
+TEST_F(StoreTest, KilledWriterLosesNothingCommitted) {
+  for (int round = 0; round < 3; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(fds[0]);
+      SqliteStore s(file());
+      for (int i = 0;; ++i) {
+        const std::string key = "r" + std::to_string(round) + "." + std::to_string(i);
+        s.set(key, std::string(200 + i % 300, 'v'));
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
+      }
+    }
+    ::close(fds[1]);
+    ::usleep(80'000 + round * 40'000);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    int last = -1, i = 0;
+    while (::read(fds[0], &i, sizeof i) == sizeof i) last = i;
+    ::close(fds[0]);
+    ASSERT_GE(last, 0) << "the writer never committed";
+
+    SqliteStore s(file());
+    for (int k = 0; k <= last; ++k) {
+      const auto v = s.get("r" + std::to_string(round) + "." + std::to_string(k));
+      ASSERT_TRUE(v.has_value()) << "lost committed key " << k << " of " << last;
+      EXPECT_EQ(v->size(), static_cast<std::size_t>(200 + k % 300));
+    }
+  }
+}
+
+// Two running copies of the game share the store: neither write is lost and the file stays whole.
+TEST_F(StoreTest, TwoProcessesWritingAtOnceCorruptNothing) {
+  constexpr int kWrites = 150;
+  pid_t kids[2];
+  for (int p = 0; p < 2; ++p) {
+    kids[p] = ::fork();
+    ASSERT_GE(kids[p], 0);
+    if (kids[p] == 0) {
+      try {
+        SqliteStore s(file());
+        for (int i = 0; i < kWrites; ++i) {
+          s.set("p" + std::to_string(p) + "." + std::to_string(i), std::to_string(i));
+          s.set("shared", std::to_string(p));
+          (void)s.keys();
+        }
+      } catch (const StoreError&) {
+        ::_exit(2);
+      }
+      ::_exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+  }
+  SqliteStore s(file());
+  EXPECT_EQ(s.keys().size(), 2u * kWrites + 1u);
+  for (int p = 0; p < 2; ++p)
+    for (int i = 0; i < kWrites; ++i) EXPECT_EQ(s.get("p" + std::to_string(p) + "." + std::to_string(i)), std::to_string(i));
+  const auto shared = s.get("shared");
+  EXPECT_TRUE(shared == "0" || shared == "1");
+}
+
+TEST_F(StoreTest, FileThatIsNotADatabaseIsReportedAndLeftAlone) {
+  fs::create_directories(file().parent_path());
+  const std::string junk = "this is not a database, it is a note the player left here\n";
+  { std::ofstream(file(), std::ios::binary) << junk; }
+  SqliteStore s(file());
+  EXPECT_THROW(s.get("skidlark.save.v1"), StoreError);
+  EXPECT_THROW(s.set("skidlark.save.v1", "{}"), StoreError);
+  EXPECT_THROW(s.keys(), StoreError);
+  EXPECT_EQ(slurp(file()), junk);
+}
+
+TEST_F(StoreTest, UnusableFolderIsReported) {
+  // The data folder's place is taken by a file, so neither folder nor database can be made.
+  { std::ofstream(dir_ / "data") << "x"; }
+  SqliteStore s(file());
+  EXPECT_THROW(s.get("k"), StoreError);
+  EXPECT_THROW(s.set("k", "v"), StoreError);
+}
