@@ -1,0 +1,125 @@
+#include "world/scenery_plan.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace world {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kFenceOffset = 7.0f;
+constexpr float kBarrierOffset = 4.6f;
+constexpr float kBendThreshold = 0.12f;
+constexpr float kTreeClearance = 14.0f;
+constexpr float kLightPostOffset = 5.0f;
+
+Placement entry(const glm::vec3& p, float yaw, float scale) { return {p.x, p.z, yaw, scale}; }
+
+}  // namespace
+
+double ParkMiller::next() {
+  state_ = state_ * 16807u % 2147483647u;
+  return static_cast<double>(state_) / 2147483647.0;
+}
+
+float heading(const glm::vec3& t) { return std::atan2(t.x, t.z); }
+
+glm::vec3 lapPosition(const Track& track, float s, float w) {
+  const int k = (static_cast<int>(std::floor(s / track.length * kTrackSamples + 0.5f)) % kTrackSamples +
+                 kTrackSamples) %
+                kTrackSamples;
+  const TrackSample& sample = track.samples[static_cast<std::size_t>(k)];
+  return sample.p + w * sample.n;
+}
+
+std::vector<Placement> planFences(const Track& track) {
+  std::vector<Placement> out;
+  out.reserve(kTrackSamples / 4 * 2);
+  for (int i = 0; i < kTrackSamples; i += 4) {
+    const TrackSample& s = track.samples[static_cast<std::size_t>(i)];
+    for (float side : {1.0f, -1.0f})
+      out.push_back(entry(s.p + side * (track.hw + kFenceOffset) * s.n, heading(s.t) + kPi / 2, 4.4f));
+  }
+  return out;
+}
+
+void planBarriers(const Track& track, std::vector<Placement>& red, std::vector<Placement>& white) {
+  for (int i = 0; i < kTrackSamples; i += 6) {
+    const glm::vec3& a = track.samples[static_cast<std::size_t>((i - 8 + kTrackSamples) % kTrackSamples)].t;
+    const glm::vec3& c = track.samples[static_cast<std::size_t>((i + 8) % kTrackSamples)].t;
+    const float b = a.x * c.z - a.z * c.x;  // > 0 in a right-hand bend
+    if (std::fabs(b) < kBendThreshold) continue;
+    const float offset = b > 0 ? -(track.hw + kBarrierOffset) : track.hw + kBarrierOffset;
+    const TrackSample& s = track.samples[static_cast<std::size_t>(i)];
+    const Placement p = entry(s.p + offset * s.n, heading(s.t) + kPi / 2, 3.0f);
+    ((i / 6) % 2 == 1 ? red : white).push_back(p);
+  }
+}
+
+void planTrees(const Track& track, SceneryPlan& plan) {
+  ParkMiller random(kTreeSeed);
+  plan.treeCandidates = 0;
+  for (int c = 0; c < kTreeCandidates; ++c) {
+    if (plan.treeLarge.size() + plan.treeSmall.size() >= static_cast<std::size_t>(kTreeCap)) break;
+    ++plan.treeCandidates;
+    const float x = static_cast<float>(-380.0 + 760.0 * random.next());
+    const float z = static_cast<float>(-320.0 + 700.0 * random.next());
+    if (std::fabs(track.nearest(x, z).lat) < track.hw + kTreeClearance) continue;
+    const bool large = random.next() < 0.6;
+    const float yaw = static_cast<float>(6.28 * random.next());
+    const float scale = static_cast<float>(5.0 + 3.0 * random.next());
+    (large ? plan.treeLarge : plan.treeSmall).push_back({x, z, yaw, scale});
+  }
+}
+
+std::vector<Placement> planLightPosts(const Track& track) {
+  std::vector<Placement> out;
+  if (!track.def.night) return out;
+  for (int i = 0; i < kTrackSamples; i += 30) {
+    const TrackSample& s = track.samples[static_cast<std::size_t>(i)];
+    const float side = (i / 30) % 2 == 1 ? 1.0f : -1.0f;  // right on odd posts, left on even
+    const float yaw = heading(s.t) + (side > 0 ? kPi : 0.0f);
+    out.push_back(entry(s.p + side * (track.hw + kLightPostOffset) * s.n, yaw, 5.0f));
+  }
+  return out;
+}
+
+std::vector<Landmark> planLandmarks(const Track& track) {
+  std::vector<Landmark> out;
+  const float g = heading(track.samples[0].t);
+  const float hw = track.hw;
+  auto add = [&](const char* model, float s, float w, float yaw, float scale) {
+    out.push_back({model, entry(lapPosition(track, s, w), yaw, scale)});
+  };
+  for (float s : {-30.0f, -10.0f, 10.0f, 30.0f}) add("grandStandCovered", s, hw + 13, g + kPi / 2, 10);
+  for (float s : {-24.0f, 0.0f, 24.0f}) add("tentLong", s, -(hw + 13), g - kPi / 2, 7);
+  for (float s : {-40.0f, -20.0f, 20.0f, 40.0f, 60.0f, 80.0f})
+    for (float side : {1.0f, -1.0f}) add(side > 0 ? "flagRed" : "flagGreen", s, side * (hw + 5.5f), g, 4);
+  for (float s : {-8.0f, 8.0f})
+    for (float side : {1.0f, -1.0f}) add("flagCheckers", s, side * (hw + 3), g, 4);
+  return out;
+}
+
+std::vector<Landmark> planBannerTowers(const Track& track) {
+  std::vector<Landmark> out;
+  const float g = heading(track.samples[0].t);
+  for (float s : {120.0f, 300.0f, 520.0f}) {
+    out.push_back({"bannerTowerRed", entry(lapPosition(track, s, track.hw + 9), g, 5)});
+    out.push_back({"bannerTowerGreen", entry(lapPosition(track, s + 40, -(track.hw + 9)), g, 5)});
+  }
+  return out;
+}
+
+SceneryPlan planScenery(const Track& track) {
+  SceneryPlan plan;
+  plan.fences = planFences(track);
+  planBarriers(track, plan.barrierRed, plan.barrierWhite);
+  planTrees(track, plan);
+  plan.lightPosts = planLightPosts(track);
+  plan.landmarks = planLandmarks(track);
+  plan.bannerTowers = planBannerTowers(track);
+  return plan;
+}
+
+}  // namespace world
