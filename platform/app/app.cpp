@@ -31,7 +31,9 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  // Created hidden and shown only once the background colour is in the buffer, so the window
+  // never flashes black or white before the first frame.
+  flags |= SDL_WINDOW_HIDDEN;
   const int pos = desc.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
   app->window_ = SDL_CreateWindow(desc.title.c_str(), pos, pos, desc.width, desc.height, flags);
   if (!app->window_ && desc.msaaSamples > 0) {
@@ -64,6 +66,11 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   }
   for (int i = 0; i < 3; ++i) app->background_[i] = desc.background[i];
   app->presentBackground();
+  if (!desc.hidden) {
+    SDL_ShowWindow(app->window_);
+    SDL_PumpEvents();
+    app->presentBackground();
+  }
   app->coarsePointer_ = systemCoarsePointer();
   app->reducedMotion_ = systemReducedMotion();
   return app;

@@ -1,0 +1,154 @@
+#include "support/x11_probe.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstdio>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+
+Window findByTitle(Display* d, Window w, const std::string& title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    const bool hit = title == name;
+    XFree(name);
+    XWindowAttributes a;
+    if (hit && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+  }
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && !found; ++i) found = findByTitle(d, kids[i], title);
+  if (kids) XFree(kids);
+  return found;
+}
+
+}  // namespace
+
+X11Probe::X11Probe() { display_ = XOpenDisplay(nullptr); }
+
+X11Probe::~X11Probe() {
+  if (display_) XCloseDisplay(dpy(display_));
+}
+
+unsigned long X11Probe::waitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (Window w = findByTitle(dpy(display_), DefaultRootWindow(dpy(display_)), title)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return 0;
+}
+
+Geometry X11Probe::geometry(unsigned long w) {
+  Display* d = dpy(display_);
+  XWindowAttributes a;
+  XGetWindowAttributes(d, w, &a);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, a.width, a.height};
+}
+
+std::optional<std::pair<int, int>> X11Probe::minimumSize(unsigned long w) {
+  XSizeHints hints;
+  long supplied = 0;
+  if (!XGetWMNormalHints(dpy(display_), w, &hints, &supplied) || !(hints.flags & PMinSize)) return std::nullopt;
+  return std::make_pair(hints.min_width, hints.min_height);
+}
+
+std::string X11Probe::title(unsigned long w) {
+  char* name = nullptr;
+  std::string out;
+  if (XFetchName(dpy(display_), w, &name) && name) {
+    out = name;
+    XFree(name);
+  }
+  return out;
+}
+
+Rgb X11Probe::pixel(unsigned long w, int x, int y) {
+  XImage* img = XGetImage(dpy(display_), w, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!img) return {-1, -1, -1};
+  const unsigned long p = XGetPixel(img, 0, 0);
+  Rgb c{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+  XDestroyImage(img);
+  return c;
+}
+
+bool X11Probe::savePpm(unsigned long w, const std::string& path) {
+  const Geometry g = geometry(w);
+  XImage* img = XGetImage(dpy(display_), w, 0, 0, static_cast<unsigned>(g.width), static_cast<unsigned>(g.height),
+                          AllPlanes, ZPixmap);
+  if (!img) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    XDestroyImage(img);
+    return false;
+  }
+  std::fprintf(f, "P6\n%d %d\n255\n", g.width, g.height);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      const unsigned long p = XGetPixel(img, x, y);
+      const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                    static_cast<unsigned char>(p)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  std::fclose(f);
+  XDestroyImage(img);
+  return true;
+}
+
+void X11Probe::moveMouse(unsigned long w, int x, int y) {
+  const Geometry g = geometry(w);
+  XTestFakeMotionEvent(dpy(display_), -1, g.x + x, g.y + y, CurrentTime);
+  sync();
+}
+
+void X11Probe::click(unsigned long w, int x, int y) {
+  moveMouse(w, x, y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  XTestFakeButtonEvent(dpy(display_), 1, True, CurrentTime);
+  sync();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  XTestFakeButtonEvent(dpy(display_), 1, False, CurrentTime);
+  sync();
+}
+
+void X11Probe::key(const std::string& keysym, bool down) {
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  const KeyCode code = XKeysymToKeycode(dpy(display_), sym);
+  XTestFakeKeyEvent(dpy(display_), code, down ? True : False, CurrentTime);
+  sync();
+}
+
+void X11Probe::tapKey(const std::string& keysym) {
+  key(keysym, true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  key(keysym, false);
+}
+
+void X11Probe::requestClose(unsigned long w) {
+  Display* d = dpy(display_);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  sync();
+}
+
+void X11Probe::sync() { XSync(dpy(display_), False); }
+
+}  // namespace e2e
