@@ -64,11 +64,16 @@ TrackNearest Track::nearest(float x, float z, int hint) const {
 
 TrackPoint Track::at(float distance, float lateral) const {
   const double len = length;
-  double d = std::fmod(std::fmod(static_cast<double>(distance), len) + len, len);
+  // ((distance mod length) + length) mod length, without the rounding of adding a lap to a
+  // distance that is already inside one.
+  double d = std::fmod(static_cast<double>(distance), len);
+  if (d < 0.0) d += len;
   if (!(d >= 0.0 && d < len)) d = 0.0;  // not a number, or rounding up to a full lap
   int a = static_cast<int>(std::floor(d / len * kTrackSamples)) % kTrackSamples;
   while (a > 0 && samples[static_cast<std::size_t>(a)].d > d) --a;
-  while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a + 1)].d < d) ++a;
+  // `<=`: a distance that lands exactly on a sample gives that sample, whichever side the first
+  // guess fell on.
+  while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a + 1)].d <= d) ++a;
   const TrackSample& s = samples[static_cast<std::size_t>(a)];
   return {s.p + lateral * s.n, s.t, s.n, a};
 }
