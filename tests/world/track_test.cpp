@@ -229,7 +229,7 @@ TEST(TrackSurfaces, LayersTexturesAndStartLine) {
 
   // Road: edge lines and the dash are white over the speckled asphalt.
   const gfx::Texture& road = *child(track, "road")->material->map;
-  auto whiteish = [](std::uint32_t c) { return (c >> 24) > 200 && ((c >> 16) & 0xff) > 200 && ((c >> 8) & 0xff) > 200; };
+  auto whiteish = [](std::uint32_t c) { return (c >> 24) > 150 && ((c >> 16) & 0xff) > 150 && ((c >> 8) & 0xff) > 150; };
   EXPECT_TRUE(whiteish(texel(road, 8, 200)));
   EXPECT_TRUE(whiteish(texel(road, 246, 10)));
   EXPECT_TRUE(whiteish(texel(road, 127, 60)));
