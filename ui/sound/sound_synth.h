@@ -1,0 +1,59 @@
+// The game's one sound synthesiser: everything the player hears is made here at run time.
+//
+// A continuous engine tone (a sawtooth with a square at about half its frequency underneath,
+// through a low-pass filter) follows the kart's speed; a band-passed noise hiss plays while the
+// kart drifts; short blips of one oscillator mark events. Nothing is made before the first
+// `unlock`: that opens the audio output and builds the graph once; later calls only resume a
+// suspended output. With no audio output every call stays silent and nothing fails.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_types.h"
+#include "ui/sound/sound_sink.h"
+
+namespace ui::sound {
+
+class SoundSynth final : public SoundSink {
+ public:
+  // The nodes built by the first unlock, in the order they are made.
+  struct Graph {
+    platform::audio::NodeId master;  // master gain 0.7 into the output
+    platform::audio::NodeId osc;     // engine sawtooth
+    platform::audio::NodeId osc2;    // engine square, 0.501 times the frequency
+    platform::audio::NodeId lp;      // low-pass shaping the engine
+    platform::audio::NodeId eg;      // engine gain
+    platform::audio::NodeId sq;      // looping one-second noise for the skid
+    platform::audio::NodeId bp;      // band-pass on the noise
+    platform::audio::NodeId sqg;     // skid gain
+  };
+
+  explicit SoundSynth(platform::audio::AudioOutputFactory openOutput);
+
+  void unlock() override;
+  void update(double load, bool drifting, bool offroad, bool active) override;
+  // One short tone: `freq` (gliding exponentially to endFreq when given), peak `gain` decaying
+  // exponentially to nothing over `duration` seconds.
+  void blip(double freq, double duration, platform::audio::Wave wave, double gain,
+            std::optional<double> endFreq = std::nullopt);
+  void beep(double freq) override;
+  void boost() override;
+  void thud() override;
+  void skid() override;
+
+  // The audio output, or nullptr while silent.
+  platform::audio::AudioOutput* ctx() const { return ctx_.get(); }
+  const Graph& graph() const { return graph_; }
+
+ private:
+  void build();
+
+  platform::audio::AudioOutputFactory openOutput_;
+  std::unique_ptr<platform::audio::AudioOutput> ctx_;
+  bool outputMissing_ = false;  // the platform had no output: stay silent for good
+  Graph graph_;
+};
+
+}  // namespace ui::sound
