@@ -1,0 +1,65 @@
+// What one frame draws, gathered from the scene tree: the lights, the opaque and transparent
+// drawables in drawing order, and the shadow casters.
+//
+// Gathering walks the tree once, composing world matrices on the way down and skipping hidden
+// subtrees. Opaque items are sorted to keep program and material changes few; transparent items
+// are sorted back to front (by `renderOrder` first in both lists). The vectors are reused from
+// frame to frame, so a steady scene gathers without allocating.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gfx/scene.h"
+#include "platform/gfx/shader_source.h"
+
+namespace gfx {
+
+struct DrawItem {
+  const Node* node = nullptr;
+  glm::mat4 world{1.0f};
+  float depth = 0.0f;     // distance in front of the camera
+  ShaderKey key = 0;
+};
+
+struct DirectionalLightItem {
+  const Node* node = nullptr;
+  glm::vec3 position{0.0f};   // world position of the light
+  glm::vec3 direction{0.0f};  // unit vector from the target towards the light
+};
+
+struct LightSet {
+  glm::vec3 hemiSky{0.0f};
+  glm::vec3 hemiGround{0.0f};
+  glm::vec3 hemiDirection{0.0f, 1.0f, 0.0f};
+  std::vector<DirectionalLightItem> directional;  // at most kMaxDirectionalLights
+  int shadowIndex = -1;  // the first directional light that casts shadows
+};
+
+// The program variant that draws `node` with its material.
+ShaderKey shaderKeyFor(const Node& node, const Material& material, bool receivesShadows, bool sceneFog);
+
+class RenderList {
+ public:
+  // Collects the visible drawables and lights. `shadows` says whether shadow mapping is on.
+  // Pointers in the items stay valid while the scene is unchanged.
+  void build(const Scene& scene, const Camera& camera, bool shadows);
+
+  const std::vector<DrawItem>& opaque() const { return opaque_; }
+  const std::vector<DrawItem>& transparent() const { return transparent_; }
+  const std::vector<DrawItem>& shadowCasters() const { return casters_; }
+  const LightSet& lights() const { return lights_; }
+
+ private:
+  void visit(const Node& node, const glm::mat4& parentWorld);
+
+  std::vector<DrawItem> opaque_, transparent_, casters_;
+  LightSet lights_;
+  glm::vec3 cameraPosition_{0.0f};
+  glm::vec3 cameraForward_{0.0f, 0.0f, -1.0f};
+  bool shadows_ = false;
+  bool fog_ = false;
+};
+
+}  // namespace gfx

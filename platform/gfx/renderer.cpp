@@ -1,0 +1,386 @@
+#include "platform/gfx/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/gl_program.h"
+#include "platform/gfx/gl_state.h"
+#include "platform/gfx/gpu_cache.h"
+#include "platform/gfx/render_list.h"
+#include "platform/gfx/render_target.h"
+#include "platform/gfx/shader_source.h"
+#include "platform/gfx/shadow_map.h"
+
+namespace gfx {
+
+namespace {
+
+using Planes = std::array<glm::vec4, 6>;
+
+// The six clip planes of a view-projection matrix, normals pointing inwards.
+Planes frustumPlanes(const glm::mat4& m) {
+  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  Planes p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
+  return p;
+}
+
+bool sphereOutside(const Planes& planes, const glm::vec3& center, float radius) {
+  for (const auto& p : planes)
+    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return true;
+  return false;
+}
+
+glm::vec3 encodeSrgb(const glm::vec3& c) {
+  return {linearToSrgb(std::clamp(c.r, 0.0f, 1.0f)), linearToSrgb(std::clamp(c.g, 0.0f, 1.0f)),
+          linearToSrgb(std::clamp(c.b, 0.0f, 1.0f))};
+}
+
+std::shared_ptr<Geometry> makeSpriteQuad() {
+  auto g = std::make_shared<Geometry>();
+  g->positions = {{-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+  g->uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  g->indices = {0, 1, 2, 0, 2, 3};
+  return g;
+}
+
+}  // namespace
+
+glm::ivec4 Image::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return glm::ivec4(0);
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+class Renderer::Impl {
+ public:
+  Impl() : spriteQuad(makeSpriteQuad()) {
+    glGenBuffers(1, &frameUbo);
+    glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    glGenVertexArrays(1, &emptyVao);
+  }
+  ~Impl() {
+    glDeleteBuffers(1, &frameUbo);
+    glDeleteVertexArrays(1, &emptyVao);
+  }
+
+  // Draws the scene into `target`, which is already sized.
+  void drawFrame(const Scene& scene, const Camera& camera, RenderTarget& target, const RendererSettings& settings,
+                 RenderStats& stats, std::string& error);
+
+  GpuCache cache;
+  RenderList list;
+  RenderTarget screenTarget, imageTarget;
+  ShadowMap shadowMap;
+
+ private:
+  GlProgram* program(ShaderKey key, std::string& error);
+  void fillFrameBlock(const Scene& scene, const Camera& camera, const RenderTarget& target,
+                      const RendererSettings& settings, bool shadowPass);
+  void drawShadowMap(RenderStats& stats, std::string& error);
+  void drawBackground(const Scene& scene, RenderStats& stats, std::string& error);
+  void drawItem(const DrawItem& item, bool depthOnly, const Planes& planes, RenderStats& stats, std::string& error);
+
+  std::unordered_map<ShaderKey, std::unique_ptr<GlProgram>> programs_;
+  GlState state_;
+  FrameBlock frame_;
+  GLuint frameUbo = 0;
+  GLuint emptyVao = 0;
+  std::shared_ptr<Geometry> spriteQuad;
+};
+
+GlProgram* Renderer::Impl::program(ShaderKey key, std::string& error) {
+  auto& slot = programs_[key];
+  if (!slot) {
+    slot = std::make_unique<GlProgram>();
+    if (!slot->build(vertexSource(key), fragmentSource(key))) error = slot->error();
+  }
+  return slot->ok() ? slot.get() : nullptr;
+}
+
+void Renderer::Impl::fillFrameBlock(const Scene& scene, const Camera& camera, const RenderTarget& target,
+                                    const RendererSettings& settings, bool shadowPass) {
+  const LightSet& lights = list.lights();
+  FrameBlock& f = frame_;
+  f.view = camera.viewMatrix();
+  f.projection = camera.projectionMatrix();
+  f.cameraPosition = glm::vec4(camera.position, 1.0f);
+  f.hemiSky = glm::vec4(lights.hemiSky, 0.0f);
+  f.hemiGround = glm::vec4(lights.hemiGround, 0.0f);
+  f.hemiDirection = glm::vec4(lights.hemiDirection, 0.0f);
+  for (std::size_t i = 0; i < lights.directional.size(); ++i) {
+    const Node& n = *lights.directional[i].node;
+    f.dirColor[i] = glm::vec4(n.directional.color * n.directional.intensity, 0.0f);
+    f.dirDirection[i] = glm::vec4(lights.directional[i].direction, 0.0f);
+  }
+  f.fogColor = glm::vec4(encodeSrgb(scene.fog.color), 1.0f);
+  f.fogRange = glm::vec4(scene.fog.near, std::max(scene.fog.far, scene.fog.near + 1e-3f), 0.0f, 0.0f);
+  f.shadow = glm::vec4(0.0f, 0.0f, 1.0f / static_cast<float>(std::max(shadowMap.size(), 1)), -1.0f);
+  if (shadowPass) {
+    const DirectionalLightItem& light = lights.directional[static_cast<std::size_t>(lights.shadowIndex)];
+    const DirectionalLightData& d = light.node->directional;
+    f.shadowViewProjection = ShadowMap::viewProjection(light.position, d);
+    f.shadow = glm::vec4(d.shadowBias, d.shadowNormalBias, 1.0f / static_cast<float>(shadowMap.size()),
+                         static_cast<float>(lights.shadowIndex));
+  }
+  const float pixelsPerUnit = f.projection[1][1] * static_cast<float>(target.height()) * 0.5f;
+  f.misc = glm::vec4(settings.exposure, static_cast<float>(lights.directional.size()), pixelsPerUnit,
+                     settings.pixelRatio);
+  glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f);
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  glBindBufferBase(GL_UNIFORM_BUFFER, kFrameBlockBinding, frameUbo);
+}
+
+void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderTarget& target,
+                               const RendererSettings& settings, RenderStats& stats, std::string& error) {
+  stats.drawCalls = stats.shadowDrawCalls = stats.culled = 0;
+  stats.triangles = stats.points = 0;
+  cache.sweep();
+  list.build(scene, camera, settings.shadows);
+  const LightSet& lights = list.lights();
+  const bool shadowPass = settings.shadows && lights.shadowIndex >= 0 && !list.shadowCasters().empty() &&
+                          shadowMap.ensure(lights.directional[static_cast<std::size_t>(lights.shadowIndex)]
+                                               .node->directional.shadowMapSize);
+  // Receivers sample the map even in a frame without casters, so one always exists.
+  if (!shadowPass) shadowMap.ensure(shadowMap.size() > 0 ? shadowMap.size() : 16);
+
+  glDisable(GL_FRAMEBUFFER_SRGB);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glVertexAttrib3f(kAttrColor, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib1f(kAttrSize, 1.0f);
+  glVertexAttrib3f(kAttrNormal, 0.0f, 1.0f, 0.0f);
+  glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);
+  state_.reset();
+  fillFrameBlock(scene, camera, target, settings, shadowPass);
+
+  if (shadowPass) {
+    drawShadowMap(stats, error);
+  } else {
+    shadowMap.bindForDrawing();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);  // an empty map: nothing in shadow
+  }
+
+  target.bindForDrawing();
+  const glm::vec3 clear = encodeSrgb(scene.backgroundColor);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  state_.depth(true, true);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scene.background) drawBackground(scene, stats, error);
+
+  state_.texture(kShadowMapUnit, shadowMap.texture());
+  const Planes planes = frustumPlanes(frame_.projection * frame_.view);
+  for (const DrawItem& item : list.opaque()) drawItem(item, false, planes, stats, error);
+  for (const DrawItem& item : list.transparent()) drawItem(item, false, planes, stats, error);
+
+  state_.polygonOffset(false, 0.0f, 0.0f);
+  state_.blending(false, Blending::None);
+  state_.depth(true, true);
+  state_.cull(CullMode::None, false);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  stats.programs = programs_.size();
+  stats.textures = cache.textureCount();
+  stats.geometries = cache.geometryCount();
+}
+
+void Renderer::Impl::drawShadowMap(RenderStats& stats, std::string& error) {
+  shadowMap.bindForDrawing();
+  state_.texture(kShadowMapUnit, 0);  // never sample the map while drawing into it
+  state_.depth(true, true);
+  state_.blending(false, Blending::None);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  const Planes planes = frustumPlanes(frame_.shadowViewProjection);
+  const int before = stats.drawCalls;
+  for (const DrawItem& item : list.shadowCasters()) drawItem(item, true, planes, stats, error);
+  stats.shadowDrawCalls = stats.drawCalls - before;
+  stats.drawCalls = before;
+}
+
+void Renderer::Impl::drawBackground(const Scene& scene, RenderStats& stats, std::string& error) {
+  GlProgram* p = program(kFeatureBackground, error);
+  if (!p) return;
+  state_.useProgram(p->id());
+  state_.depth(false, false);
+  state_.blending(false, Blending::None);
+  state_.cull(CullMode::None, false);
+  state_.polygonOffset(false, 0.0f, 0.0f);
+  state_.texture(kMapUnit, cache.texture(scene.background));
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes& planes, RenderStats& stats,
+                              std::string& error) {
+  const Node& node = *item.node;
+  const Material& m = *node.material;
+  const bool sprite = node.kind == NodeKind::Sprite;
+  const bool points = node.kind == NodeKind::Points;
+  const Geometry& geometry = sprite ? *spriteQuad : *node.geometry;
+  const GpuGeometry* gpu = cache.geometry(sprite ? spriteQuad : node.geometry);
+  if (!gpu) return;
+  const GLsizei count = gpu->drawCount(geometry);
+  if (count <= 0) return;
+  if (node.frustumCulled && node.kind == NodeKind::Mesh) {
+    const float scale = std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                                  glm::length(glm::vec3(item.world[2]))});
+    if (sphereOutside(planes, glm::vec3(item.world * glm::vec4(gpu->center, 1.0f)), gpu->radius * scale)) {
+      ++stats.culled;
+      return;
+    }
+  }
+  const GpuInstances* instances = nullptr;
+  if (node.kind == NodeKind::InstancedMesh && !(instances = cache.instances(node, *gpu))) return;
+
+  const ShaderKey key = depthOnly ? (kFeatureDepthOnly | (item.key & kFeatureInstanced)) : item.key;
+  GlProgram* p = program(key, error);
+  if (!p) return;
+  state_.useProgram(p->id());
+  const ProgramUniforms& u = p->uniforms();
+  glUniformMatrix4fv(u.model, 1, GL_FALSE, &item.world[0][0]);
+  const glm::mat3 linear(item.world);
+  const bool mirrored = glm::determinant(linear) < 0.0f;
+  if (u.normalMatrix >= 0) {
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+  }
+
+  CullMode cull = CullMode::None;
+  if (!sprite && !points && m.side != Side::Double) {
+    // The shadow pass draws the far side of closed shapes, which keeps their lit faces clean.
+    const bool front = (m.side == Side::Front) != depthOnly;
+    cull = front ? CullMode::Back : CullMode::Front;
+  }
+  state_.cull(cull, mirrored);
+
+  if (depthOnly) {
+    state_.depth(true, true);
+    state_.polygonOffset(false, 0.0f, 0.0f);
+  } else {
+    state_.blending(m.transparent || m.blending == Blending::Additive, m.blending);
+    state_.depth(m.depthTest, m.depthWrite);
+    state_.polygonOffset(m.polygonOffset, m.polygonOffsetFactor, m.polygonOffsetUnits);
+    glUniform3fv(u.color, 1, &m.color[0]);
+    glUniform1f(u.opacity, m.opacity);
+    const glm::vec3 emissive = m.emissive * m.emissiveIntensity;
+    glUniform3fv(u.emissive, 1, &emissive[0]);
+    glUniform1f(u.alphaTest, m.alphaTest);
+    const Texture* uvSource = m.map ? m.map.get() : m.emissiveMap.get();
+    const glm::vec2 uvScale = uvSource ? uvSource->repeatUV : glm::vec2(1.0f);
+    glUniform2fv(u.uvScale, 1, &uvScale[0]);
+    glUniform1f(u.pointSize, m.size);
+    if (sprite) {
+      const glm::vec2 size(glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])));
+      glUniform2fv(u.spriteScale, 1, &size[0]);
+    }
+    if (m.map) state_.texture(kMapUnit, cache.texture(m.map));
+    if (m.emissiveMap) state_.texture(kEmissiveMapUnit, cache.texture(m.emissiveMap));
+  }
+
+  const GLenum mode = points ? GL_POINTS : GL_TRIANGLES;
+  glBindVertexArray(instances ? instances->vao : gpu->vao);
+  const GLsizei copies = instances ? instances->count : 1;
+  if (gpu->indexed()) {
+    if (instances)
+      glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, copies);
+    else
+      glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
+  } else {
+    if (instances)
+      glDrawArraysInstanced(mode, 0, count, copies);
+    else
+      glDrawArrays(mode, 0, count);
+  }
+  ++stats.drawCalls;
+  if (points)
+    stats.points += static_cast<std::size_t>(count) * copies;
+  else
+    stats.triangles += static_cast<std::size_t>(count / 3) * copies;
+}
+
+Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()), settings_(settings) {
+  if (settings_.pixelRatio <= 0.0f) settings_.pixelRatio = 1.0f;
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::setSize(int width, int height) {
+  width_ = std::max(width, 1);
+  height_ = std::max(height, 1);
+}
+
+void Renderer::setDrawableSize(int width, int height) {
+  drawableWidth_ = std::max(width, 1);
+  drawableHeight_ = std::max(height, 1);
+}
+
+void Renderer::setPixelRatio(float ratio) {
+  if (ratio > 0.0f && std::isfinite(ratio)) settings_.pixelRatio = ratio;
+}
+
+void Renderer::render(const Scene& scene, const Camera& camera) {
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * settings_.pixelRatio)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * settings_.pixelRatio)));
+  const int outW = drawableWidth_ > 0 ? drawableWidth_ : width_;
+  const int outH = drawableHeight_ > 0 ? drawableHeight_ : height_;
+  RenderTarget& target = impl_->screenTarget;
+  if (!target.ensure(w, h, settings_.antialias ? settings_.samples : 0)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, outW, outH);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  impl_->drawFrame(scene, camera, target, settings_, stats_, error_);
+  target.resolve();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolvedFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, outW, outH);
+  glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
+                    (outW == target.width() && outH == target.height()) ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Renderer::renderToImage(const Scene& scene, const Camera& camera, int width, int height) {
+  Image image;
+  RenderTarget& target = impl_->imageTarget;
+  if (width < 1 || height < 1 || !target.ensure(width, height, settings_.antialias ? settings_.samples : 0))
+    return image;
+  RendererSettings settings = settings_;
+  settings.pixelRatio = 1.0f;
+  impl_->drawFrame(scene, camera, target, settings, stats_, error_);
+  target.resolve();
+  image.width = target.width();
+  image.height = target.height();
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  std::vector<std::uint8_t> bottomUp(image.rgba.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolvedFramebuffer());
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(bottomUp.data() + row * (image.height - 1 - y), row, image.rgba.data() + row * y);
+  return image;
+}
+
+std::string Renderer::rendererName() const {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+}  // namespace gfx

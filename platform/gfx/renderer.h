@@ -1,0 +1,91 @@
+// The OpenGL 3.3 renderer: draws a Scene as seen by a Camera.
+//
+// The renderer takes the GL context that the window made current and never owns a window. Each
+// frame it gathers the scene (render_list.h), draws the shadow map of the first directional
+// light that casts shadows, then the background, the opaque items and the transparent items
+// (back to front) into its own offscreen target at the view size times the pixel ratio, and
+// finally copies that target to the window's framebuffer, scaled to the drawable size.
+// Lighting is Lambert (hemisphere + directional) on linear colours; the result goes through
+// ACES filmic tone mapping and sRGB encoding per fragment, and fog is mixed in afterwards so that
+// distant ground meets a sky of the fog's colour exactly. GPU copies of textures and geometry
+// are made lazily and dropped once their scene objects are gone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gfx/scene.h"
+
+namespace gfx {
+
+struct RendererSettings {
+  bool antialias = true;   // multisampling, fixed at creation
+  int samples = 4;
+  float pixelRatio = 1.0f;
+  bool shadows = true;
+  float exposure = 1.05f;
+};
+
+struct RenderStats {
+  int drawCalls = 0;        // draws of the visible frame (background included)
+  int shadowDrawCalls = 0;  // draws into the shadow map
+  std::size_t triangles = 0;
+  std::size_t points = 0;
+  int culled = 0;           // items skipped by frustum culling
+  std::size_t programs = 0, textures = 0, geometries = 0;
+};
+
+// RGBA8 pixels, row 0 at the top.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+
+  glm::ivec4 at(int x, int y) const;  // (r, g, b, a); zero outside the image
+};
+
+class Renderer {
+ public:
+  // Needs a current OpenGL 3.3 core context; so does every other call, and the destructor.
+  explicit Renderer(RendererSettings settings = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The view's size in window units; the drawing resolution is this times the pixel ratio.
+  void setSize(int width, int height);
+  // The window framebuffer's size in pixels (defaults to the view size).
+  void setDrawableSize(int width, int height);
+  void setPixelRatio(float ratio);
+  float pixelRatio() const { return settings_.pixelRatio; }
+  // Shadow mapping for the renderer and every material; may change at any time.
+  void setShadowsEnabled(bool on) { settings_.shadows = on; }
+  bool shadowsEnabled() const { return settings_.shadows; }
+  bool antialias() const { return settings_.antialias; }
+
+  // Draws one frame into the window's framebuffer (framebuffer 0).
+  void render(const Scene& scene, const Camera& camera);
+  // Draws one frame offscreen at width × height pixels and reads it back.
+  Image renderToImage(const Scene& scene, const Camera& camera, int width, int height);
+
+  const RenderStats& stats() const { return stats_; }
+  std::string rendererName() const;
+  // The last shader build failure, empty when all went well.
+  const std::string& error() const { return error_; }
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+  RendererSettings settings_;
+  RenderStats stats_;
+  std::string error_;
+  int width_ = 1, height_ = 1;
+  int drawableWidth_ = 0, drawableHeight_ = 0;
+};
+
+}  // namespace gfx

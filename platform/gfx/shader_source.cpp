@@ -1,0 +1,251 @@
+#include "platform/gfx/shader_source.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr const char* kFrameBlock = R"(
+layout(std140) uniform Frame {
+  mat4 uView;
+  mat4 uProjection;
+  mat4 uShadowViewProjection;
+  vec4 uCameraPosition;
+  vec4 uHemiSky;
+  vec4 uHemiGround;
+  vec4 uHemiDirection;
+  vec4 uDirColor[4];
+  vec4 uDirDirection[4];
+  vec4 uFogColor;
+  vec4 uFogRange;
+  vec4 uShadow;
+  vec4 uMisc;
+};
+)";
+
+constexpr const char* kVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in float aSize;
+layout(location = 5) in mat4 aInstance;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvScale;
+uniform float uPointSize;
+uniform vec2 uSpriteScale;
+
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vColor;
+out float vViewDepth;
+out vec4 vShadowCoord;
+
+void main() {
+#ifdef BACKGROUND
+  // One triangle that covers the screen.
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+#else
+  mat4 model = uModel;
+#ifdef INSTANCED
+  model = uModel * aInstance;
+#endif
+  vUv = aUv * uUvScale;
+  vColor = aColor;
+#ifdef SPRITE
+  vec4 viewCenter = uView * vec4(model[3].xyz, 1.0);
+  viewCenter.xy += aPosition.xy * uSpriteScale;
+  vWorldPosition = model[3].xyz;
+  vNormal = vec3(0.0, 1.0, 0.0);
+  vViewDepth = -viewCenter.z;
+  gl_Position = uProjection * viewCenter;
+#else
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorldPosition = world.xyz;
+#ifdef INSTANCED
+  vNormal = uNormalMatrix * (mat3(aInstance) * aNormal);
+#else
+  vNormal = uNormalMatrix * aNormal;
+#endif
+#ifdef DEPTH_ONLY
+  gl_Position = uShadowViewProjection * world;
+#else
+  vec4 viewPosition = uView * world;
+  vViewDepth = -viewPosition.z;
+  gl_Position = uProjection * viewPosition;
+#endif
+#ifdef POINTS
+#ifdef SIZE_ATTENUATION
+  // World-size points: the projected height of `size` metres at this depth, in pixels.
+  gl_PointSize = max(uPointSize * aSize * uMisc.z / max(-viewPosition.z, 0.001), 1.0);
+#else
+  gl_PointSize = max(uPointSize * aSize * uMisc.w, 1.0);
+#endif
+#endif
+#ifdef SHADOWS
+  vec3 offset = length(vNormal) > 0.0 ? normalize(vNormal) * uShadow.y : vec3(0.0);
+  vec4 shadowClip = uShadowViewProjection * vec4(world.xyz + offset, 1.0);
+  vShadowCoord = vec4(shadowClip.xyz / shadowClip.w * 0.5 + 0.5, 1.0);
+#endif
+#endif
+#endif
+}
+)";
+
+constexpr const char* kFragmentBody = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vColor;
+in float vViewDepth;
+in vec4 vShadowCoord;
+
+uniform vec3 uColor;
+uniform float uOpacity;
+uniform vec3 uEmissive;
+uniform float uAlphaTest;
+uniform sampler2D uMap;
+uniform sampler2D uEmissiveMap;
+uniform sampler2DShadow uShadowMap;
+
+out vec4 fragColor;
+
+const float kReciprocalPi = 0.3183098861837907;
+
+vec3 linearToSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+
+// ACES filmic curve (the fitted RRT + ODT), with exposure. The 1/0.6 puts scene white near
+// display white.
+vec3 acesFilmic(vec3 color) {
+  const mat3 inputMatrix = mat3(vec3(0.59719, 0.07600, 0.02840), vec3(0.35458, 0.90834, 0.13383),
+                                vec3(0.04823, 0.01566, 0.83777));
+  const mat3 outputMatrix = mat3(vec3(1.60475, -0.10208, -0.00327), vec3(-0.53108, 1.10813, -0.07276),
+                                 vec3(-0.07367, -0.00605, 1.07602));
+  color *= uMisc.x / 0.6;
+  color = inputMatrix * color;
+  vec3 a = color * (color + 0.0245786) - 0.000090537;
+  vec3 b = color * (0.983729 * color + 0.4329510) + 0.238081;
+  color = outputMatrix * (a / b);
+  return clamp(color, 0.0, 1.0);
+}
+
+#ifdef SHADOWS
+// Percentage-closer filtering: nine hardware-compared (bilinear) taps.
+float shadowFactor() {
+  vec3 c = vShadowCoord.xyz;
+  if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+  c.z += uShadow.x;
+  float texel = uShadow.z;
+  float sum = 0.0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      sum += texture(uShadowMap, vec3(c.xy + vec2(dx, dy) * texel, c.z));
+  return sum / 9.0;
+}
+#endif
+
+void main() {
+#ifdef DEPTH_ONLY
+  fragColor = vec4(1.0);
+#elif defined(BACKGROUND)
+  fragColor = vec4(linearToSrgb(texture(uMap, vUv).rgb), 1.0);
+#else
+  vec4 diffuse = vec4(uColor, uOpacity);
+#ifdef POINTS
+  vec2 uv = vec2(gl_PointCoord.x, 1.0 - gl_PointCoord.y);
+#else
+  vec2 uv = vUv;
+#endif
+#ifdef MAP
+  diffuse *= texture(uMap, uv);
+#endif
+#ifdef VERTEX_COLORS
+  diffuse.rgb *= vColor;
+#endif
+#ifdef ALPHA_TEST
+  if (diffuse.a < uAlphaTest) discard;
+#endif
+  vec3 emissive = uEmissive;
+#ifdef EMISSIVE_MAP
+  emissive *= texture(uEmissiveMap, uv).rgb;
+#endif
+#ifdef LAMBERT
+#ifdef FLAT
+  vec3 n = normalize(cross(dFdx(vWorldPosition), dFdy(vWorldPosition)));
+#else
+  vec3 n = normalize(vNormal);
+#ifdef DOUBLE_SIDED
+  if (!gl_FrontFacing) n = -n;
+#endif
+#endif
+  vec3 irradiance = mix(uHemiGround.rgb, uHemiSky.rgb, 0.5 * dot(n, uHemiDirection.xyz) + 0.5);
+  int lights = int(uMisc.y);
+  for (int i = 0; i < 4; ++i) {
+    if (i >= lights) break;
+    float light = max(dot(n, uDirDirection[i].xyz), 0.0);
+#ifdef SHADOWS
+    if (i == int(uShadow.w)) light *= shadowFactor();
+#endif
+    irradiance += light * uDirColor[i].rgb;
+  }
+  vec3 color = diffuse.rgb * irradiance * kReciprocalPi + emissive;
+#else
+  vec3 color = diffuse.rgb + emissive;
+#endif
+#ifdef TONE_MAP
+  color = acesFilmic(color);
+#endif
+  color = linearToSrgb(color);
+#ifdef FOG
+  color = mix(color, uFogColor.rgb, smoothstep(uFogRange.x, uFogRange.y, vViewDepth));
+#endif
+  fragColor = vec4(color, diffuse.a);
+#endif
+}
+)";
+
+std::string header(ShaderKey key) {
+  std::string s = "#version 330 core\n";
+  struct Define {
+    ShaderFeature bit;
+    const char* name;
+  };
+  static constexpr Define kDefines[] = {
+      {kFeatureLambert, "LAMBERT"},         {kFeatureMap, "MAP"},
+      {kFeatureEmissiveMap, "EMISSIVE_MAP"}, {kFeatureVertexColors, "VERTEX_COLORS"},
+      {kFeatureFog, "FOG"},                 {kFeatureInstanced, "INSTANCED"},
+      {kFeatureShadows, "SHADOWS"},         {kFeaturePoints, "POINTS"},
+      {kFeatureSprite, "SPRITE"},           {kFeatureAlphaTest, "ALPHA_TEST"},
+      {kFeatureToneMap, "TONE_MAP"},        {kFeatureDoubleSided, "DOUBLE_SIDED"},
+      {kFeatureFlat, "FLAT"},               {kFeatureSizeAttenuation, "SIZE_ATTENUATION"},
+      {kFeatureDepthOnly, "DEPTH_ONLY"},    {kFeatureBackground, "BACKGROUND"},
+  };
+  for (const auto& d : kDefines)
+    if (key & d.bit) s += std::string("#define ") + d.name + "\n";
+  s += kFrameBlock;
+  return s;
+}
+
+}  // namespace
+
+void bindAttributeLocations(GLuint program) {
+  glBindAttribLocation(program, kAttrPosition, "aPosition");
+  glBindAttribLocation(program, kAttrNormal, "aNormal");
+  glBindAttribLocation(program, kAttrUv, "aUv");
+  glBindAttribLocation(program, kAttrColor, "aColor");
+  glBindAttribLocation(program, kAttrSize, "aSize");
+  glBindAttribLocation(program, kAttrInstance, "aInstance");
+}
+
+std::string vertexSource(ShaderKey key) { return header(key) + kVertexBody; }
+
+std::string fragmentSource(ShaderKey key) { return header(key) + kFragmentBody; }
+
+}  // namespace gfx

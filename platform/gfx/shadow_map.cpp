@@ -1,0 +1,61 @@
+#include "platform/gfx/shadow_map.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace gfx {
+
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (texture_) glDeleteTextures(1, &texture_);
+  fbo_ = texture_ = 0;
+  size_ = 0;
+}
+
+bool ShadowMap::ensure(int size) {
+  if (size < 16) size = 16;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (size > maxSize) size = maxSize;
+  if (fbo_ && size == size_) return true;
+  release();
+  size_ = size;
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) release();
+  return complete;
+}
+
+void ShadowMap::bindForDrawing() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size_, size_);
+}
+
+glm::mat4 ShadowMap::viewProjection(const glm::vec3& position, const DirectionalLightData& light) {
+  glm::vec3 dir = light.target - position;
+  if (glm::dot(dir, dir) < 1e-10f) dir = glm::vec3(0.0f, -1.0f, 0.0f);
+  glm::vec3 up(0.0f, 1.0f, 0.0f);
+  if (std::abs(glm::dot(glm::normalize(dir), up)) > 0.999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
+  const glm::mat4 view = glm::lookAt(position, position + dir, up);
+  const glm::mat4 projection = glm::ortho(light.shadowLeft, light.shadowRight, light.shadowBottom,
+                                          light.shadowTop, light.shadowNear, light.shadowFar);
+  return projection * view;
+}
+
+}  // namespace gfx

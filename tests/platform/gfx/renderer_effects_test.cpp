@@ -1,0 +1,191 @@
+// Fog, shadows, point clouds, instancing, transparency, sprites and antialiasing, checked on
+// pixels of offscreen frames.
+#include "render_fixture.h"
+
+#include "platform/gfx/color.h"
+
+namespace gfx::testing {
+namespace {
+
+using EffectsTest = RenderTest;
+
+// Fog is mixed into the finished colour, so fully fogged ground has exactly the fog colour (the
+// colour of the horizon of the sky) and materials that opt out keep their own.
+TEST_F(EffectsTest, FogFadesToTheFogColourWithDistance) {
+  scene.fog.enabled = true;
+  scene.fog.color = glm::vec3(0.3f, 0.5f, 0.7f);
+  scene.fog.near = 20.0f;
+  scene.fog.far = 60.0f;
+  const glm::ivec4 fogBytes(std::lround(linearToSrgb(0.3f) * 255), std::lround(linearToSrgb(0.5f) * 255),
+                            std::lround(linearToSrgb(0.7f) * 255), 255);
+  struct Case {
+    float distance;
+    bool fogged;
+    int expectedToFog;  // 0: far from the fog colour, 1: equal, 2: in between
+  };
+  const Case cases[] = {{10, true, 0}, {40, true, 2}, {100, true, 1}, {100, false, 0}};
+  auto material = unlit(glm::vec3(1.0f, 0.0f, 0.0f));
+  auto wall = Node::mesh(wallQuad(80.0f), material);
+  scene.root->add(wall);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    material->fog = c.fogged;
+    wall->position.z = 10.0f - c.distance;
+    const int d = colorDistance(draw().at(32, 32), fogBytes);
+    if (c.expectedToFog == 1) {
+      EXPECT_LE(d, 1);
+    } else if (c.expectedToFog == 0) {
+      EXPECT_GT(d, 120);
+    } else {
+      EXPECT_TRUE(d > 10 && d < 200) << d;
+    }
+  }
+}
+
+TEST_F(EffectsTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
+  NodePtr sun = addLights(2.5f, 0.5f);
+  sun->position = glm::vec3(10, 20, 0);
+  sun->directional.castShadow = true;
+  sun->directional.shadowMapSize = 512;
+  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
+  floor->receiveShadow = true;
+  scene.root->add(floor);
+  auto caster = Node::mesh(box(2.0f), lambert(glm::vec3(0.7f)));
+  caster->position = glm::vec3(0, 6, 0);  // its shadow falls around x = -3
+  caster->castShadow = true;
+  scene.root->add(caster);
+  camera.position = glm::vec3(0, 25, 0.01f);
+  camera.lookAt(glm::vec3(0));
+
+  const glm::ivec2 shaded = pixelOf({-3, 0, 0}), open = pixelOf({3, 0, 0});
+  Image image = draw();
+  EXPECT_LT(image.at(shaded.x, shaded.y).g + 40, image.at(open.x, open.y).g);
+  EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
+
+  renderer->setShadowsEnabled(false);
+  image = renderer->renderToImage(scene, camera, 64, 64);
+  EXPECT_LE(std::abs(image.at(shaded.x, shaded.y).g - image.at(open.x, open.y).g), 2);
+  EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+}
+
+std::shared_ptr<Geometry> onePoint() {
+  auto g = std::make_shared<Geometry>();
+  g->positions = {glm::vec3(0.0f)};
+  return g;
+}
+
+TEST_F(EffectsTest, AdditivePointsBrightenAndNormalPointsCover) {
+  scene.backgroundColor = glm::vec3(0.2f);
+  const int background = draw().at(32, 32).r;
+  struct Case {
+    Blending blending;
+    glm::vec3 color;
+    bool brighter;
+  };
+  for (const Case& c : {Case{Blending::Additive, glm::vec3(0.3f), true}, Case{Blending::Normal, glm::vec3(0.0f), false}}) {
+    auto material = unlit(c.color);
+    material->transparent = true;
+    material->opacity = 0.6f;
+    material->depthWrite = false;
+    material->blending = c.blending;
+    material->size = 2.0f;
+    scene.root->clear();
+    scene.root->add(Node::points(onePoint(), material));
+    const int centre = draw().at(32, 32).r;
+    if (c.brighter)
+      EXPECT_GT(centre, background + 30);
+    else
+      EXPECT_LT(centre, background - 30);
+  }
+}
+
+// Point sizes are in world units: twice as far away, half as wide on screen.
+TEST_F(EffectsTest, PointsShrinkWithDistance) {
+  auto material = unlit(glm::vec3(1.0f));
+  material->size = 2.0f;
+  scene.root->add(Node::points(onePoint(), material));
+  auto widthAt = [&](float distance) {
+    camera.position = glm::vec3(0, 0, distance);
+    const Image image = draw(RendererSettings{}, 128, 128);
+    int width = 0;
+    for (int x = 0; x < 128; ++x) width += image.at(x, 64).r > 100;
+    return width;
+  };
+  const int near = widthAt(10.0f), far = widthAt(20.0f);
+  // 2 m at 10 m with a 62° view over 128 px: about 21 px.
+  EXPECT_NEAR(near, 21, 2);
+  EXPECT_NEAR(far * 2, near, 2);
+}
+
+TEST_F(EffectsTest, InstancedMeshDrawsEveryCopyInOneCall) {
+  addLights();
+  auto node = Node::instanced(box(1.5f), lambert(glm::vec3(0.9f)), 3);
+  for (int i = 0; i < 3; ++i)
+    node->instanceMatrices[static_cast<std::size_t>(i)] =
+        glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(i - 1) * 3.0f, 0, 0));
+  scene.root->add(node);
+  scene.backgroundColor = glm::vec3(0.0f);
+  Image image = draw();
+  for (float x : {-3.0f, 0.0f, 3.0f}) EXPECT_GT(image.at(pixelOf({x, 0, 0}).x, 32).g, 60) << x;
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+
+  node->instanceMatrices[0] = glm::translate(glm::mat4(1.0f), glm::vec3(0, 3, 0));
+  ++node->instanceVersion;
+  image = draw();
+  EXPECT_EQ(image.at(pixelOf({-3, 0, 0}).x, 32).g, 0);
+  const glm::ivec2 moved = pixelOf({0, 3, 0});
+  EXPECT_GT(image.at(moved.x, moved.y).g, 60);
+}
+
+TEST_F(EffectsTest, TransparentItemsAreDrawnBackToFront) {
+  scene.backgroundColor = glm::vec3(0.0f);
+  auto nearRed = unlit(glm::vec3(1.0f, 0.0f, 0.0f));
+  auto farBlue = unlit(glm::vec3(0.0f, 0.0f, 1.0f));
+  for (auto& m : {nearRed, farBlue}) {
+    m->transparent = true;
+    m->opacity = 0.5f;
+  }
+  auto front = Node::mesh(wallQuad(20.0f), nearRed);
+  front->position.z = 2.0f;
+  scene.root->add(front);  // added first, drawn last
+  scene.root->add(Node::mesh(wallQuad(20.0f), farBlue));
+  const glm::ivec4 c = draw().at(32, 32);
+  EXPECT_GT(c.r, 100);
+  EXPECT_GT(c.b, 60);
+}
+
+TEST_F(EffectsTest, SpritesFaceTheCamera) {
+  auto material = unlit(glm::vec3(1.0f, 0.0f, 0.0f));
+  auto sprite = Node::sprite(material);
+  sprite->scale = glm::vec3(4.0f, 2.0f, 1.0f);
+  scene.root->add(sprite);
+  for (glm::vec3 from : {glm::vec3(0, 0, 10), glm::vec3(10, 0, 0), glm::vec3(0, 7, -7)}) {
+    camera.position = from;
+    camera.lookAt(glm::vec3(0));
+    const Image image = draw();
+    EXPECT_GT(image.at(32, 32).r, 200);
+    EXPECT_GT(image.at(pixelOf(camera.orientation * glm::vec3(1.6f, 0, 0)).x, 32).r, 200);
+  }
+}
+
+TEST_F(EffectsTest, AntialiasingSmoothsEdgesOnlyWhenOn) {
+  auto material = unlit(glm::vec3(1.0f));
+  material->toneMapped = false;
+  auto wall = Node::mesh(wallQuad(6.0f), material);
+  wall->rotation.z = 0.3f;
+  scene.root->add(wall);
+  auto midtones = [&](bool antialias) {
+    RendererSettings settings;
+    settings.antialias = antialias;
+    renderer = std::make_unique<Renderer>(settings);
+    const Image image = draw(settings);
+    int count = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) count += image.rgba[i] > 10 && image.rgba[i] < 245;
+    return count;
+  };
+  EXPECT_EQ(midtones(false), 0);
+  EXPECT_GT(midtones(true), 10);
+}
+
+}  // namespace
+}  // namespace gfx::testing
