@@ -1,0 +1,88 @@
+// Chase and orbit camera, field of view, followers, resize and adaptive quality.
+#include "race/camera_rig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "race/kart.h"
+
+namespace race {
+
+bool CameraRig::tall() const { return width_ < height_; }
+
+void CameraRig::update(float dt, const Kart& kart, bool menu) {
+  const glm::vec3 kp(kart.pos.x, 0.0f, kart.pos.z);
+  const glm::vec3 f(std::sin(kart.heading), 0.0f, std::cos(kart.heading));
+  if (menu) {
+    orbit += 0.25f * dt;
+    position = glm::vec3(kp.x + 9.0f * std::sin(orbit), 3.2f, kp.z + 9.0f * std::cos(orbit));
+    look = glm::vec3(kp.x, 0.9f, kp.z);
+  } else {
+    glm::vec3 wantPos = kp - f * (8.5f + 0.04f * std::max(0.0f, kart.speed));
+    wantPos.y = 3.6f;
+    glm::vec3 wantLook = kp + f * 4.0f;
+    wantLook.y = 1.1f;
+    position += (wantPos - position) * (1.0f - std::exp(-7.0f * dt));
+    look += (wantLook - look) * (1.0f - std::exp(-10.0f * dt));
+  }
+
+  const float target = (tall() ? kTallFov : kBaseFov) + (kart.boostT > 0.0f ? 10.0f : 0.0f) +
+                       0.12f * std::max(0.0f, kart.speed);
+  fov += (target - fov) * std::min(1.0f, 4.0f * dt);
+
+  if (gfx::Camera* cam = view_.camera) {
+    cam->position = position;
+    cam->lookAt(look);
+    cam->fov = fov;
+  }
+  if (gfx::Node* sun = view_.sun) {
+    sun->position = glm::vec3(kp.x + 40.0f, 80.0f, kp.z + 25.0f);
+    sun->directional.target = kp;
+  }
+  if (view_.clouds) view_.clouds->position = glm::vec3(0.6f * kp.x, 0.0f, 0.6f * kp.z);
+  if (view_.sunSprite) view_.sunSprite->position = glm::vec3(kp.x + 400.0f, 220.0f, kp.z + 250.0f);
+  if (view_.menuDisc) {
+    view_.menuDisc->position = glm::vec3(kp.x, 0.07f, kp.z);
+    view_.menuDisc->visible = menu;
+  }
+}
+
+void CameraRig::resize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  fov = tall() ? kTallFov : kBaseFov;
+  if (gfx::Camera* cam = view_.camera) {
+    cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    cam->fov = fov;
+  }
+  if (RenderSettings* r = view_.render) {
+    r->width = width_;
+    r->height = height_;
+  }
+}
+
+void CameraRig::adaptQuality(float dt, double fps, bool racing) {
+  if (!racing || quality <= 0) return;
+  if (fps < kSlowFps) {
+    slowTime += dt;
+  } else {
+    slowTime = std::max(0.0f, slowTime - dt);
+  }
+  if (slowTime < kSlowSeconds) return;
+  slowTime = 0.0f;
+  --quality;
+  applyQuality();
+  resize(width_, height_);
+}
+
+void CameraRig::applyQuality() {
+  RenderSettings* r = view_.render;
+  if (!r) return;
+  if (quality == 1) r->pixelRatio = 1.0f;
+  if (quality == 0) {
+    r->shadows = false;
+    r->pixelRatio = std::min(1.0f, 0.75f * r->displayScale);
+  }
+}
+
+}  // namespace race

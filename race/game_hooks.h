@@ -1,0 +1,120 @@
+// The other layers as the game sees them: screens, HUD, sound, results, the meta panel and the
+// usage ping. Each interface has do-nothing defaults, so the game boots into the menu with only
+// what exists; the layers that draw, play or record fill them in.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace race {
+
+class Game;
+
+class GameScreens {
+ public:
+  virtual ~GameScreens() = default;
+  virtual void showLoading() {}
+  virtual void showMainMenu() {}
+  virtual void showPause() {}  // the pause card over a dimmed view
+  virtual void hideOverlay() {}
+  virtual void removeSplash() {}
+};
+
+// Which race controls the HUD shows.
+struct RaceHudLayout {
+  bool touchPad = false;
+  bool pauseButton = true;
+  bool itemButton = true;
+  bool position = true;
+};
+
+class GameHud {
+ public:
+  virtual ~GameHud() = default;
+  virtual void showRaceHud(const RaceHudLayout& layout) { (void)layout; }
+  virtual void hideRaceHud() {}
+  virtual void refreshHud() {}
+  // The count element: large digits, "GO!", and the race messages written over it.
+  virtual void showCount(const std::string& text) { countText_ = text; }
+  virtual void hideCount() { countText_.clear(); }
+  virtual std::string countText() const { return countText_; }
+  virtual void raceToast(const std::string& text) { countText_ = text; }
+  virtual void setSpeedLines(bool on) { (void)on; }
+
+ private:
+  std::string countText_;
+};
+
+class GameSound {
+ public:
+  virtual ~GameSound() = default;
+  virtual void unlock() {}
+  virtual void setMuted(bool muted) { muted_ = muted; }
+  virtual bool muted() const { return muted_; }
+  virtual void beep(double hz) { (void)hz; }
+  virtual void boost() {}
+  virtual void thud() {}
+  virtual void skid() {}
+  virtual void update(double load, bool drifting, bool offroad, bool active) {
+    (void)load, (void)drifting, (void)offroad, (void)active;
+  }
+
+ private:
+  bool muted_ = false;
+};
+
+// Records, counters and the results cards. Until results are recorded elsewhere the finish
+// only ends the race: the phase becomes `done`.
+class GameResults {
+ public:
+  virtual ~GameResults() = default;
+  virtual void finishRace(Game& game);
+};
+
+// Palette colours of an equipped look, as "#rrggbb" text.
+struct LookPalette {
+  std::string base, deep, light, accent, glow;
+};
+
+struct LookSlot {
+  std::string id, name, one;
+};
+
+// The record the game starts the meta panel with.
+struct MetaInit {
+  std::string game;
+  std::string title;
+  std::string version;
+  std::vector<LookSlot> slots;
+  std::function<void(const std::string& slot, std::optional<LookPalette> look)> apply;
+  std::function<void()> onOpen;
+  std::function<void()> onClose;
+};
+
+class GameMeta {
+ public:
+  virtual ~GameMeta() = default;
+  virtual void init(MetaInit init) { (void)init; }
+  virtual void points(int n) { (void)n; }
+  virtual void autoDaily() {}
+};
+
+class GamePing {
+ public:
+  virtual ~GamePing() = default;
+  virtual void usagePing(const std::string& gameId) { (void)gameId; }
+};
+
+// The hooks one game runs with. Null entries use the do-nothing defaults.
+struct GameHooks {
+  GameScreens* screens = nullptr;
+  GameHud* hud = nullptr;
+  GameSound* sound = nullptr;
+  GameResults* results = nullptr;
+  GameMeta* meta = nullptr;
+  GamePing* ping = nullptr;
+};
+
+}  // namespace race

@@ -1,0 +1,103 @@
+// Everything on a circuit that karts drive into or fire: twelve floating item boxes that hand
+// out a random item, four boost pads, the oil slicks karts drop and the rockets they fire.
+//
+// The track loader makes one per circuit and adds its `group` to the scene; the race step calls
+// `update` once per step after all karts have moved (never in a time trial), and the game's
+// `useItem` calls `use`. Effects reach karts through their own operations (`boostFor`, `hit`,
+// `shield`); what the player hears about them is the game's answer to the emitted events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/gfx/scene.h"
+#include "race/items.h"
+#include "race/random_source.h"
+#include "world/track.h"
+
+namespace race {
+
+class Kart;
+
+enum class ItemEvent { item, pad, spin, blocked };
+
+class ItemField {
+ public:
+  using Emit = std::function<void(ItemEvent, Kart&)>;
+
+  struct Box {
+    gfx::NodePtr mesh;
+    float along = 0.0f;
+    float lat = 0.0f;
+    glm::vec3 pos{0.0f};
+    float respawn = 0.0f;
+  };
+  struct Pad {
+    gfx::NodePtr mesh;
+    glm::vec3 pos{0.0f};
+    float along = 0.0f;
+    float lat = 0.0f;
+  };
+  struct Slick {
+    gfx::NodePtr mesh;
+    glm::vec3 pos{0.0f};
+    float life = 0.0f;
+  };
+  struct Rocket {
+    gfx::NodePtr mesh;
+    Kart* owner = nullptr;
+    Kart* target = nullptr;
+    glm::vec3 pos{0.0f};
+    int idx = 0;
+    float life = 0.0f;
+  };
+
+  static constexpr float kBoxPickup2 = 4.5f;
+  static constexpr float kPad2 = 7.0f;
+  static constexpr float kSlick2 = 4.0f;
+  static constexpr float kRocketHit2 = 4.0f;
+  static constexpr float kRocketHoming2 = 900.0f;
+  static constexpr float kBoxRespawn = 3.0f;
+  static constexpr float kSlickLife = 18.0f;
+  static constexpr float kRocketLife = 6.0f;
+  static constexpr float kRocketSpeed = 70.0f;
+
+  ItemField(const world::Track& track, RandomSource& random);
+
+  void addBox(float along, float lat);
+  void update(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void use(Kart& kart, const std::vector<Kart*>& karts);
+
+  // Forgets every kart it points at (rocket owners and targets), before karts are replaced.
+  void forgetKarts();
+
+
+  const world::Track& track;
+  gfx::NodePtr group;
+  std::vector<Box> boxes;
+  std::vector<Pad> pads;
+  std::vector<Slick> slicks;
+  std::vector<Rocket> rockets;
+  std::shared_ptr<gfx::Geometry> boxGeo;
+  std::shared_ptr<gfx::Material> boxMat;
+  std::shared_ptr<gfx::Material> slickMat;
+
+ private:
+  void updateBoxes(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void updatePads(const std::vector<Kart*>& karts, const Emit& emit);
+  void updateSlicks(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void updateRockets(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
+              const std::shared_ptr<gfx::Material>& mat);
+  void dropSlick(const Kart& kart);
+  void fireRocket(Kart& kart, const std::vector<Kart*>& karts);
+
+  RandomSource& random_;
+  double clock_ = 0.0;
+  std::shared_ptr<gfx::Geometry> slickGeo_;
+};
+
+}  // namespace race

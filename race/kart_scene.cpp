@@ -1,0 +1,245 @@
+// The kart's scene nodes: model attachment, paint, boost flame, spark and smoke clouds, and the
+// visual step that places them from the driving state.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gfx/color.h"
+#include "race/kart.h"
+#include "race/mesh_shapes.h"
+
+namespace race {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+
+bool startsWith(const std::string& s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::string_view(s).substr(0, prefix.size()) == prefix;
+}
+
+std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, float opacity,
+                                                gfx::Blending blending) {
+  auto m = std::make_shared<gfx::Material>();
+  m->kind = gfx::MaterialKind::Unlit;
+  m->color = gfx::linearFromHex(color);
+  m->size = size;
+  m->sizeAttenuation = true;
+  m->map = Kart::dotTex();
+  m->transparent = true;
+  m->opacity = opacity;
+  m->depthWrite = false;
+  m->blending = blending;
+  return m;
+}
+
+// Gives every body mesh its own material copy; wheels and the driver keep the shared ones.
+void copyBodyMaterials(gfx::Node& node, bool underWheelOrDriver,
+                       std::vector<std::shared_ptr<gfx::Material>>& out) {
+  const bool excluded = underWheelOrDriver || startsWith(node.name, "wheel") ||
+                        startsWith(node.name, "character");
+  if (node.kind == gfx::NodeKind::Mesh && node.material && !excluded) {
+    node.material = node.material->clone();
+    out.push_back(node.material);
+  }
+  for (const auto& child : node.children()) copyBodyMaterials(*child, excluded, out);
+}
+
+}  // namespace
+
+std::shared_ptr<gfx::Texture> Kart::dotTex() {
+  // Made once, never changed afterwards: alpha 1 at the centre, 0.8 at 0.35 of the radius, 0 at
+  // the edge, linear between.
+  static const std::shared_ptr<gfx::Texture> tex = [] {
+    auto t = std::make_shared<gfx::Texture>();
+    t->width = 64;
+    t->height = 64;
+    t->rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - 32.0f;
+        const float dy = static_cast<float>(y) + 0.5f - 32.0f;
+        const float r = std::sqrt(dx * dx + dy * dy) / 32.0f;
+        float a = 0.0f;
+        if (r < 0.35f) {
+          a = 1.0f - 0.2f * (r / 0.35f);
+        } else if (r < 1.0f) {
+          a = 0.8f * (1.0f - (r - 0.35f) / 0.65f);
+        }
+        std::uint8_t* px = &t->rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+        px[0] = px[1] = px[2] = 255;
+        px[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
+      }
+    }
+    return t;
+  }();
+  return tex;
+}
+
+Kart::Kart(std::string kartId, KartOptions options, RandomSource& random)
+    : id(std::move(kartId)), name(std::move(options.name)), ai(options.ai), random_(&random) {
+  root = gfx::Node::group("kart:" + id);
+  body = gfx::Node::group("body");
+  root->add(body);
+  makeSparks();
+}
+
+void Kart::makeSparks() {
+  sparkMat = particleMaterial(kSparkColors[0], 0.7f, 0.95f, gfx::Blending::Additive);
+  sparks = gfx::Node::points(shapes::pointCloud(kSparkCount), sparkMat, "sparks");
+  sparks->frustumCulled = false;
+  sparks->visible = false;
+}
+
+void Kart::makeSmokeAndFlame() {
+  smokeMat = particleMaterial("#dddddd", 1.6f, 0.45f, gfx::Blending::Normal);
+  smoke = gfx::Node::points(shapes::pointCloud(kSmokeCount), smokeMat, "smoke");
+  smoke->frustumCulled = false;
+
+  auto flameMat = std::make_shared<gfx::Material>();
+  flameMat->kind = gfx::MaterialKind::Unlit;
+  flameMat->color = gfx::linearFromHex(kFlameColor);
+  flameMat->transparent = true;
+  flameMat->opacity = 0.85f;
+  flameMat->blending = gfx::Blending::Additive;
+  flameMat->depthWrite = false;
+  flame = gfx::Node::mesh(shapes::cone(0.32f, 1.6f, 10, true), flameMat, "flame");
+  flame->rotation = glm::vec3(-kPi / 2.0f, 0.0f, 0.0f);  // tip backwards (-z)
+  flame->position = glm::vec3(0.0f, 0.75f, -1.55f);
+  flame->visible = false;
+  body->add(flame);
+}
+
+void Kart::load(world::ModelSource& models, std::function<void(bool ok)> done) {
+  models.copy(id, [this, done = std::move(done)](gfx::NodePtr copy) {
+    const bool ok = copy != nullptr;
+    attachModel(copy);
+    if (done) done(ok);
+  });
+}
+
+void Kart::attachModel(const gfx::NodePtr& copy) {
+  if (!copy || model) return;
+  model = copy;
+  model->scale = glm::vec3(kModelScale);
+  model->rotation = glm::vec3(0.0f);
+  body->add(model);
+  model->traverse([this](gfx::Node& n) {
+    if (!startsWith(n.name, "wheel")) return;
+    wheels.push_back(&n);
+    if (n.name.find("front") != std::string::npos) front.push_back(&n);
+  });
+  for (const auto& child : model->children()) copyBodyMaterials(*child, false, bodyMats);
+  if (model->kind == gfx::NodeKind::Mesh && model->material) {
+    model->material = model->material->clone();
+    bodyMats.push_back(model->material);
+  }
+  makeSmokeAndFlame();
+}
+
+void Kart::paint(std::optional<std::string> color) {
+  glm::vec3 c(1.0f);
+  if (color) c = glm::mix(gfx::linearFromHex(*color), glm::vec3(1.0f), 0.35f);
+  for (auto& m : bodyMats) {
+    m->color = c;
+    m->touch();
+  }
+}
+
+void Kart::setTrail(std::optional<std::string> color) {
+  if (!flame) return;
+  flame->material->color = gfx::linearFromHex(color ? *color : kFlameColor);
+  flame->material->touch();
+}
+
+void Kart::sync(float dt) {
+  clockMs_ += static_cast<double>(dt) * 1000.0;
+  const float lift = kHopHeight * std::sin(std::min(1.0f, hop / kHopTime) * kPi);
+  root->position = glm::vec3(pos.x, lift, pos.z);
+  root->rotation = glm::vec3(0.0f, heading, 0.0f);
+
+  float yaw = slide;
+  if (spinT > 0.0f) yaw += (kSpinTime - spinT) * 11.0f;
+  float roll = 0.15f * slide;
+  if (offroad) roll += 0.02f * static_cast<float>(std::sin(clockMs_ / 40.0));
+  body->rotation = glm::vec3(0.0f, yaw, roll);
+
+  if (flame) {
+    flame->visible = boostT > 0.0f;
+    if (flame->visible) {
+      const float k = 0.8f + 0.5f * static_cast<float>(random_->uniform());
+      flame->scale = glm::vec3(k, k, 1.0f);
+    }
+  }
+
+  spin += speed * dt * 1.6f;
+  for (gfx::Node* w : wheels) w->rotation.x = spin;
+  for (gfx::Node* w : front) {
+    w->rotationOrder = gfx::RotationOrder::YXZ;
+    w->rotation.y = -0.8f * slide;
+  }
+
+  const glm::vec3 forward(std::sin(heading), 0.0f, std::cos(heading));
+  const glm::vec3 back = pos - forward * 1.3f;
+  const glm::vec3 side(std::cos(heading), 0.0f, -std::sin(heading));
+  syncSparks(dt, back, side);
+  if (smoke) syncSmoke(dt, back, side);
+}
+
+void Kart::syncSparks(float dt, const glm::vec3& back, const glm::vec3& side) {
+  const int c = charge();
+  const int level = std::max(1, c);
+  if (level != sparkLevel_) {
+    sparkLevel_ = level;
+    sparkMat->color = gfx::linearFromHex(kSparkColors[static_cast<std::size_t>(level - 1)]);
+    sparkMat->touch();
+  }
+  auto& positions = sparks->geometry->positions;
+  bool alive = false;
+  for (int s = 0; s < kSparkCount; ++s) {
+    float& life = sparkLife[static_cast<std::size_t>(s)];
+    glm::vec3& p = positions[static_cast<std::size_t>(s)];
+    if (life > 0.0f) {
+      life -= dt;
+      p.y += 2.5f * dt;
+    } else if (c > 0 && random_->uniform() < 0.5) {
+      life = 0.25f;
+      const float jx = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+      const float jz = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+      p = back + side * (s % 2 == 1 ? 0.9f : -0.9f) + glm::vec3(jx, 0.0f, jz);
+      p.y = 0.25f;
+    } else {
+      p.y = -50.0f;
+    }
+    alive = alive || life > 0.0f;
+  }
+  sparks->visible = c > 0 || alive;
+  sparks->geometry->touch();
+}
+
+void Kart::syncSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
+  const bool emitting = (drifting || (offroad && std::fabs(speed) > 6.0f)) && spinT <= 0.0f;
+  const int tone = offroad ? 1 : 0;
+  if (tone != smokeTone_) {
+    smokeTone_ = tone;
+    smokeMat->color = gfx::linearFromHex(offroad ? "#b89a62" : "#e6e6e6");
+    smokeMat->touch();
+  }
+  auto& positions = smoke->geometry->positions;
+  for (int i = 0; i < kSmokeCount; ++i) {
+    float& life = smokeLife[static_cast<std::size_t>(i)];
+    glm::vec3& p = positions[static_cast<std::size_t>(i)];
+    if (life > 0.0f) {
+      life -= dt;
+      p.y += 1.2f * dt;
+    } else if (emitting && random_->uniform() < 0.35) {
+      life = 0.6f;
+      p = back + side * (i % 2 == 1 ? 0.8f : -0.8f);
+      p.y = 0.4f;
+    } else {
+      p.y = -50.0f;
+    }
+  }
+  smoke->geometry->touch();
+}
+
+}  // namespace race

@@ -1,0 +1,350 @@
+// The driving model: speeds the numbers settle at, drift and mini-turbo, walls, laps, hits and
+// the kart's scene nodes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/gfx/color.h"
+#include "race/kart.h"
+#include "race_fixtures.h"
+
+namespace race {
+namespace {
+
+using testing::circuit;
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct KartBench : ::testing::Test {
+  SeededRandom random{3};
+  const world::Track& track = circuit(0);
+  Kart kart{"kart-oobi", {"You", false}, random};
+  FrameEvents events;
+
+  void SetUp() override { kart.place(track, 100.0f, 0.0f); }
+
+  // Steps the kart with the same input, putting it back on the same spot (and facing) each step
+  // so only the speed dynamics run: `lateral` picks road or off road.
+  float settle(ControlInput in, float lateral, float seconds, float boostT = 0.0f) {
+    const world::TrackPoint q = track.at(100.0f, lateral);
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (boostT > 0.0f) kart.boostT = boostT;
+      kart.pos = q.p;
+      kart.heading = std::atan2(q.t.x, q.t.z);
+      kart.update(kStep, in, track, events);
+    }
+    return kart.speed;
+  }
+
+  void step(ControlInput in, int n = 1) {
+    for (int i = 0; i < n; ++i) kart.update(kStep, in, track, events);
+  }
+
+  // Steps in place on the centre line, so a long drift never reaches the kerb or the wall.
+  void stepInPlace(ControlInput in, int n = 1) {
+    const world::TrackPoint q = track.at(100.0f, 0.0f);
+    for (int i = 0; i < n; ++i) {
+      kart.pos = q.p;
+      kart.update(kStep, in, track, events);
+    }
+  }
+};
+
+TEST_F(KartBench, SpeedsSettleWhereTheNumbersSay) {
+  struct Case {
+    const char* what;
+    ControlInput in;
+    float lateral;
+    float boost;
+    float expected;
+  };
+  const float off = track.hw + 3.0f;
+  const Case cases[] = {
+      // The continuous figures are 26.83 and 8.51; steps of 1/60 s settle slightly lower.
+      {"throttle on the road", {1, 0, 0, false}, 0.0f, 0.0f, 26.78f},
+      {"throttle off road", {1, 0, 0, false}, off, 0.0f, 8.39f},
+      {"boost with throttle", {1, 0, 0, false}, 0.0f, 1.0f, 53.69f},
+      {"boost off road", {1, 0, 0, false}, off, 1.0f, 36.5f},
+      {"brake from rest", {0, 1, 0, false}, 0.0f, 0.0f, -10.0f},
+  };
+  for (const Case& c : cases) {
+    kart.speed = 0.0f;
+    kart.offroad = false;
+    EXPECT_NEAR(settle(c.in, c.lateral, 60.0f, c.boost), c.expected, 0.05f) << c.what;
+  }
+}
+
+TEST_F(KartBench, BoostEndingAtTopSpeedDropsToTheClampThenDrifts) {
+  kart.speed = 54.0f;
+  kart.boostT = 0.001f;
+  settle({1, 0, 0, false}, 0.0f, kStep);
+  EXPECT_GT(kart.boostT, -0.02f);
+  settle({1, 0, 0, false}, 0.0f, kStep);
+  EXPECT_LE(kart.speed, 42.0f);
+  EXPECT_NEAR(settle({1, 0, 0, false}, 0.0f, 60.0f), 26.78f, 0.05f);
+}
+
+TEST_F(KartBench, CoastingStopsExactlyAtZero) {
+  kart.speed = 0.05f;
+  settle({}, 0.0f, 0.5f);
+  EXPECT_EQ(kart.speed, 0.0f);
+}
+
+TEST_F(KartBench, DriftStartsOnlyWithTheWheelTurnedAboveFourteen) {
+  kart.speed = 20.0f;
+  step({1, 0, 0.2f, true});
+  EXPECT_EQ(kart.drifting, 0) << "straight wheel";
+  EXPECT_FALSE(events.drift);
+  step({1, 0, 0.31f, true});
+  EXPECT_EQ(kart.drifting, 1);
+  EXPECT_EQ(kart.driftDir, 1);
+  EXPECT_TRUE(events.drift);
+  EXPECT_FLOAT_EQ(kart.hop, Kart::kHopTime - kStep);
+
+  Kart slow{"kart-oodi", {}, random};
+  slow.place(track, 100.0f, 0.0f);
+  slow.speed = 13.9f;
+  FrameEvents ev;
+  slow.update(kStep, {0, 0, -1, true}, track, ev);
+  EXPECT_EQ(slow.drifting, 0);
+}
+
+TEST_F(KartBench, DriftEndsBelowEightButNotAtEight) {
+  for (float speed : {7.9f, 8.0f}) {
+    kart.drifting = 1;
+    kart.driftDir = 1;
+    kart.speed = speed;
+    kart.boostT = 0.0f;
+    // A coasting step lowers the speed before the next check; this step checks the speed given.
+    step({0, 0, 1, true});
+    EXPECT_EQ(kart.drifting, speed < 8.0f ? 0 : 1) << speed;
+  }
+}
+
+TEST_F(KartBench, ChargeLevelsAndMiniTurbos) {
+  struct Case {
+    float driftT;
+    int charge;
+    float boost;
+  };
+  const Case cases[] = {{0.7f, 0, 0.0f},  {0.7001f, 1, 0.6f}, {1.4f, 1, 0.6f},
+                        {1.4001f, 2, 1.0f}, {2.4f, 2, 1.0f},    {2.4001f, 3, 1.5f}};
+  for (const Case& c : cases) {
+    kart.drifting = 1;
+    kart.driftDir = -1;
+    kart.speed = 20.0f;
+    kart.driftT = c.driftT;
+    kart.boostT = 0.0f;
+    EXPECT_EQ(kart.charge(), c.charge) << c.driftT;
+    events = {};
+    step({1, 0, -1, false});
+    EXPECT_EQ(kart.drifting, 0);
+    EXPECT_EQ(events.boost.has_value(), c.charge > 0) << c.driftT;
+    if (c.charge > 0) {
+      EXPECT_EQ(*events.boost, c.charge);
+      EXPECT_NEAR(kart.boostT, c.boost - kStep, 1e-5f);
+    }
+  }
+}
+
+TEST_F(KartBench, ChargeGrowsFasterWithTheWheelTurned) {
+  kart.speed = 25.0f;
+  stepInPlace({1, 0, 1, true});  // starts the drift
+  const float start = kart.driftT;
+  stepInPlace({1, 0, 1, true}, 60);
+  EXPECT_NEAR(kart.driftT - start, 1.0f, 0.02f);
+  const float mid = kart.driftT;
+  stepInPlace({1, 0, 0, true}, 60);
+  EXPECT_NEAR(kart.driftT - mid, 0.6f, 0.02f);
+}
+
+TEST_F(KartBench, MiniTurboReplacesALongerBoostButBoostForNeverShortens) {
+  kart.boostFor(1.4f);
+  kart.boostFor(0.5f);
+  EXPECT_FLOAT_EQ(kart.boostT, 1.4f);
+  kart.boostT = 1.2f;
+  kart.drifting = 1;
+  kart.driftDir = 1;
+  kart.driftT = 1.0f;
+  kart.speed = 30.0f;
+  step({1, 0, 1, false});
+  EXPECT_NEAR(kart.boostT, 0.6f - kStep, 1e-5f);
+}
+
+TEST_F(KartBench, SteeringNeedsSpeedAndMirrorsInReverse) {
+  kart.speed = 0.0f;
+  const float h0 = kart.heading;
+  step({0, 0, 1, false});
+  EXPECT_FLOAT_EQ(kart.heading, h0);
+
+  auto turnAt = [&](float speed) {
+    kart.place(track, 100.0f, 0.0f);
+    const float before = kart.heading;
+    kart.speed = speed;
+    kart.update(kStep, {speed > 0 ? 1.0f : 0.0f, speed < 0 ? 1.0f : 0.0f, 1, false}, track, events);
+    return kart.heading - before;
+  };
+  const float forward = turnAt(4.0f);
+  const float backward = turnAt(-4.0f);
+  EXPECT_LT(forward, 0.0f) << "steering right lowers the heading";
+  EXPECT_GT(backward, 0.0f);
+}
+
+TEST_F(KartBench, WallPushesBackInsideAndReportsOutwardSpeed) {
+  const world::TrackPoint q = track.at(100.0f, 0.0f);
+  const float wall = track.hw + Kart::kWallMargin;
+  kart.pos = q.p + q.n * (wall + 1.0f);
+  kart.heading = std::atan2(q.n.x, q.n.z);  // facing out
+  kart.speed = 10.0f;
+  kart.vel = q.n * 10.0f;
+  kart.drifting = 1;
+  kart.driftDir = 1;
+  kart.driftT = 2.0f;
+  step({1, 0, 1, true});
+  const world::TrackNearest r = track.nearest(kart.pos.x, kart.pos.z, kart.idx);
+  EXPECT_NEAR(r.lat, wall - 0.05f, 0.05f);
+  ASSERT_TRUE(events.wall.has_value());
+  EXPECT_GT(*events.wall, 5.0f);
+  EXPECT_LT(glm::dot(kart.vel, q.n), 0.0f) << "velocity turned back in";
+  EXPECT_EQ(kart.drifting, 0);
+  EXPECT_EQ(kart.driftT, 0.0f);
+  EXPECT_FALSE(events.boost.has_value()) << "a drift lost at the wall gives no mini-turbo";
+
+  // Moving inward from beyond the line: pushed back, but no wall event.
+  events = {};
+  kart.pos = q.p + q.n * (wall + 0.5f);
+  kart.vel = -q.n * 5.0f;
+  kart.speed = -5.0f;
+  step({0, 0, 0, false});
+  EXPECT_FALSE(events.wall.has_value());
+}
+
+TEST_F(KartBench, LapsCountBothWaysWithContinuousAlong) {
+  kart.place(track, -5.0f, 0.0f);
+  kart.laps = -1;
+  kart.update(kStep, {}, track, events);
+  const float start = kart.along;
+  EXPECT_NEAR(start, -5.0f, 1.0f);
+  float last = kart.along;
+  for (int i = 0; i < 60 && kart.laps < 0; ++i) {
+    kart.speed = 10.0f;
+    step({1, 0, 0, false});
+    EXPECT_NEAR(kart.along, last, 1.0f);
+    last = kart.along;
+  }
+  EXPECT_EQ(kart.laps, 0);
+  step({1, 0, 0, false}, 30);
+  last = kart.along;
+  for (int i = 0; i < 600 && kart.laps == 0; ++i) {
+    step({0, 1, 0, false});
+    EXPECT_NEAR(kart.along, last, 1.0f);
+    last = kart.along;
+  }
+  EXPECT_EQ(kart.laps, -1);
+  EXPECT_LT(kart.along, 0.0f);
+}
+
+TEST_F(KartBench, HitSpinsUnlessShieldedOrAlreadySpinning) {
+  kart.shield = 3.0f;
+  kart.drifting = 1;
+  kart.boostT = 0.5f;
+  EXPECT_FALSE(kart.hit());
+  EXPECT_EQ(kart.shield, 0.0f);
+  EXPECT_EQ(kart.drifting, 1);
+  EXPECT_EQ(kart.boostT, 0.5f);
+
+  EXPECT_TRUE(kart.hit());
+  EXPECT_FLOAT_EQ(kart.spinT, Kart::kSpinTime);
+  EXPECT_EQ(kart.drifting, 0);
+  EXPECT_EQ(kart.boostT, 0.0f);
+  kart.spinT = 0.5f;
+  EXPECT_FALSE(kart.hit());
+  EXPECT_FLOAT_EQ(kart.spinT, 0.5f);
+}
+
+TEST_F(KartBench, SpinOutBrakesWhateverTheInputButABoostStillDrives) {
+  kart.speed = 20.0f;
+  ASSERT_TRUE(kart.hit());
+  step({1, 0, 1, true}, 10);
+  EXPECT_EQ(kart.drifting, 0);
+  EXPECT_LT(kart.speed, 20.0f);
+  kart.speed = 5.0f;
+  kart.boostFor(0.9f);
+  step({0, 0, 0, false}, 5);
+  EXPECT_GT(kart.speed, 5.0f);
+}
+
+TEST_F(KartBench, LoadCopiesBodyMaterialsAndFindsWheels) {
+  auto model = testing::kartModel("kart-oobi");
+  gfx::Node* bodyMesh = model->find("kart-oobi");
+  const auto shared = bodyMesh->material;
+  kart.paint(std::string("#ff0000"));  // before load: nothing to tint
+  kart.attachModel(model);
+  EXPECT_EQ(kart.wheels.size(), 4u);
+  EXPECT_EQ(kart.front.size(), 2u);
+  ASSERT_EQ(kart.bodyMats.size(), 2u) << "body and spoiler, not wheels or driver";
+  EXPECT_NE(bodyMesh->material, shared);
+  EXPECT_EQ(model->find("wheel-back-left")->material, shared);
+  EXPECT_EQ(model->find("head")->material, shared);
+  EXPECT_EQ(shared->color, glm::vec3(1.0f));
+
+  kart.paint(std::string("#000000"));
+  EXPECT_NEAR(kart.bodyMats[0]->color.r, 0.35f, 1e-5f);
+  kart.paint(std::nullopt);
+  EXPECT_EQ(kart.bodyMats[0]->color, glm::vec3(1.0f));
+  EXPECT_EQ(shared->color, glm::vec3(1.0f)) << "the cached model is never tinted";
+
+  ASSERT_TRUE(kart.flame);
+  kart.setTrail(std::string("#ffffff"));
+  EXPECT_EQ(kart.flame->material->color, glm::vec3(1.0f));
+  kart.setTrail(std::nullopt);
+  EXPECT_NEAR(kart.flame->material->color.r, 1.0f, 1e-5f);
+  EXPECT_LT(kart.flame->material->color.b, 0.1f);
+}
+
+TEST_F(KartBench, SparksFollowTheChargeAndSmokeFollowsTheGround) {
+  kart.attachModel(testing::kartModel("kart-oobi"));
+  kart.speed = 25.0f;
+  stepInPlace({1, 0, 1, true});
+  ASSERT_EQ(kart.drifting, 1);
+  stepInPlace({1, 0, 1, true}, 50);  // charge 1
+  EXPECT_EQ(kart.charge(), 1);
+  EXPECT_TRUE(kart.sparks->visible);
+  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#7fd3ff"));
+  int live = 0;
+  for (float life : kart.sparkLife) live += life > 0.0f;
+  EXPECT_GT(live, 0);
+  kart.driftT = 1.5f;
+  stepInPlace({1, 0, 1, true});
+  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#ffb02e"));
+  kart.driftT = 2.5f;
+  stepInPlace({1, 0, 1, true});
+  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#ff5fd2"));
+  int smoke = 0;
+  for (float life : kart.smokeLife) smoke += life > 0.0f;
+  EXPECT_GT(smoke, 0);
+  EXPECT_EQ(kart.smokeMat->color, gfx::linearFromHex("#e6e6e6"));
+  stepInPlace({1, 0, 1, false});
+  EXPECT_TRUE(kart.flame->visible) << "mini-turbo lights the flame";
+  // Off road the smoke turns to dust.
+  const world::TrackPoint off = track.at(100.0f, track.hw + 3.0f);
+  kart.pos = off.p;
+  kart.speed = 10.0f;
+  step({1, 0, 0, false}, 2);
+  EXPECT_TRUE(kart.offroad);
+  EXPECT_EQ(kart.smokeMat->color, gfx::linearFromHex("#b89a62"));
+}
+
+TEST(KartDot, RadialAlphaFromCentreToEdge) {
+  const auto tex = Kart::dotTex();
+  ASSERT_EQ(tex->width, 64);
+  auto alpha = [&](int x, int y) { return tex->rgba[static_cast<std::size_t>((y * 64 + x) * 4 + 3)]; };
+  EXPECT_GT(alpha(32, 32), 245);
+  EXPECT_NEAR(alpha(32 + 11, 32), 204, 12);  // 0.35 of the radius
+  EXPECT_LT(alpha(63, 32), 8);
+  EXPECT_EQ(alpha(0, 0), 0);
+  EXPECT_EQ(Kart::dotTex(), tex) << "one texture shared by every kart";
+}
+
+}  // namespace
+}  // namespace race

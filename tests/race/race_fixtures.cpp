@@ -1,0 +1,98 @@
+#include "race_fixtures.h"
+
+#include <algorithm>
+#include <array>
+
+#include "race/debug_handle.h"
+
+namespace race::testing {
+
+const world::Track& circuit(int index) {
+  static const std::array<std::unique_ptr<world::Track>, 3> tracks = [] {
+    std::array<std::unique_ptr<world::Track>, 3> out;
+    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = std::make_unique<world::Track>(world::trackDefs()[static_cast<std::size_t>(i)]);
+    return out;
+  }();
+  return *tracks[static_cast<std::size_t>(index)];
+}
+
+gfx::NodePtr kartModel(const std::string& id) {
+  auto shared = std::make_shared<gfx::Material>();
+  auto geo = std::make_shared<gfx::Geometry>();
+  geo->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  auto root = gfx::Node::group("Scene");
+  auto bodyMesh = gfx::Node::mesh(geo, shared, id);
+  root->add(bodyMesh);
+  for (const char* wheel : {"wheel-front-left", "wheel-front-right", "wheel-back-left", "wheel-back-right"}) {
+    bodyMesh->add(gfx::Node::mesh(geo, shared, wheel));
+  }
+  auto driver = gfx::Node::group("character");
+  driver->add(gfx::Node::mesh(geo, shared, "head"));
+  bodyMesh->add(driver);
+  bodyMesh->add(gfx::Node::mesh(geo, shared, "spoiler"));
+  return root;
+}
+
+void FakeModels::copy(const std::string& name, CopyDone done) {
+  ++requests;
+  const bool fail = failing.count(name) > 0;
+  tasks_.post([name, fail, done = std::move(done)] { done(fail ? nullptr : kartModel(name)); });
+}
+
+void FakeStage::loadTrack(int index, std::function<void(bool ok)> done) {
+  if (index < 0 || index > 2) {
+    tasks_.post([done = std::move(done)] { done(false); });
+    return;
+  }
+  if (index == index_) {
+    tasks_.post([done = std::move(done)] { done(true); });
+    return;
+  }
+  tasks_.post([this, index, done = std::move(done)] {
+    index_ = index;
+    items_ = std::make_unique<ItemField>(circuit(index), random_);
+    ++builds;
+    done(true);
+  });
+}
+
+int RecordingSound::count(const std::string& entry) const {
+  return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+GameRig::GameRig(bool debug, std::uint64_t seed) : random(seed) {
+  if (debug) store.values[std::string(kDebugKey)] = "1";
+  ViewObjects view;
+  view.camera = &cameraNode;
+  view.render = &render;
+  GameHooks hooks;
+  hooks.sound = &sound;
+  hooks.hud = &hud;
+  hooks.screens = &screens;
+  game = std::make_unique<Game>(GameDeps{tasks, clock, stage, models, &store, scene.root.get(),
+                                         view, hooks, &random, false});
+  game->start(1100, 800);
+  settle();
+}
+
+void GameRig::frame(double ms) {
+  clock.advanceMs(ms);
+  game->frame(clock.monotonicMs());
+  tasks.runPending();
+}
+
+void GameRig::frames(int n, double ms) {
+  for (int i = 0; i < n; ++i) frame(ms);
+}
+
+void GameRig::startRace(int track, Mode mode, int laps) {
+  game->debug()->setLaps(laps);
+  game->debug()->startRace(track, mode);
+  settle();
+}
+
+void GameRig::runCountdown() {
+  for (int i = 0; i < 400 && game->phase == Phase::count; ++i) frame();
+}
+
+}  // namespace race::testing

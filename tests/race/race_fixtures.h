@@ -1,0 +1,144 @@
+// Stand-ins for the world and the presentation layers, so tests drive the real Game headless:
+// a model source that hands out small kart trees with the real node names, a circuit stage that
+// builds the real Track and ItemField, and sound and HUD stand-ins that record what they were
+// asked to do.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/app/clock.h"
+#include "platform/app/task_queue.h"
+#include "platform/store/memory_store.h"
+#include "race/circuit_stage.h"
+#include "race/game.h"
+#include "race/game_hooks.h"
+#include "race/item_field.h"
+#include "race/random_source.h"
+#include "world/model_source.h"
+#include "world/track.h"
+
+namespace race::testing {
+
+// The built tracks, made once per test program (building the surfaces takes a moment).
+const world::Track& circuit(int index);
+
+// A kart model as the cache would hand it out: body mesh named after the id, wheels, driver.
+gfx::NodePtr kartModel(const std::string& id);
+
+class FakeModels final : public world::ModelSource {
+ public:
+  explicit FakeModels(platform::TaskQueue& tasks) : tasks_(tasks) {}
+  void copy(const std::string& name, CopyDone done) override;
+
+  std::set<std::string> failing;
+  int requests = 0;
+
+ private:
+  platform::TaskQueue& tasks_;
+};
+
+class FakeStage final : public CircuitStage {
+ public:
+  FakeStage(platform::TaskQueue& tasks, RandomSource& random) : tasks_(tasks), random_(random) {}
+  void loadTrack(int index, std::function<void(bool ok)> done) override;
+  int loadedIndex() const override { return index_; }
+  const world::Track* track() const override { return index_ >= 0 ? &circuit(index_) : nullptr; }
+  ItemField* items() const override { return items_.get(); }
+
+  int builds = 0;
+
+ private:
+  platform::TaskQueue& tasks_;
+  RandomSource& random_;
+  int index_ = -1;
+  std::unique_ptr<ItemField> items_;
+};
+
+class RecordingSound final : public GameSound {
+ public:
+  void beep(double hz) override { log.push_back("beep " + std::to_string(static_cast<int>(hz))); }
+  void boost() override { log.push_back("boost"); }
+  void thud() override { log.push_back("thud"); }
+  void skid() override { log.push_back("skid"); }
+  void unlock() override { ++unlocks; }
+  void update(double load, bool drifting, bool offroad, bool active) override {
+    lastLoad = load, lastDrifting = drifting, lastOffroad = offroad, lastActive = active;
+    ++updates;
+  }
+  int count(const std::string& entry) const;
+
+  std::vector<std::string> log;
+  int unlocks = 0;
+  int updates = 0;
+  double lastLoad = 0;
+  bool lastDrifting = false, lastOffroad = false, lastActive = false;
+};
+
+class RecordingHud final : public GameHud {
+ public:
+  void showRaceHud(const RaceHudLayout& l) override { layout = l, shown = true; }
+  void hideRaceHud() override { shown = false; }
+  void refreshHud() override { ++refreshes; }
+  void showCount(const std::string& text) override {
+    GameHud::showCount(text);
+    counts.push_back(text);
+  }
+  void raceToast(const std::string& text) override {
+    GameHud::raceToast(text);
+    toasts.push_back(text);
+  }
+  void setSpeedLines(bool on) override { speedLines = on; }
+
+  RaceHudLayout layout;
+  bool shown = false;
+  int refreshes = 0;
+  bool speedLines = false;
+  std::vector<std::string> counts;
+  std::vector<std::string> toasts;
+};
+
+class RecordingScreens final : public GameScreens {
+ public:
+  void showLoading() override { log.push_back("loading"); }
+  void showMainMenu() override { log.push_back("menu"); }
+  void showPause() override { log.push_back("pause"); }
+  void hideOverlay() override { log.push_back("hide"); }
+  void removeSplash() override { log.push_back("splash"); }
+  std::vector<std::string> log;
+};
+
+// A whole game on fake layers with a pinned random source and a manual clock.
+class GameRig {
+ public:
+  explicit GameRig(bool debug = true, std::uint64_t seed = 7);
+
+  // Runs queued continuations (loads) until nothing is left.
+  void settle() { tasks.runUntilIdle(); }
+  // One displayed frame `ms` after the previous one, then the timers that came due.
+  void frame(double ms = 1000.0 / 60.0);
+  void frames(int n, double ms = 1000.0 / 60.0);
+  // Starts a race and runs the loads; the phase is `count` afterwards.
+  void startRace(int track, Mode mode = Mode::race, int laps = 3);
+  // Runs frames until the countdown is over.
+  void runCountdown();
+
+  platform::ManualClock clock;
+  platform::TaskQueue tasks{clock};
+  SeededRandom random;
+  FakeModels models{tasks};
+  FakeStage stage{tasks, random};
+  gfx::Scene scene;
+  gfx::Camera cameraNode;
+  RenderSettings render;
+  RecordingSound sound;
+  RecordingHud hud;
+  RecordingScreens screens;
+  platform::MemoryStore store;
+  std::unique_ptr<Game> game;
+};
+
+}  // namespace race::testing
