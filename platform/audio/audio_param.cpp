@@ -82,8 +82,8 @@ void AudioParam::fill(std::int64_t frame, std::size_t count, float* out) {
   if (mode_ == Mode::Target) {
     double distance = (static_cast<double>(anchorValue_) - target_) *
                       std::exp(-(at - anchorFrame_) / timeConstantFrames_);
-    if (static_cast<float>(target_ + distance) == target_) {
-      mode_ = Mode::Hold;  // settled: float precision cannot tell the value from the target
+    if (std::abs(distance) <= std::abs(target_) * 1e-7 + 1e-9) {
+      mode_ = Mode::Hold;  // settled: what is left is below float precision or -180 dB
       value_ = target_;
     } else {
       for (std::size_t i = 0; i < count; ++i, distance *= decay_) {

@@ -11,17 +11,23 @@ double toneAmplitude(std::span<const float> samples, double frequency, double sa
   const std::size_t n = samples.size();
   if (n < 2) return 0.0;
   const double w = 2.0 * std::numbers::pi * frequency / sampleRate;
+  // Both the probe and the Hann window advance by complex rotation, renormalised now and then.
   const std::complex<double> step = std::polar(1.0, -w);
+  const std::complex<double> windowStep = std::polar(1.0, 2.0 * std::numbers::pi / static_cast<double>(n - 1));
   std::complex<double> turn(1.0, 0.0);
+  std::complex<double> windowTurn(1.0, 0.0);
   std::complex<double> sum(0.0, 0.0);
   double windowSum = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                              static_cast<double>(n - 1));
+    const double hann = 0.5 - 0.5 * windowTurn.real();
     sum += turn * (hann * samples[i]);
     windowSum += hann;
     turn *= step;
-    if ((i & 1023) == 1023) turn /= std::abs(turn);  // keep the rotation on the unit circle
+    windowTurn *= windowStep;
+    if ((i & 1023) == 1023) {
+      turn /= std::abs(turn);
+      windowTurn /= std::abs(windowTurn);
+    }
   }
   return 2.0 * std::abs(sum) / windowSum;
 }
