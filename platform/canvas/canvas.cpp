@@ -106,6 +106,7 @@ struct Canvas::State {
   Font font;
   TextAlign align = TextAlign::Left;
   TextBaseline baseline = TextBaseline::Alphabetic;
+  bool clipped = false;
 };
 
 Canvas::Canvas(int width, int height) { resize(width, height); }
@@ -223,7 +224,54 @@ void Canvas::paintWithAlpha() {
   cairo_paint_with_alpha(cr_, states_.back().alpha);
 }
 
+// Generated noise fills thousands of tiny rectangles; a solid axis-aligned rectangle without a
+// clip is blended straight into the pixels, with the edge pixels weighted by the area covered as
+// Cairo would. Returns false when the general path has to draw it.
+bool Canvas::blendSolidRect(double x, double y, double w, double h) {
+  const State& s = states_.back();
+  if (s.fillGradient || s.clipped) return false;
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0) return false;
+  if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h))) return true;
+  double x0 = x + m.x0, y0 = y + m.y0, x1 = x0 + w, y1 = y0 + h;
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  x0 = std::max(x0, 0.0), y0 = std::max(y0, 0.0);
+  x1 = std::min(x1, static_cast<double>(width_)), y1 = std::min(y1, static_cast<double>(height_));
+  const double a = s.fillColor.a * s.alpha;
+  if (x1 <= x0 || y1 <= y0 || a <= 0.0) return true;
+  cairo_surface_flush(surface_);
+  unsigned char* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_);
+  const double r = s.fillColor.r * 255.0, g = s.fillColor.g * 255.0, b = s.fillColor.b * 255.0;
+  // Fully covered pixels of an opaque fill are simply replaced.
+  const std::uint32_t opaque = 0xff000000u | static_cast<std::uint32_t>(r + 0.5) << 16 |
+                               static_cast<std::uint32_t>(g + 0.5) << 8 | static_cast<std::uint32_t>(b + 0.5);
+  for (int py = static_cast<int>(y0); py < y1; ++py) {
+    const double cy = std::min(py + 1.0, y1) - std::max(static_cast<double>(py), y0);
+    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
+    for (int px = static_cast<int>(x0); px < x1; ++px) {
+      const double cx = std::min(px + 1.0, x1) - std::max(static_cast<double>(px), x0);
+      const double k = a * cx * cy;  // source alpha after coverage
+      if (k >= 1.0) {
+        row[px] = opaque;
+        continue;
+      }
+      const std::uint32_t d = row[px];
+      const double keep = 1.0 - k;
+      auto channel = [&](double src, int shift) {
+        return static_cast<std::uint32_t>(src * k + ((d >> shift) & 0xff) * keep + 0.5) << shift;
+      };
+      row[px] = channel(255.0, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
+    }
+  }
+  cairo_surface_mark_dirty(surface_);
+  return true;
+}
+
 void Canvas::fillRect(double x, double y, double w, double h) {
+  if (blendSolidRect(x, y, w, h)) return;
   cairo_path_t* kept = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, w, h);
@@ -350,6 +398,7 @@ void Canvas::stroke() {
 void Canvas::clip(FillRule rule) {
   cairo_set_fill_rule(cr_, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   cairo_clip_preserve(cr_);
+  states_.back().clipped = true;
 }
 
 void Canvas::layoutText(std::string_view text, double x, double y, bool strokeIt) {

@@ -118,6 +118,7 @@ class Canvas {
   void applySource(bool forStroke);
   void paintWithAlpha();
   void layoutText(std::string_view text, double x, double y, bool strokeIt);
+  bool blendSolidRect(double x, double y, double w, double h);
 
   int width_ = 1;
   int height_ = 1;

@@ -134,7 +134,9 @@ TEST_F(SceneryBuilderTest, NightCircuitHasThirtyLightPostsThatCastNoShadow) {
   const auto counts = instances(*group);
   EXPECT_EQ(counts.at("lightPostLarge-base"), 30u);
   for (const auto& c : group->children()) {
-    if (c->name.rfind("lightPostLarge", 0) == 0) EXPECT_FALSE(c->castShadow);
+    if (c->name.rfind("lightPostLarge", 0) == 0) {
+      EXPECT_FALSE(c->castShadow);
+    }
   }
 }
 

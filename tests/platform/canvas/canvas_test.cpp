@@ -104,6 +104,33 @@ TEST(Canvas, CurvesArcsAndRoundRects) {
   EXPECT_EQ(alphaOf(c.pixel(50, 11)), 255u);
 }
 
+TEST(Canvas, SolidRectanglesBlendLikeTheGeneralPath) {
+  // Fractional, overlapping, translucent and off-surface rectangles. The second canvas has a
+  // clip over the whole surface, which sends every fill through Cairo's general path.
+  Canvas fast(16, 16), general(16, 16);
+  general.beginPath();
+  general.rect(0, 0, 16, 16);
+  general.clip();
+  general.beginPath();
+  struct Rect {
+    const char* color;
+    double x, y, w, h;
+  };
+  const Rect rects[] = {{"#336699", 0, 0, 16, 16},           {"rgba(0,0,0,.4)", 2.3, 1.7, 2.6, 1.2},
+                        {"rgba(255,255,255,.3)", 3.5, 2.5, 3, 3}, {"rgba(200,10,10,.8)", -2, 12.5, 5, 9},
+                        {"#0f0", 14.75, -1, 4, 4},            {"rgba(0,0,0,.5)", 8, 8, -2.5, -2.5}};
+  for (Canvas* c : {&fast, &general}) {
+    c->translate(0.5, 0);
+    for (const Rect& r : rects) {
+      c->setFillStyle(r.color);
+      c->fillRect(r.x, r.y, r.w, r.h);
+    }
+  }
+  const auto a = fast.rgba();
+  const auto b = general.rgba();
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 2) << "byte " << i;
+}
+
 TEST(Canvas, FillRectKeepsTheCurrentPath) {
   Canvas c(20, 20);
   c.setFillStyle("#000");
