@@ -64,6 +64,10 @@ TrackNearest Track::nearest(float x, float z, int hint) const {
 
 TrackPoint Track::at(float distance, float lateral) const {
   const double len = length;
+  if (!(len > 0.0)) {  // a degenerate loop (all control points in one place)
+    const TrackSample& s = samples[0];
+    return {s.p + lateral * s.n, s.t, s.n, 0};
+  }
   // ((distance mod length) + length) mod length, without the rounding of adding a lap to a
   // distance that is already inside one.
   double d = std::fmod(static_cast<double>(distance), len);

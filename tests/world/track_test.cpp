@@ -152,6 +152,16 @@ TEST(TrackNearest, TieGoesToTheFirstCandidateInScanOrder) {
   GTEST_SKIP() << "no exact tie between neighbouring samples";
 }
 
+TEST(Track, DegenerateControlPointsStillGiveUsableLookups) {
+  TrackDef point = trackDefs()[0];
+  point.points = {{5, 5}, {5, 5}, {5, 5}};
+  const Track track(point);
+  EXPECT_EQ(track.length, 0.0f);
+  EXPECT_EQ(track.at(12.0f, 1.0f).i, 0);
+  EXPECT_EQ(track.nearest(0, 0).i, 0);
+  EXPECT_NEAR(glm::length(track.samples[0].t), 1.0f, 1e-5f);
+}
+
 TEST(TrackRibbon, SpansTheOffsetsAndRunsTheTextureAcrossTheClosingStretch) {
   Track track(trackDefs()[0]);
   const std::size_t before = track.group->children().size();
