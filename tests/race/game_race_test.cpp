@@ -1,1 +1,256 @@
+// Scripted races on the real game: laps, finishing, standings, contacts, item answers and
+// whole races driven by the computer on every circuit.
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "race/debug_handle.h"
+#include "race/game.h"
+#include "race_fixtures.h"
+
+namespace race {
+namespace {
+
+using testing::GameRig;
+
+// Moves a kart to a distance along the lap (laps included), as if it had driven there.
+void teleport(const world::Track& t, Kart& k, float along) {
+  const int laps = static_cast<int>(std::floor(along / t.length));
+  k.place(t, along, 0.0f);
+  k.laps = laps;
+  k.lastI = k.idx;
+  k.along = static_cast<float>(laps) * t.length + t.samples[static_cast<std::size_t>(k.idx)].d;
+}
+
+struct RaceOn : ::testing::Test {
+  GameRig rig;
+  Game& g = *rig.game;
+
+  void begin(int laps = 3, Mode mode = Mode::race) {
+    rig.startRace(0, mode, laps);
+    rig.runCountdown();
+    ASSERT_EQ(g.phase, Phase::race);
+    // Rivals park far behind so they stay out of the way.
+    for (auto& r : g.rivals) teleport(*g.track(), *r, -300.0f);
+    for (auto& r : g.rivals) r->pos += glm::vec3(0.0f, 0.0f, 0.0f);
+  }
+  // Steps the race with the player's kart crossing the line just ahead of `along`; returns
+  // the race clock of the step in which its lap count changed.
+  double crossAt(float along) {
+    teleport(*g.track(), *g.kart, along - 1.0f);
+    g.override.throttle = 1.0f;
+    g.kart->speed = 20.0f;
+    double crossed = -1.0;
+    for (int i = 0; i < 30; ++i) {
+      const int laps = g.kart->laps;
+      FrameEvents ev;
+      g.raceStep(1.0 / 60.0, ev);
+      if (g.kart->laps != laps) crossed = g.raceT;
+      for (auto& r : g.rivals) r->speed = 0.0f;
+    }
+    return crossed;
+  }
+};
+
+TEST_F(RaceOn, LapsAreCountedWithTheirMessages) {
+  begin(3);
+  const float L = g.track()->length;
+  crossAt(0.0f);
+  EXPECT_EQ(g.kart->laps, 0);
+  EXPECT_TRUE(g.lapTimes.empty()) << "the first crossing only starts lap 1";
+  const double first = crossAt(L);
+  ASSERT_EQ(g.lapTimes.size(), 1u);
+  EXPECT_NEAR(g.lapTimes[0], first, 1e-9) << "lap 1 runs from GO";
+  const double second = crossAt(2 * L);
+  EXPECT_NEAR(g.lapTimes[1], second - first, 1e-9);
+  EXPECT_EQ(rig.hud.toasts.front(), "LAP 2");
+  EXPECT_EQ(rig.hud.toasts.back(), "FINAL LAP");
+  crossAt(3 * L);
+  EXPECT_EQ(g.lapTimes.size(), 3u);
+  EXPECT_TRUE(g.kart->finished);
+  EXPECT_EQ(g.phase, Phase::done);
+  EXPECT_EQ(rig.hud.toasts.size(), 2u);
+  // After the finish: no more laps, the autopilot drives, the controls do nothing.
+  g.override.throttle = 0.0f;
+  g.override.brake = 1.0f;
+  g.debug()->sim(3.0);
+  EXPECT_GT(g.kart->speed, 10.0f);
+  EXPECT_EQ(g.lapTimes.size(), 3u);
+}
+
+TEST_F(RaceOn, OneLapRaceShowsNoLapMessage) {
+  begin(1);
+  crossAt(0.0f);
+  crossAt(g.track()->length);
+  EXPECT_TRUE(rig.hud.toasts.empty());
+  EXPECT_EQ(g.phase, Phase::done);
+}
+
+TEST_F(RaceOn, BackingOverTheLineDoesNotCountALapTwice) {
+  begin(3);
+  const float L = g.track()->length;
+  crossAt(0.0f);
+  crossAt(L);
+  ASSERT_EQ(g.lapsCounted, 1);
+  const double lapStart = g.lapStartT;
+  // Reverse back over the line, then forwards again.
+  g.override = {};
+  g.override.brake = 1.0f;
+  g.override.throttle = 0.0f;
+  for (int i = 0; i < 240 && g.kart->laps == 1; ++i) {
+    FrameEvents ev;
+    g.raceStep(1.0 / 60.0, ev);
+  }
+  ASSERT_EQ(g.kart->laps, 0);
+  g.override = {};
+  g.override.throttle = 1.0f;
+  for (int i = 0; i < 600 && g.kart->laps == 0; ++i) {
+    FrameEvents ev;
+    g.raceStep(1.0 / 60.0, ev);
+  }
+  EXPECT_EQ(g.kart->laps, 1);
+  EXPECT_EQ(g.lapTimes.size(), 1u);
+  EXPECT_EQ(g.lapStartT, lapStart) << "the lap time runs on from the counted crossing";
+}
+
+TEST_F(RaceOn, SameStepFinishesShareTheTimeAndKeepListOrder) {
+  begin(1);
+  for (Kart* k : {g.rivals[2].get(), g.rivals[0].get(), g.kart.get()}) {
+    k->laps = 1;
+  }
+  FrameEvents ev;
+  g.raceStep(1.0 / 60.0, ev);
+  const auto order = g.standings();
+  EXPECT_EQ(order[0], g.kart.get());
+  EXPECT_EQ(order[1], g.rivals[0].get());
+  EXPECT_EQ(order[2], g.rivals[2].get());
+  EXPECT_EQ(g.kart->finishT, g.rivals[2]->finishT);
+  // The unfinished are ranked by race distance.
+  g.rivals[1]->along = 50.0f;
+  g.rivals[3]->along = 60.0f;
+  const auto after = g.standings();
+  EXPECT_EQ(after[3], g.rivals[3].get());
+  EXPECT_EQ(after[4], g.rivals[1].get());
+  EXPECT_EQ(g.phase, Phase::done);
+}
+
+TEST_F(RaceOn, TouchingKartsArePushedApartAndShareTheirClosingSpeed) {
+  begin();
+  Kart& a = *g.kart;
+  Kart& b = *g.rivals[0];
+  a.pos = glm::vec3(0.0f);
+  b.pos = glm::vec3(1.0f, 0.0f, 0.0f);
+  a.vel = glm::vec3(4.0f, 0.0f, 0.0f);
+  b.vel = glm::vec3(0.0f);
+  rig.sound.log.clear();
+  g.resolveContacts();
+  EXPECT_NEAR(a.pos.x, -0.55f, 1e-5f);
+  EXPECT_NEAR(b.pos.x, 1.55f, 1e-5f);
+  EXPECT_NEAR(a.vel.x, 2.0f, 1e-5f);
+  EXPECT_NEAR(b.vel.x, 2.0f, 1e-5f);
+  EXPECT_EQ(rig.sound.count("thud"), 1);
+
+  // Separating karts keep their speeds; exactly overlapping ones are left alone.
+  b.pos = glm::vec3(1.0f, 0.0f, 0.0f);
+  a.pos = glm::vec3(0.0f);
+  a.vel = glm::vec3(-1.0f, 0.0f, 0.0f);
+  g.resolveContacts();
+  EXPECT_EQ(a.vel.x, -1.0f);
+  b.pos = a.pos;
+  g.resolveContacts();
+  EXPECT_EQ(b.pos, a.pos);
+  EXPECT_EQ(rig.sound.count("thud"), 1);
+}
+
+TEST_F(RaceOn, ItemEventsAreAnsweredForThePlayerOnly) {
+  begin();
+  rig.sound.log.clear();
+  g.onItemEvent(ItemEvent::item, *g.rivals[0]);
+  g.onItemEvent(ItemEvent::spin, *g.rivals[0]);
+  EXPECT_TRUE(rig.sound.log.empty());
+  g.onItemEvent(ItemEvent::item, *g.kart);
+  g.onItemEvent(ItemEvent::pad, *g.kart);
+  g.onItemEvent(ItemEvent::spin, *g.kart);
+  g.onItemEvent(ItemEvent::blocked, *g.kart);
+  EXPECT_EQ(rig.sound.log, (std::vector<std::string>{"beep 990", "boost", "thud"}));
+  EXPECT_EQ(rig.hud.toasts, (std::vector<std::string>{"Spun out!", "Shield blocked it!"}));
+}
+
+TEST_F(RaceOn, APadOnTheRoadBoostsThePlayerThroughTheRaceStep) {
+  begin();
+  g.kart->pos = g.items()->pads[0].pos;
+  rig.sound.log.clear();
+  FrameEvents ev;
+  g.raceStep(1.0 / 60.0, ev);
+  EXPECT_GT(g.kart->boostT, 0.8f);
+  EXPECT_EQ(rig.sound.count("boost"), 1);
+}
+
+TEST_F(RaceOn, RivalsFireItemsAtThePlayer) {
+  begin();
+  Kart& rival = *g.rivals[0];
+  teleport(*g.track(), rival, 100.0f);
+  teleport(*g.track(), *g.kart, 130.0f);
+  rival.item = ItemId::rocket;
+  g.drivers[0].itemT = 0.0f;
+  FrameEvents ev;
+  g.raceStep(1.0 / 60.0, ev);
+  EXPECT_FALSE(rival.item.has_value());
+  ASSERT_EQ(g.items()->rockets.size(), 1u);
+  EXPECT_EQ(g.items()->rockets[0].target, g.kart.get());
+  g.override.throttle = 0.0f;
+  for (int i = 0; i < 60 && !g.items()->rockets.empty(); ++i) g.raceStep(1.0 / 60.0, ev);
+  EXPECT_GT(g.kart->spinT, 0.0f);
+  EXPECT_EQ(rig.hud.toasts.back(), "Spun out!");
+}
+
+TEST_F(RaceOn, FrameStepAnswersEventsAndRefreshesTheHud) {
+  begin();
+  g.kart->drifting = 1;
+  g.kart->driftDir = 1;
+  g.kart->driftT = 1.0f;
+  g.kart->speed = 25.0f;
+  g.override.drift = false;
+  rig.sound.log.clear();
+  const int refreshes = rig.hud.refreshes;
+  rig.frames(12);
+  EXPECT_EQ(rig.sound.count("boost"), 1);
+  EXPECT_TRUE(rig.hud.speedLines);
+  EXPECT_TRUE(rig.sound.lastActive);
+  EXPECT_GE(rig.hud.refreshes - refreshes, 2);
+  EXPECT_LE(rig.hud.refreshes - refreshes, 3) << "at most every 0.08 s";
+}
+
+// Whole races of the autopilot and four Normal rivals: everyone finishes in a plausible time.
+class FullRace : public ::testing::TestWithParam<int> {};
+
+TEST_P(FullRace, EveryoneFinishesThreeLaps) {
+  GameRig rig(true, 100 + static_cast<std::uint64_t>(GetParam()));
+  Game& g = *rig.game;
+  g.debug()->setAuto(true);
+  rig.startRace(GetParam(), Mode::race, 3);
+  rig.runCountdown();
+  for (int s = 0; s < 400; ++s) {
+    g.debug()->sim(1.0);
+    bool all = true;
+    for (Kart* k : g.karts()) all = all && k->finished;
+    if (all) break;
+  }
+  const double laps3 = 3.0 * g.track()->length;
+  for (Kart* k : g.karts()) {
+    ASSERT_TRUE(k->finished) << k->name << " on circuit " << GetParam();
+    // Faster than 45 m/s on average is impossible without boosts all the way; slower than
+    // 15 m/s means a kart got stuck.
+    EXPECT_GT(k->finishT, laps3 / 45.0) << k->name;
+    EXPECT_LT(k->finishT, laps3 / 15.0) << k->name;
+  }
+  std::string times;
+  for (Kart* k : g.standings()) times += k->name + " " + std::to_string(k->finishT) + "  ";
+  RecordProperty("finish_times", times);
+  std::printf("circuit %d: %s\n", GetParam(), times.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, FullRace, ::testing::Values(0, 1, 2));
+
+}  // namespace
+}  // namespace race
