@@ -42,6 +42,7 @@ class AudioGraph {
   // Inspection for offline renders (call only from the rendering thread): whether a slot holds a
   // node, and a parameter's value at the last rendered frame.
   bool live(std::uint16_t index) const { return index < kMaxNodes && nodes_[index].live; }
+  NodeKind kind(std::uint16_t index) const { return nodes_[index].kind; }
   const AudioParam* param(std::uint16_t index, ParamSlot slot) const;
   std::size_t liveCount() const;
 
