@@ -1,0 +1,113 @@
+// The content generator: writes every file of the built-in content table into one folder, and the
+// Windows icon file for the executable's resources beside it.
+//
+//   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE
+//
+// OUT_DIR is emptied first, so it holds exactly the table. The output depends only on the sources
+// and the font files: running it twice gives the same bytes.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/gen/brand_art.h"
+#include "content/gen/content_table.h"
+#include "content/gen/glb_writer.h"
+#include "content/gen/icons.h"
+#include "content/gen/image_io.h"
+#include "content/gen/kart_models.h"
+#include "content/gen/palette.h"
+#include "content/gen/portraits.h"
+#include "content/gen/prop_models.h"
+#include "content/gen/web_entries.h"
+
+namespace fs = std::filesystem;
+using namespace content;
+
+namespace {
+
+std::vector<std::uint8_t> readFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  const std::string text = buffer.str();
+  return {text.begin(), text.end()};
+}
+
+Image paletteImage() {
+  const Palette& palette = Palette::standard();
+  Image image(Palette::kWidth, Palette::kHeight);
+  image.rgba = palette.pixels();
+  return image;
+}
+
+void generate(const fs::path& out, const fs::path& fonts, const fs::path& licence, const fs::path& ico) {
+  fs::remove_all(out);
+  fs::create_directories(out);
+
+  const std::vector<std::uint8_t> palettePng = encodePng(paletteImage());
+  writeFile(out / "models/Textures/colormap.png", palettePng);
+  for (const KartInfo& kart : kartTable()) {
+    const Model model = buildKart(kart.id);
+    writeFile(out / "models" / (std::string(kart.id) + ".glb"), writeGlb(model, palettePng));
+    writeFile(out / "karts" / (std::string(kart.id) + ".webp"), encodeWebp(renderPortrait(model)));
+  }
+  for (const PropInfo& prop : propTable()) {
+    writeFile(out / "models" / (std::string(prop.name) + ".glb"), writeGlb(buildProp(prop.name), palettePng));
+  }
+
+  for (const FontFile& font : fontFiles()) {
+    writeFile(out / "assets" / std::string(font.tableName), readFile(fonts / std::string(font.packageName)));
+  }
+  writeFile(out / "assets/fredoka-OFL.txt", readFile(licence));
+
+  FontRegistry registry;
+  if (addInterfaceFont(registry, out / "assets") != 2) throw std::runtime_error("the interface font did not load");
+  const std::string logo = logoSvg(registry);
+  if (logo.empty()) throw std::runtime_error("the logo's wordmark came out empty");
+  writeFile(out / "lumora-logo.svg", logo);
+  writeFile(out / "lumora-mark.svg", markSvg());
+  const std::string tile = tileSvg();
+  writeFile(out / "favicon.svg", tile);
+  writeFile(out / "icon-192.png", encodePng(renderSvg(tile, 192, 192)));
+  writeFile(out / "icon-512.png", encodePng(renderSvg(tile, 512, 512)));
+  writeFile(out / "apple-touch-icon.png", encodePng(renderSvg(tile, 180, 180)));
+  writeFile(out / "icon-maskable-512.png", encodePng(renderSvg(maskableSvg(), 512, 512)));
+
+  writeFile(out / "index.html", indexHtml());
+  writeFile(out / "assets/index.css", indexCss());
+  writeFile(out / "manifest.webmanifest", webManifest());
+
+  std::vector<Image> sizes;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) sizes.push_back(renderSvg(tile, size, size));
+  writeFile(ico, buildIco(sizes));
+
+  // Every entry of the table must now exist, and nothing else.
+  std::size_t files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(out)) files += entry.is_regular_file() ? 1 : 0;
+  for (std::string_view path : contentTable()) {
+    if (!fs::is_regular_file(out / std::string(path.substr(1)))) {
+      throw std::runtime_error("missing table entry " + std::string(path));
+    }
+  }
+  if (files != contentTable().size()) throw std::runtime_error("the output holds files outside the table");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    std::fprintf(stderr, "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE\n", argv[0]);
+    return 2;
+  }
+  try {
+    generate(argv[1], argv[2], argv[3], argv[4]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "content generation failed: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "content/gen/palette.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/gfx/color.h"
+
+namespace content {
+namespace {
+
+// Grouped by use; the order fixes each colour's cell, so new colours go at the end.
+const std::vector<PaletteEntry> kStandardColours = {
+    // Kart paint: base, deep and light tone per kart, then its accent.
+    {"blaze", "#ee4a2f"}, {"blaze-deep", "#a8251c"}, {"blaze-light", "#ff8f3f"}, {"blaze-accent", "#ffd23a"},
+    {"dash", "#2f86f6"}, {"dash-deep", "#1b4cab"}, {"dash-light", "#7cc4ff"}, {"dash-accent", "#f4f7ff"},
+    {"lime", "#8ed83c"}, {"lime-deep", "#4a9a22"}, {"lime-light", "#c8f27a"}, {"lime-accent", "#ffe45c"},
+    {"pixie", "#ff6fb8"}, {"pixie-deep", "#c23c8a"}, {"pixie-light", "#ffb3de"}, {"pixie-accent", "#b98cff"},
+    {"zap", "#ffd21f"}, {"zap-deep", "#d69a00"}, {"zap-light", "#fff08a"}, {"zap-accent", "#2b2d42"},
+    // Kart parts and driver.
+    {"tyre", "#2a2a30"}, {"tyre-wall", "#3c3c44"}, {"rim", "#dfe4ea"}, {"metal", "#9aa3ad"},
+    {"metal-dark", "#5b636d"}, {"seat", "#34343e"}, {"skin", "#f2c29b"}, {"eye", "#22222a"},
+    {"visor", "#2b3450"}, {"white", "#f7f7f2"}, {"black", "#1d1d22"}, {"chrome", "#c9d2dc"},
+    // Scenery.
+    {"leaf", "#5fae3c"}, {"leaf-dark", "#3f8a2c"}, {"leaf-light", "#8fcf4f"}, {"bark", "#8a5a36"},
+    {"fence", "#f2ede3"}, {"fence-post", "#b7b0a2"}, {"barrier-red", "#e0392b"}, {"barrier-white", "#f5f5f0"},
+    {"concrete", "#c9c6bf"}, {"concrete-dark", "#9c9992"}, {"steel", "#6f7883"}, {"lamp", "#fff4c2"},
+    {"signal-red", "#ff3b30"}, {"signal-green", "#3ce070"}, {"flag-red", "#e8362c"}, {"flag-green", "#2fb457"},
+    {"seat-blue", "#3a78d8"}, {"seat-orange", "#f39a2c"}, {"roof", "#eef2f6"}, {"canvas-red", "#e6483c"},
+    {"canvas-white", "#fbfaf5"}, {"canvas-blue", "#3d7fe0"}, {"glass", "#8fc8e8"}, {"door", "#4a5261"},
+    {"cone", "#ff7a1a"}, {"board-blue", "#1f3f8a"}, {"board-yellow", "#ffcf3a"}, {"board-teal", "#5cbde0"},
+    {"shutter", "#a7afb9"}, {"banner-red", "#d8322a"}, {"banner-green", "#26a34f"}, {"sand", "#e8d7a8"},
+};
+
+}  // namespace
+
+const Palette& Palette::standard() {
+  static const Palette palette(kStandardColours);
+  return palette;
+}
+
+Palette::Palette(std::vector<PaletteEntry> entries) {
+  if (entries.size() > static_cast<std::size_t>(kColumns * kRows)) {
+    throw std::invalid_argument("palette has more colours than cells");
+  }
+  for (const PaletteEntry& e : entries) {
+    const auto rgba = gfx::parseColor(e.hex);
+    if (!rgba) throw std::invalid_argument("bad palette colour " + std::string(e.hex));
+    names_.emplace_back(e.name);
+    colours_.emplace_back(rgba->r, rgba->g, rgba->b);
+  }
+}
+
+glm::vec2 Palette::uv(std::string_view name) const {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  if (it == names_.end()) throw std::invalid_argument("no palette colour " + std::string(name));
+  const int cell = static_cast<int>(it - names_.begin());
+  return {(static_cast<float>(cell % kColumns) + 0.5f) / kColumns,
+          (static_cast<float>(cell / kColumns) + 0.5f) / kRows};
+}
+
+glm::u8vec3 Palette::colourAt(glm::vec2 uv) const {
+  const int column = std::clamp(static_cast<int>(std::floor(uv.x * kColumns)), 0, kColumns - 1);
+  const int row = std::clamp(static_cast<int>(std::floor(uv.y * kRows)), 0, kRows - 1);
+  const std::size_t cell = static_cast<std::size_t>(row * kColumns + column);
+  return cell < colours_.size() ? colours_[cell] : glm::u8vec3(255, 255, 255);
+}
+
+std::vector<std::uint8_t> Palette::pixels() const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth * kHeight * 4));
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const glm::u8vec3 c = colourAt({(x + 0.5f) / kWidth, (y + 0.5f) / kHeight});
+      std::uint8_t* p = &out[static_cast<std::size_t>((y * kWidth + x) * 4)];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = 255;
+    }
+  }
+  return out;
+}
+
+}  // namespace content
