@@ -270,12 +270,11 @@ bool Canvas::blendSolidRect(double x, double y, double w, double h) {
   return true;
 }
 
-void Canvas::fillRect(double x, double y, double w, double h) {
-  if (blendSolidRect(x, y, w, h)) return;
+template <typename Draw>
+void Canvas::onOwnPath(Draw draw) {
   cairo_path_t* kept = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
   cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, w, h);
-  fill();
+  draw();
   cairo_new_path(cr_);
   if (kept) {
     cairo_append_path(cr_, kept);
@@ -283,16 +282,19 @@ void Canvas::fillRect(double x, double y, double w, double h) {
   }
 }
 
+void Canvas::fillRect(double x, double y, double w, double h) {
+  if (blendSolidRect(x, y, w, h)) return;
+  onOwnPath([&] {
+    cairo_rectangle(cr_, x, y, w, h);
+    fill();
+  });
+}
+
 void Canvas::strokeRect(double x, double y, double w, double h) {
-  cairo_path_t* kept = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, w, h);
-  stroke();
-  cairo_new_path(cr_);
-  if (kept) {
-    cairo_append_path(cr_, kept);
-    cairo_path_destroy(kept);
-  }
+  onOwnPath([&] {
+    cairo_rectangle(cr_, x, y, w, h);
+    stroke();
+  });
 }
 
 void Canvas::clearRect(double x, double y, double w, double h) {
@@ -418,24 +420,19 @@ void Canvas::layoutText(std::string_view text, double x, double y, bool strokeIt
   if (s.baseline == TextBaseline::Middle) top = y - h / 2.0;
   if (s.baseline == TextBaseline::Bottom) top = y - h;
 
-  cairo_path_t* kept = cairo_has_current_point(cr_) ? cairo_copy_path(cr_) : nullptr;
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, left, top);
-  const bool group = (strokeIt ? s.strokeGradient : s.fillGradient) && s.alpha < 1.0;
-  if (group) cairo_push_group(cr_);
-  applySource(strokeIt);
-  if (strokeIt) {
-    pango_cairo_layout_path(cr_, layout);
-    cairo_stroke(cr_);
-  } else {
-    pango_cairo_show_layout(cr_, layout);
-  }
-  if (group) paintWithAlpha();
-  cairo_new_path(cr_);
-  if (kept) {
-    cairo_append_path(cr_, kept);
-    cairo_path_destroy(kept);
-  }
+  onOwnPath([&] {
+    cairo_move_to(cr_, left, top);
+    const bool group = (strokeIt ? s.strokeGradient : s.fillGradient) && s.alpha < 1.0;
+    if (group) cairo_push_group(cr_);
+    applySource(strokeIt);
+    if (strokeIt) {
+      pango_cairo_layout_path(cr_, layout);
+      cairo_stroke(cr_);
+    } else {
+      pango_cairo_show_layout(cr_, layout);
+    }
+    if (group) paintWithAlpha();
+  });
   g_object_unref(layout);
 }
 

@@ -119,6 +119,10 @@ class Canvas {
   void paintWithAlpha();
   void layoutText(std::string_view text, double x, double y, bool strokeIt);
   bool blendSolidRect(double x, double y, double w, double h);
+  // Runs `draw` on a fresh path and puts the current path back afterwards, as the rectangle and
+  // text calls of a 2D canvas leave the path alone.
+  template <typename Draw>
+  void onOwnPath(Draw draw);
 
   int width_ = 1;
   int height_ = 1;

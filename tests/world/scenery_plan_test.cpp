@@ -7,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "built_circuits.h"
+
 namespace world {
 namespace {
 
-const Track& circuit(int index) {
-  static std::unique_ptr<Track> tracks[3];
-  if (!tracks[index]) tracks[index] = std::make_unique<Track>(trackDefs()[static_cast<std::size_t>(index)]);
-  return *tracks[index];
-}
+const Track& circuit(int index) { return testing::builtCircuit(index); }
 
 TEST(ParkMiller, FirstDrawsOfSeedSeven) {
   ParkMiller random(7);

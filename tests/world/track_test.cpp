@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "built_circuits.h"
+
 namespace world {
 namespace {
 
-// Building a track paints its textures; the three circuits are built once for the whole file.
-const Track& circuit(int index) {
-  static std::unique_ptr<Track> tracks[3];
-  if (!tracks[index]) tracks[index] = std::make_unique<Track>(trackDefs()[static_cast<std::size_t>(index)]);
-  return *tracks[index];
-}
+const Track& circuit(int index) { return testing::builtCircuit(index); }
 
 struct LapCase {
   int index;

@@ -1,0 +1,11 @@
+// The three built-in circuits, built once per test program: building one paints its textures,
+// so tests that only read a track share these.
+#pragma once
+
+#include "world/track.h"
+
+namespace world::testing {
+
+const Track& builtCircuit(int index);
+
+}  // namespace world::testing
