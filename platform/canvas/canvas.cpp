@@ -8,9 +8,7 @@
 #include <string>
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
 
 #include "platform/gfx/color.h"
 
@@ -82,8 +80,16 @@ std::optional<Font> parseFont(std::string_view text) {
 }
 
 // A Pango layout of `text` in `font` for drawing on `cr`; the caller unrefs it.
-PangoLayout* makeLayout(cairo_t* cr, const Font& font, std::string_view text) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+PangoLayout* makeLayout(cairo_t* cr, PangoFontMap* fontMap, const Font& font, std::string_view text) {
+  PangoLayout* layout = nullptr;
+  if (fontMap) {
+    PangoContext* context = pango_font_map_create_context(fontMap);
+    pango_cairo_update_context(cr, context);
+    layout = pango_layout_new(context);
+    g_object_unref(context);
+  } else {
+    layout = pango_cairo_create_layout(cr);
+  }
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, font.family.c_str());
   pango_font_description_set_weight(desc, static_cast<PangoWeight>(font.weight));
@@ -405,7 +411,7 @@ void Canvas::clip(FillRule rule) {
 
 void Canvas::layoutText(std::string_view text, double x, double y, bool strokeIt) {
   const State& s = states_.back();
-  PangoLayout* layout = makeLayout(cr_, s.font, text);
+  PangoLayout* layout = makeLayout(cr_, fontMap_, s.font, text);
 
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
@@ -441,7 +447,7 @@ void Canvas::strokeText(std::string_view text, double x, double y) { layoutText(
 
 TextMetrics Canvas::measureText(std::string_view text) {
   const State& s = states_.back();
-  PangoLayout* layout = makeLayout(cr_, s.font, text);
+  PangoLayout* layout = makeLayout(cr_, fontMap_, s.font, text);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
   TextMetrics m;
@@ -509,12 +515,5 @@ std::uint32_t Canvas::pixel(int x, int y) const {
   return (r << 24) | (g << 16) | (b << 8) | a;
 }
 
-bool registerFontFile(const std::string& path) {
-  FcConfig* config = FcConfigGetCurrent();
-  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
-  PangoFontMap* map = pango_cairo_font_map_get_default();
-  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(map));
-  return true;
-}
 
 }  // namespace canvas

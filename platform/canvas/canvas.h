@@ -18,6 +18,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _PangoFontMap PangoFontMap;
 
 namespace canvas {
 
@@ -64,6 +65,9 @@ class Canvas {
   // "700 86px Fredoka, sans-serif".
   void setFont(std::string_view font);
   void setTextAlign(TextAlign align);
+  // The fonts text is looked up in: the program's font map with the built-in fonts, or nullptr
+  // (the default) for the system's fonts. The map must outlive the canvas's text calls.
+  void setFontMap(PangoFontMap* fontMap) { fontMap_ = fontMap; }
   void setTextBaseline(TextBaseline baseline);
 
   // Transform.
@@ -129,10 +133,7 @@ class Canvas {
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
   std::vector<State> states_;
+  PangoFontMap* fontMap_ = nullptr;
 };
-
-// Adds a font file (TTF/OTF/WOFF that FreeType reads) to the fonts text can use by family name.
-// Returns false when the file cannot be added.
-bool registerFontFile(const std::string& path);
 
 }  // namespace canvas

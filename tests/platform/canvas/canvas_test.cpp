@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 namespace canvas {
 namespace {
@@ -209,6 +210,23 @@ TEST(Canvas, TextIsDrawnAtItsAnchor) {
   EXPECT_NEAR((left + right) / 2.0, 100.0, 4.0);
   EXPECT_NEAR((top + bottom) / 2.0, 50.0, 8.0);
   EXPECT_LE(right - left, three.width + 2);
+}
+
+TEST(Canvas, TextUsesTheFontMapItIsGiven) {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  Canvas c(120, 60);
+  c.setFontMap(map);
+  c.setFont("40px sans-serif");
+  EXPECT_GT(c.measureText("Hi").width, 10.0);
+  c.setFillStyle("#fff");
+  c.setTextBaseline(TextBaseline::Top);
+  c.fillText("Hi", 4, 4);
+  int ink = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 120; ++x) ink += alphaOf(c.pixel(x, y)) > 128;
+  EXPECT_GT(ink, 50);
+  c.setFontMap(nullptr);
+  g_object_unref(map);
 }
 
 }  // namespace
