@@ -8,6 +8,12 @@
 
 namespace race {
 
+ViewObjects ViewObjects::of(world::WorldScene& world, float displayScale) {
+  return ViewObjects{&world.camera,   world.sun.get(),      world.clouds.get(),
+                     world.sunSprite.get(), world.menuDisc.get(), &world.render,
+                     displayScale};
+}
+
 bool CameraRig::tall() const { return width_ < height_; }
 
 void CameraRig::update(float dt, const Kart& kart, bool menu) {
@@ -55,10 +61,6 @@ void CameraRig::resize(int width, int height) {
     cam->aspect = static_cast<float>(width_) / static_cast<float>(height_);
     cam->fov = fov;
   }
-  if (RenderSettings* r = view_.render) {
-    r->width = width_;
-    r->height = height_;
-  }
 }
 
 void CameraRig::adaptQuality(float dt, double fps, bool racing) {
@@ -76,12 +78,12 @@ void CameraRig::adaptQuality(float dt, double fps, bool racing) {
 }
 
 void CameraRig::applyQuality() {
-  RenderSettings* r = view_.render;
+  world::RenderSettings* r = view_.render;
   if (!r) return;
   if (quality == 1) r->pixelRatio = 1.0f;
   if (quality == 0) {
     r->shadows = false;
-    r->pixelRatio = std::min(1.0f, 0.75f * r->displayScale);
+    r->pixelRatio = std::min(1.0f, 0.75f * view_.displayScale);
   }
 }
 

@@ -7,28 +7,25 @@
 #include <glm/glm.hpp>
 
 #include "platform/gfx/scene.h"
+#include "world/render_settings.h"
+#include "world/world_scene.h"
 
 namespace race {
 
 class Kart;
 
-// What the renderer is asked to do; the host's renderer reads it every frame.
-struct RenderSettings {
-  int width = 1;             // window client size, logical pixels
-  int height = 1;
-  float displayScale = 1.0f; // device pixels per logical pixel
-  float pixelRatio = 1.0f;   // render pixels per logical pixel
-  bool shadows = true;
-};
-
-// The scene objects the rig moves. Any of the nodes may be absent.
+// The scene objects the rig moves and the renderer settings it lowers. Any may be absent.
 struct ViewObjects {
   gfx::Camera* camera = nullptr;
   gfx::Node* sun = nullptr;        // directional light that casts the shadows
   gfx::Node* clouds = nullptr;     // cloud ring
   gfx::Node* sunSprite = nullptr;
   gfx::Node* menuDisc = nullptr;
-  RenderSettings* render = nullptr;
+  world::RenderSettings* render = nullptr;
+  float displayScale = 1.0f;       // device pixels per logical pixel
+
+  // The fixed objects of the world's scene.
+  static ViewObjects of(world::WorldScene& world, float displayScale);
 };
 
 class CameraRig {
@@ -48,6 +45,9 @@ class CameraRig {
   void adaptQuality(float dt, double fps, bool racing);
 
   const ViewObjects& view() const { return view_; }
+  // The window's client size in logical pixels, as the last resize gave it.
+  int width() const { return width_; }
+  int height() const { return height_; }
 
   glm::vec3 position{0.0f, 30.0f, -60.0f};
   glm::vec3 look{0.0f};

@@ -27,7 +27,7 @@ bool DebugHandle::autoDrive() const { return game_.autoDrive; }
 void DebugHandle::setAuto(bool on) { game_.autoDrive = on; }
 InputOverride& DebugHandle::override() { return game_.override; }
 GameSave& DebugHandle::save() { return game_.save; }
-RenderSettings* DebugHandle::renderer() { return game_.camera.view().render; }
+world::RenderSettings* DebugHandle::renderer() { return game_.camera.view().render; }
 std::vector<Kart*> DebugHandle::standings() const { return game_.standings(); }
 void DebugHandle::showMenu() { game_.showMenu(); }
 void DebugHandle::useItem(Kart& k) { game_.useItem(k); }

@@ -11,6 +11,7 @@
 
 namespace world {
 class Track;
+struct RenderSettings;
 }
 
 namespace race {
@@ -20,7 +21,6 @@ class Kart;
 class ItemField;
 struct CupState;
 struct GameSave;
-struct RenderSettings;
 enum class Mode;
 enum class Phase;
 
@@ -45,7 +45,7 @@ class DebugHandle {
   void setAuto(bool on);
   InputOverride& override();
   GameSave& save();
-  RenderSettings* renderer();
+  world::RenderSettings* renderer();
 
   std::vector<Kart*> standings() const;
   void showMenu();

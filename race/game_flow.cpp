@@ -216,9 +216,10 @@ void Game::placeGrid() {
 void Game::startRace(int trackIndex) {
   const int gen = ++raceGen_;
   screens_->showLoading();
-  stage_.loadTrack(trackIndex, [this, gen](bool ok) {
+  stage_.loadTrack(trackIndex, [this, gen, trackIndex](bool) {
     if (gen != raceGen_) return;
-    if (!ok || !track()) {
+    // A prop that failed to load still leaves a complete circuit; only a missing one stops here.
+    if (!track() || stage_.loadedIndex() != trackIndex) {
       showMenu();
       return;
     }
@@ -231,7 +232,7 @@ void Game::startRace(int trackIndex) {
       lapStartT = 0.0;
       lapTimes.clear();
       lapsCounted = 0;
-      if (ItemField* field = items()) field->group->visible = mode != Mode::trial;
+      if (ItemField* field = items()) field->group()->visible = mode != Mode::trial;
       screens_->hideOverlay();
       RaceHudLayout layout;
       layout.touchPad = controls.coarsePointer;

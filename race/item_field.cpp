@@ -32,7 +32,7 @@ void dropDead(std::vector<T>& list, gfx::Node& group) {
 }  // namespace
 
 ItemField::ItemField(const world::Track& t, RandomSource& random)
-    : track(t), group(gfx::Node::group("items")), random_(random) {
+    : track(t), group_(gfx::Node::group("items")), random_(random) {
   boxGeo = shapes::box(1.6f);
   boxMat = item_art::boxMaterial();
   slickMat = item_art::slickMaterial();
@@ -51,6 +51,11 @@ ItemField::ItemField(const world::Track& t, RandomSource& random)
   addPad(0.86f, -0.3f, padGeo, padMat);
 }
 
+std::function<std::unique_ptr<world::TrackItems>(world::Track&)> ItemField::factory(
+    RandomSource& random) {
+  return [&random](world::Track& t) { return std::make_unique<ItemField>(t, random); };
+}
+
 void ItemField::addBox(float along, float lat) {
   const world::TrackPoint q = track.at(along, lat);
   Box box;
@@ -60,7 +65,7 @@ void ItemField::addBox(float along, float lat) {
   box.along = along;
   box.lat = lat;
   box.pos = glm::vec3(q.p.x, 0.0f, q.p.z);
-  group->add(box.mesh);
+  group_->add(box.mesh);
   boxes.push_back(std::move(box));
 }
 
@@ -77,7 +82,7 @@ void ItemField::addPad(float fraction, float latFraction,
   pad.mesh->position = glm::vec3(q.p.x, 0.05f, q.p.z);
   pad.mesh->receiveShadow = true;
   pad.pos = glm::vec3(q.p.x, 0.0f, q.p.z);
-  group->add(pad.mesh);
+  group_->add(pad.mesh);
   pads.push_back(std::move(pad));
 }
 
@@ -141,7 +146,7 @@ void ItemField::updateSlicks(float dt, const std::vector<Kart*>& karts, const Em
       }
     }
   }
-  dropDead(slicks, *group);
+  dropDead(slicks, *group_);
 }
 
 void ItemField::updateRockets(float dt, const std::vector<Kart*>& karts, const Emit& emit) {
@@ -175,7 +180,7 @@ void ItemField::updateRockets(float dt, const std::vector<Kart*>& karts, const E
       break;
     }
   }
-  dropDead(rockets, *group);
+  dropDead(rockets, *group_);
 }
 
 void ItemField::use(Kart& kart, const std::vector<Kart*>& karts) {
@@ -200,7 +205,7 @@ void ItemField::dropSlick(const Kart& kart) {
   slick.mesh->position = glm::vec3(slick.pos.x, 0.06f, slick.pos.z);
   slick.mesh->receiveShadow = true;
   slick.life = kSlickLife;
-  group->add(slick.mesh);
+  group_->add(slick.mesh);
   slicks.push_back(std::move(slick));
 }
 
@@ -219,7 +224,7 @@ void ItemField::fireRocket(Kart& kart, const std::vector<Kart*>& karts) {
   rocket.mesh = item_art::rocketModel();
   rocket.mesh->position = glm::vec3(rocket.pos.x, 1.1f, rocket.pos.z);
   rocket.mesh->rotation.y = kart.heading;
-  group->add(rocket.mesh);
+  group_->add(rocket.mesh);
   rockets.push_back(std::move(rocket));
 }
 

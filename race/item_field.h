@@ -17,6 +17,7 @@
 #include "race/items.h"
 #include "race/random_source.h"
 #include "world/track.h"
+#include "world/track_loader.h"
 
 namespace race {
 
@@ -24,7 +25,7 @@ class Kart;
 
 enum class ItemEvent { item, pad, spin, blocked };
 
-class ItemField {
+class ItemField final : public world::TrackItems {
  public:
   using Emit = std::function<void(ItemEvent, Kart&)>;
 
@@ -67,6 +68,10 @@ class ItemField {
 
   ItemField(const world::Track& track, RandomSource& random);
 
+  // The factory the track loader makes a fresh field with for every new circuit.
+  static std::function<std::unique_ptr<world::TrackItems>(world::Track&)> factory(
+      RandomSource& random);
+
   void addBox(float along, float lat);
   void update(float dt, const std::vector<Kart*>& karts, const Emit& emit);
   void use(Kart& kart, const std::vector<Kart*>& karts);
@@ -76,7 +81,7 @@ class ItemField {
 
 
   const world::Track& track;
-  gfx::NodePtr group;
+  gfx::NodePtr group() override { return group_; }
   std::vector<Box> boxes;
   std::vector<Pad> pads;
   std::vector<Slick> slicks;
@@ -95,6 +100,7 @@ class ItemField {
   void dropSlick(const Kart& kart);
   void fireRocket(Kart& kart, const std::vector<Kart*>& karts);
 
+  gfx::NodePtr group_;
   RandomSource& random_;
   double clock_ = 0.0;
   std::shared_ptr<gfx::Geometry> slickGeo_;

@@ -77,11 +77,10 @@ struct Rig : ::testing::Test {
   gfx::NodePtr clouds = gfx::Node::group("clouds");
   gfx::NodePtr sunSprite = gfx::Node::group("sunSprite");
   gfx::NodePtr disc = gfx::Node::group("disc");
-  RenderSettings render;
-  CameraRig rig{ViewObjects{&camera, sun.get(), clouds.get(), sunSprite.get(), disc.get(), &render}};
+  world::RenderSettings render;
+  CameraRig rig{ViewObjects{&camera, sun.get(), clouds.get(), sunSprite.get(), disc.get(), &render, 2.0f}};
 
   void SetUp() override {
-    render.displayScale = 2.0f;
     render.pixelRatio = 2.0f;
     rig.resize(1100, 800);
     kart.pos = glm::vec3(10.0f, 0.0f, 20.0f);
@@ -93,7 +92,7 @@ TEST_F(Rig, ResizeSetsAspectAndBaseFieldOfView) {
   EXPECT_FLOAT_EQ(camera.fov, 62.0f);
   rig.resize(600, 900);
   EXPECT_FLOAT_EQ(camera.fov, 72.0f);
-  EXPECT_EQ(render.width, 600);
+  EXPECT_EQ(rig.width(), 600);
 }
 
 TEST_F(Rig, FieldOfViewEasesWithBoostAndSpeed) {

@@ -5,7 +5,10 @@
 
 #include "race/debug_handle.h"
 #include "race/game.h"
+#include "race/loader_stage.h"
 #include "race_fixtures.h"
+#include "world/track_loader.h"
+#include "world/world_scene.h"
 
 namespace race {
 namespace {
@@ -229,7 +232,7 @@ TEST(GameModes, TimeTrialIsAloneWithoutItems) {
   EXPECT_TRUE(g.rivals.empty());
   const world::TrackPoint q = g.track()->at(-10.0f, 0.4f * g.track()->hw);
   EXPECT_NEAR(g.kart->pos.x, q.p.x, 1e-3f);
-  EXPECT_FALSE(g.items()->group->visible);
+  EXPECT_FALSE(g.items()->group()->visible);
   EXPECT_FALSE(rig.hud.layout.position);
   EXPECT_FALSE(rig.hud.layout.itemButton);
   // A box on the racing line is not picked up.
@@ -301,6 +304,42 @@ TEST(GameLooks, PaintAndTrailReachOnlyThePlayersKart) {
   // Opening the panel pauses a running race.
   init.onOpen();
   EXPECT_EQ(g.phase, Phase::paused);
+}
+
+}  // namespace
+}  // namespace race
+
+namespace race {
+namespace {
+
+TEST(GameOnTheWorld, RacesOnTheTrackLoadersCircuitAndItemField) {
+  platform::ManualClock clock;
+  platform::TaskQueue tasks(clock);
+  SeededRandom random(4);
+  testing::FakeModels models(tasks);
+  world::WorldScene worldScene(false, 1.0f);
+  world::TrackLoader loader(worldScene, models, tasks, {ItemField::factory(random), {}});
+  LoaderStage stage(loader);
+  platform::MemoryStore store;
+  store.values["skidlark.debug"] = "1";
+  Game game(GameDeps{tasks, clock, stage, models, &store, worldScene.scene.root.get(),
+                     ViewObjects::of(worldScene, 1.0f), {}, &random, false});
+  game.start(1100, 800);
+  tasks.runUntilIdle();
+  ASSERT_NE(game.items(), nullptr);
+  EXPECT_EQ(game.phase, Phase::menu);
+  EXPECT_EQ(game.items()->group()->parent(), worldScene.scene.root.get());
+  game.debug()->startRace(2, Mode::race);
+  tasks.runUntilIdle();
+  EXPECT_EQ(game.phase, Phase::count);
+  EXPECT_EQ(game.track()->def.name, "Night Ring");
+  game.debug()->skipCount();
+  clock.advanceMs(16);
+  game.frame(clock.monotonicMs());
+  game.debug()->setAuto(true);
+  game.debug()->sim(5.0);
+  EXPECT_GT(game.kart->along, 0.0f);
+  EXPECT_EQ(worldScene.menuDisc->visible, false);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(Field, TwelveBoxesInThreeRowsAndFourPads) {
   const world::TrackPoint q = track.at(field.pads[0].along, field.pads[0].lat);
   const glm::vec3 up = glm::vec3(field.pads[0].mesh->localMatrix() * glm::vec4(0, 1, 0, 0));
   EXPECT_NEAR(glm::dot(up, q.t), 1.0f, 1e-4f);
-  EXPECT_EQ(field.group->children().size(), 16u);
+  EXPECT_EQ(field.group()->children().size(), 16u);
 }
 
 TEST_F(Field, OnlyTheFirstKartWithoutAnItemTakesABox) {
@@ -139,7 +139,7 @@ TEST_F(Field, OilSlickSpinsAndVanishesSoonAfter) {
   EXPECT_LE(field.slicks[0].life, 0.3f);
   update(0.31f);
   EXPECT_TRUE(field.slicks.empty());
-  EXPECT_EQ(field.group->children().size(), 16u);
+  EXPECT_EQ(field.group()->children().size(), 16u);
 }
 
 TEST_F(Field, SlickFadesInItsLastSecond) {

@@ -133,7 +133,7 @@ class GameRig {
   FakeStage stage{tasks, random};
   gfx::Scene scene;
   gfx::Camera cameraNode;
-  RenderSettings render;
+  world::RenderSettings render;
   RecordingSound sound;
   RecordingHud hud;
   RecordingScreens screens;

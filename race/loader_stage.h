@@ -1,0 +1,26 @@
+// The world's track loader as the game's circuit stage. The loader must have been made with
+// ItemField::factory, so the item field it holds is the race's own.
+#pragma once
+
+#include "race/circuit_stage.h"
+#include "race/item_field.h"
+#include "world/track_loader.h"
+
+namespace race {
+
+class LoaderStage final : public CircuitStage {
+ public:
+  explicit LoaderStage(world::TrackLoader& loader) : loader_(loader) {}
+
+  void loadTrack(int index, std::function<void(bool ok)> done) override {
+    loader_.load(index, std::move(done));
+  }
+  int loadedIndex() const override { return loader_.loadedIndex(); }
+  const world::Track* track() const override { return loader_.track(); }
+  ItemField* items() const override { return dynamic_cast<ItemField*>(loader_.items()); }
+
+ private:
+  world::TrackLoader& loader_;
+};
+
+}  // namespace race
