@@ -261,6 +261,11 @@ void Game::keyDown(const std::string& name, bool repeat) {
   sound_->unlock();
   const KeyAction action = controls.keyDown(name);
   if (repeat) return;
+  // Until the track cards exist, a debug build starts races from the menu with 1, 2 and 3.
+  if (debug_ && phase == Phase::menu && name.size() == 1 && name[0] >= '1' && name[0] <= '3') {
+    debug_->startRace(name[0] - '1', mode);
+    return;
+  }
   if (action == KeyAction::useItem) itemButton();
   if (action == KeyAction::togglePause) pauseButton();
 }
