@@ -1,0 +1,12 @@
+// The looks of the screens, written once as stylesheet rules: the overlay's three classes, the
+// card and its parts (titles, buttons, kart and difficulty rows, track tiles, footer), the help
+// panel, the results cards and the splash.
+#pragma once
+
+#include "platform/overlay/stylesheet.h"
+
+namespace ui {
+
+void addCardStyles(overlay::Stylesheet& sheet);
+
+}  // namespace ui

@@ -1,0 +1,122 @@
+#include "ui/screens/menu_cards.h"
+
+#include "race/kart_table.h"
+#include "ui/hud/race_text.h"
+#include "world/track.h"
+
+namespace ui {
+
+using overlay::el;
+using overlay::ElementPtr;
+
+namespace {
+
+constexpr const char* kGold = "#ffd23a";
+
+ElementPtr title() {
+  return el("h1", {.cls = "title", .spans = {{"skid", 0, {}}, {"lark", 0, kGold}}});
+}
+
+ElementPtr kartRow(const race::GameSave& save, Portraits& portraits) {
+  auto row = el("div", {.cls = "karts"});
+  const std::string chosen = save.kartId();
+  for (const auto& entry : race::kKartTable) {
+    const std::string id(entry.id);
+    row->append(el("button", {.cls = id == chosen ? "kt on" : "kt", .attrs = {{"data-kart", id}}},
+                   el("div", {.cls = "pic", .image = portraits.portrait(id)}),
+                   el("div", {.cls = "name", .text = std::string(entry.name)})));
+  }
+  return row;
+}
+
+ElementPtr difficultyRow(const race::GameSave& save) {
+  auto row = el("div", {.cls = "seg"});
+  const int chosen = save.difficulty();
+  for (std::size_t i = 0; i < race::kDifficulties.size(); ++i) {
+    const bool on = static_cast<int>(i) == chosen;
+    row->append(el("button", {.cls = on ? "opt on" : "opt",
+                              .text = std::string(race::kDifficulties[i].name),
+                              .attrs = {{"data-diff", std::to_string(i)}}}));
+  }
+  return row;
+}
+
+ElementPtr modeButton(const std::string& text, const std::string& second, const std::string& action) {
+  return el("button", {.cls = "alt", .attrs = {{"data-act", action}}}, el("div", {.text = text}),
+            el("div", {.cls = "small", .text = second}));
+}
+
+ElementPtr footer(const race::GameSave& save) {
+  const std::string counts =
+      std::to_string(save.wins.value_or(0)) + " wins · " + std::to_string(save.cups.value_or(0)) + " cups";
+  return el("div", {.cls = "foot"}, el("span", {.text = counts}),
+            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
+}
+
+ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race::GameSave& save, int raceLaps) {
+  std::string line;
+  if (const auto best = save.best.find(def.name); best != save.best.end()) {
+    line = "Best " + formatTime(best->second);
+  } else {
+    line = std::string(def.night ? "Night · " : "") + std::to_string(raceLaps) + " laps";
+  }
+  return el("button", {.cls = "trk", .attrs = {{"data-track", std::to_string(index)}}},
+            el("div", {.cls = "tp tp" + std::to_string(index)}), el("div", {.cls = "name", .text = def.name}),
+            el("div", {.cls = "small", .text = line}));
+}
+
+ElementPtr paragraph(const std::string& label, const std::string& text) {
+  return el("p", {.cls = "para", .spans = {{label, 700, {}}, {" " + text, 0, {}}}});
+}
+
+}  // namespace
+
+ElementPtr heading(const std::string& text) { return el("h2", {.cls = "heading", .text = text}); }
+
+ElementPtr goButton(const std::string& text, const std::string& action) {
+  return el("button", {.cls = "go", .text = text, .attrs = {{"data-act", action}}});
+}
+
+ElementPtr linkButton(const std::string& text, const std::string& action) {
+  return el("button", {.cls = "link", .text = text, .attrs = {{"data-act", action}}});
+}
+
+ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, ElementPtr metaBar) {
+  return el("div", {.cls = "card main"}, title(), el("div", {.cls = "sub", .text = "Kart Racer"}), std::move(metaBar),
+            kartRow(save, portraits), difficultyRow(save), goButton("Race", "pick"),
+            el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
+               modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
+            footer(save));
+}
+
+ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps) {
+  auto grid = el("div", {.cls = "tracks"});
+  const auto& defs = world::trackDefs();
+  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, raceLaps));
+  return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"), std::move(grid),
+            linkButton("← Back", "menu"));
+}
+
+ElementPtr helpCard(bool coarse) {
+  const std::string drive =
+      coarse ? "your kart goes by itself. Hold ◀ ▶ to steer, BRAKE to slow down." : "arrows or WASD.";
+  const std::string key = coarse ? "DRIFT" : "Space";
+  const std::string how = coarse ? "Tap the item button" : "Press E";
+  return el("div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", drive),
+            paragraph("Drift:", "hold " + key +
+                                    " while turning. Sparks go blue, then orange, then pink. Let go for a boost: "
+                                    "pink is the biggest."),
+            paragraph("Items:", "drive through ? boxes. " + how +
+                                    " to use it: 🔥 nitro boost, 🛢️ oil slick behind you, 🚀 rocket at the kart "
+                                    "ahead, 🛡️ shield."),
+            paragraph("Boost pads:", "orange arrows on the road give a burst of speed."), goButton("Got it", "menu"));
+}
+
+ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "loading", .text = "Loading track…"})); }
+
+ElementPtr pauseCard() {
+  return el("div", {.cls = "card pause"}, heading("Paused"), goButton("Keep racing", "resume"),
+            linkButton("Restart", "again"), linkButton("Quit to menu", "menu"));
+}
+
+}  // namespace ui

@@ -1,0 +1,28 @@
+// The menu cards as element trees: the main menu, the track choice, the help card, the loading
+// card and the pause card. Each builder reads only what it is given, so tests build and inspect
+// cards without a game.
+#pragma once
+
+#include "platform/overlay/build.h"
+#include "race/game_save.h"
+#include "ui/screens/portraits.h"
+
+namespace ui {
+
+// The main menu: title, "Kart Racer", the meta bar (when given), kart and difficulty rows,
+// "Race", the two mode buttons and the footer.
+overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar);
+
+// The track choice for the mode ("trial" or any other for a race), with best times.
+overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps);
+
+overlay::ElementPtr helpCard(bool coarsePointer);
+overlay::ElementPtr loadingCard();
+overlay::ElementPtr pauseCard();
+
+// Small parts the results cards share.
+overlay::ElementPtr heading(const std::string& text);
+overlay::ElementPtr goButton(const std::string& text, const std::string& action);
+overlay::ElementPtr linkButton(const std::string& text, const std::string& action);
+
+}  // namespace ui

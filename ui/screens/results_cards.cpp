@@ -1,0 +1,91 @@
+#include "ui/screens/results_cards.h"
+
+#include <algorithm>
+
+#include "ui/hud/race_text.h"
+#include "ui/screens/menu_cards.h"
+
+namespace ui {
+
+using overlay::el;
+using overlay::ElementPtr;
+
+namespace {
+
+constexpr int kCupPoints[] = {10, 7, 5, 3, 1};
+
+ElementPtr title(const std::string& text) { return el("h1", {.cls = "title", .text = text}); }
+
+ElementPtr lapChips(const std::vector<double>& laps) {
+  auto row = el("div", {.cls = "laps"});
+  if (laps.empty()) return row;
+  const double fastest = *std::min_element(laps.begin(), laps.end());
+  for (std::size_t i = 0; i < laps.size(); ++i) {
+    row->append(el("div", {.cls = laps[i] == fastest ? "chip fast" : "chip"},
+                   el("div", {.cls = "cap", .text = "Lap " + std::to_string(i + 1)}),
+                   el("div", {.cls = "t", .text = formatTime(laps[i])})));
+  }
+  return row;
+}
+
+}  // namespace
+
+int cupPointsFor(int place) {
+  return place >= 1 && place <= static_cast<int>(std::size(kCupPoints)) ? kCupPoints[place - 1] : 0;
+}
+
+std::string raceTitle(int place) {
+  if (place == 1) return "🏆 You win!";
+  return ordinal(place) + (place <= 3 ? " place!" : " place");
+}
+
+ElementPtr trialCard(const TrialResult& result) {
+  return el("div", {.cls = "card results-card trial"}, title(result.newBest ? "New best!" : "Finished!"),
+            el("div", {.cls = "big", .text = formatTime(result.time)}), lapChips(result.lapTimes),
+            goButton("Try again", "again"), linkButton("Menu", "menu"));
+}
+
+ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr share, ElementPtr more) {
+  const bool cup = result.round.has_value();
+  std::string second = result.trackName;
+  if (cup) second += " · Race " + std::to_string(*result.round + 1) + " of " + std::to_string(result.races);
+
+  auto list = el("div", {.cls = "results"});
+  for (std::size_t i = 0; i < result.rows.size(); ++i) {
+    const ResultRow& r = result.rows[i];
+    const int place = static_cast<int>(i) + 1;
+    auto row = el("div", {.cls = r.me ? "res me" : "res"}, el("div", {.cls = "place", .text = ordinal(place)}),
+                  el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}),
+                  el("div", {.cls = "name", .text = r.name}),
+                  el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
+    if (cup) row->append(el("div", {.cls = "pts", .text = "+" + std::to_string(cupPointsFor(place))}));
+    list->append(std::move(row));
+  }
+
+  ElementPtr main;
+  if (!cup) main = goButton("Race again", "again");
+  else if (*result.round < result.races - 1) main = goButton("Next race", "gpnext");
+  else main = goButton("See the cup", "gpend");
+
+  return el("div", {.cls = "card results-card race"}, title(raceTitle(result.place)),
+            el("div", {.cls = "sub2", .text = second}), std::move(list), std::move(main),
+            result.place == 1 ? std::move(share) : nullptr, linkButton("Menu", "menu"), std::move(more));
+}
+
+ElementPtr cupStandingsCard(const std::vector<CupRow>& entries) {
+  int place = 0;
+  auto list = el("div", {.cls = "results"});
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool me = entries[i].name == "You";
+    if (me) place = static_cast<int>(i) + 1;
+    list->append(el("div", {.cls = me ? "res cup me" : "res cup"},
+                    el("div", {.cls = "place", .text = ordinal(static_cast<int>(i) + 1)}),
+                    el("div", {.cls = "name", .text = entries[i].name}),
+                    el("div", {.cls = "pts", .text = std::to_string(entries[i].points) + " pts"})));
+  }
+  const std::string heading = place == 1 ? "🏆 Grand Prix champion!" : ordinal(place) + " in the Grand Prix";
+  return el("div", {.cls = "card results-card cup"}, title(heading), std::move(list),
+            goButton("Race the cup again", "gp"), linkButton("Menu", "menu"));
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+// The results cards as element trees: the time-trial card, the race card (with cup points in a
+// cup) and the cup standings card. The caller gathers what they show into the records below.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/overlay/build.h"
+#include "ui/screens/portraits.h"
+
+namespace ui {
+
+struct TrialResult {
+  bool newBest = false;
+  double time = 0;
+  std::vector<double> lapTimes;
+};
+
+// One row of the race card, in ranking order; `time` is empty for a kart still racing.
+struct ResultRow {
+  std::string kartId;
+  std::string name;
+  std::optional<double> time;
+  bool me = false;
+};
+
+struct RaceResult {
+  int place = 1;
+  std::string trackName;
+  std::vector<ResultRow> rows;
+  // In a cup: the round (0-based) and the number of races.
+  std::optional<int> round;
+  int races = 0;
+};
+
+struct CupRow {
+  std::string name;
+  int points = 0;
+};
+
+overlay::ElementPtr trialCard(const TrialResult& result);
+// `share` is the meta layer's share button (placed on a win), `more` its block of links; both
+// may be null.
+overlay::ElementPtr raceCard(const RaceResult& result, Portraits& portraits, overlay::ElementPtr share,
+                             overlay::ElementPtr more);
+overlay::ElementPtr cupStandingsCard(const std::vector<CupRow>& entries);
+
+// The title of the race card for a place: "🏆 You win!", "2nd place!", "4th place".
+std::string raceTitle(int place);
+
+// Cup points for a 1-based place: 10, 7, 5, 3, 1, and 0 beyond.
+int cupPointsFor(int place);
+
+}  // namespace ui

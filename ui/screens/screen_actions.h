@@ -1,0 +1,42 @@
+// The action dispatcher of the screens: a click on a button carrying `data-kart`, `data-diff`,
+// `data-track` or `data-act` (or on anything inside it) first unlocks the sound, then chooses a
+// kart or a difficulty, starts a race, or runs the named action (track choice, cup, restart,
+// pause, menu, help, sound).
+#pragma once
+
+#include <string>
+
+#include "platform/overlay/click_dispatcher.h"
+
+namespace race {
+class Game;
+}
+
+namespace ui {
+
+class ScreenView;
+class RaceResults;
+
+class ScreenActions {
+ public:
+  ScreenActions(ScreenView& screens, RaceResults& results) : screens_(screens), results_(results) {}
+
+  void attach(race::Game& game) { game_ = &game; }
+  // Registers the four attributes with the overlay's dispatcher.
+  void install(overlay::ClickDispatcher& clicks);
+  // Handles a click on `target`, which carries `attr`.
+  void handle(const overlay::Element& target, const std::string& attr);
+  void act(const std::string& action);
+
+ private:
+  void chooseKart(const std::string& id);
+  void chooseDifficulty(const std::string& index);
+  void startTrack(const std::string& index);
+  int loadedTrack() const;
+
+  ScreenView& screens_;
+  RaceResults& results_;
+  race::Game* game_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,72 @@
+#include "ui/screens/screen_view.h"
+
+#include "race/game.h"
+#include "ui/screens/menu_cards.h"
+
+namespace ui {
+
+using overlay::el;
+
+namespace {
+// The logo is drawn at twice its largest shown size so that it stays sharp on dense displays.
+constexpr int kLogoWidth = 680;
+constexpr int kLogoHeight = 240;
+}  // namespace
+
+ScreenView::ScreenView(overlay::Element& root, platform::TaskQueue& tasks, Portraits& portraits, bool coarsePointer)
+    : tasks_(tasks), portraits_(portraits), coarse_(coarsePointer) {
+  ui_ = &root.append(el("div", {.id = "ui", .cls = "hidden"}));
+}
+
+ScreenView::~ScreenView() {
+  if (splashTimer_) tasks_.cancel(splashTimer_);
+}
+
+void ScreenView::addSplash(overlay::Element& root) {
+  if (splash_) return;
+  splash_ = &root.append(el(
+      "div", {.id = "splash"},
+      el("div", {.cls = "logo",
+                 .style = overlay::Style().aspectRatio(static_cast<float>(kLogoWidth) / kLogoHeight),
+                 .image = portraits_.logo(kLogoWidth, kLogoHeight)}),
+      el("div", {.cls = "by", .spans = {{"a lumora game ", 0, {}}, {"by brindle", 0, "#5cbde0"}}})));
+}
+
+overlay::Element* ScreenView::card() const { return ui_->children().empty() ? nullptr : ui_->children().front().get(); }
+
+void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
+  ui_->clearChildren();
+  if (content) ui_->append(std::move(content));
+  ui_->setClasses(cls);
+}
+
+void ScreenView::showTrackPick(bool trial) {
+  if (game_) game_->mode = trial ? race::Mode::trial : race::Mode::race;
+  static const race::GameSave kEmpty;
+  showCard(trackPickCard(trial, game_ ? game_->save : kEmpty, game_ ? game_->raceLaps : 3));
+}
+
+void ScreenView::showHelp() { showCard(helpCard(coarse_)); }
+
+void ScreenView::showLoading() { showCard(loadingCard()); }
+
+void ScreenView::showMainMenu() {
+  static const race::GameSave kEmpty;
+  showCard(mainMenuCard(game_ ? game_->save : kEmpty, portraits_, links_->menuBar()));
+}
+
+void ScreenView::showPause() { showCard(pauseCard(), "menu dim"); }
+
+void ScreenView::hideOverlay() { showCard(nullptr, "hidden"); }
+
+void ScreenView::removeSplash() {
+  if (!splash_ || splashTimer_) return;
+  splash_->addClass("out");
+  splashTimer_ = tasks_.after(kSplashRemoveMs, [this] {
+    splashTimer_ = 0;
+    if (splash_ && splash_->parent()) splash_->parent()->remove(*splash_);
+    splash_ = nullptr;
+  });
+}
+
+}  // namespace ui

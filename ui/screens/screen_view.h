@@ -1,0 +1,65 @@
+// The screens overlay: the `ui` layer that holds at most one card (class `menu`, `menu dim` or
+// `hidden`) and the splash above everything. It answers the game's screen calls (loading,
+// main menu, pause, hide, splash removal) and shows the track choice and help cards.
+#pragma once
+
+#include <string>
+
+#include "platform/app/task_queue.h"
+#include "platform/overlay/build.h"
+#include "race/game_hooks.h"
+#include "ui/screens/meta_links.h"
+#include "ui/screens/portraits.h"
+
+namespace race {
+class Game;
+}
+
+namespace ui {
+
+class ScreenView final : public race::GameScreens {
+ public:
+  static constexpr double kSplashRemoveMs = 500;
+
+  // Appends the `ui` layer to `root`; `splashParent` gets the splash (append it last, so that
+  // it lies above the meta panel too).
+  ScreenView(overlay::Element& root, platform::TaskQueue& tasks, Portraits& portraits, bool coarsePointer);
+  ~ScreenView() override;
+  ScreenView(const ScreenView&) = delete;
+  ScreenView& operator=(const ScreenView&) = delete;
+
+  void attach(race::Game& game) { game_ = &game; }
+  void setMetaLinks(MetaLinks* links) { links_ = links ? links : &noLinks_; }
+  MetaLinks& metaLinks() { return *links_; }
+  // The splash layer; call once the layers above the screens (the meta panel) are in place.
+  void addSplash(overlay::Element& root);
+
+  // Replaces the card and the overlay's class ("menu", "menu dim" or "hidden").
+  void showCard(overlay::ElementPtr content, const std::string& cls = "menu");
+  void showTrackPick(bool trial);
+  void showHelp();
+
+  // GameScreens.
+  void showLoading() override;
+  void showMainMenu() override;
+  void showPause() override;
+  void hideOverlay() override;
+  void removeSplash() override;
+
+  overlay::Element& ui() { return *ui_; }
+  overlay::Element* card() const;
+  overlay::Element* splash() const { return splash_; }
+
+ private:
+  platform::TaskQueue& tasks_;
+  Portraits& portraits_;
+  bool coarse_;
+  race::Game* game_ = nullptr;
+  MetaLinks noLinks_;
+  MetaLinks* links_ = &noLinks_;
+  overlay::Element* ui_ = nullptr;
+  overlay::Element* splash_ = nullptr;
+  platform::TaskQueue::TimerId splashTimer_ = 0;
+};
+
+}  // namespace ui
