@@ -60,43 +60,37 @@ void AudioContext::stage(const AudioCommand& command) {
   if (overflowed_ || !commands_->stage(command)) overflowed_ = true;
 }
 
-NodeId AudioContext::createOscillator(Wave wave, float frequency) {
-  const NodeId id = allocate(NodeKind::Oscillator);
+NodeId AudioContext::create(AudioCommand command) {
+  const NodeId id = allocate(command.kind);
   if (!id.valid()) return id;
+  command.op = AudioCommand::Op::Create;
+  command.node = id.index;
+  stage(command);
+  return id;
+}
+
+NodeId AudioContext::createOscillator(Wave wave, float frequency) {
   AudioCommand c;
-  c.op = AudioCommand::Op::Create;
-  c.node = id.index;
   c.kind = NodeKind::Oscillator;
   c.wave = wave;
   c.initial[0] = frequency;
-  stage(c);
-  return id;
+  return create(c);
 }
 
 NodeId AudioContext::createGain(float gain) {
-  const NodeId id = allocate(NodeKind::Gain);
-  if (!id.valid()) return id;
   AudioCommand c;
-  c.op = AudioCommand::Op::Create;
-  c.node = id.index;
   c.kind = NodeKind::Gain;
   c.initial[0] = gain;
-  stage(c);
-  return id;
+  return create(c);
 }
 
 NodeId AudioContext::createBiquad(FilterType type, float frequency, float q) {
-  const NodeId id = allocate(NodeKind::Biquad);
-  if (!id.valid()) return id;
   AudioCommand c;
-  c.op = AudioCommand::Op::Create;
-  c.node = id.index;
   c.kind = NodeKind::Biquad;
   c.filter = type;
   c.initial[0] = frequency;
   c.initial[1] = q;
-  stage(c);
-  return id;
+  return create(c);
 }
 
 BufferId AudioContext::createBuffer(std::vector<float> samples) {
@@ -106,61 +100,36 @@ BufferId AudioContext::createBuffer(std::vector<float> samples) {
 
 NodeId AudioContext::createBufferSource(BufferId buffer, bool loop) {
   if (!buffer.valid() || buffer.index >= buffers_.size()) return NodeId{};
-  const NodeId id = allocate(NodeKind::BufferSource);
-  if (!id.valid()) return id;
   const std::vector<float>& data = *buffers_[buffer.index];
   AudioCommand c;
-  c.op = AudioCommand::Op::Create;
-  c.node = id.index;
   c.kind = NodeKind::BufferSource;
   c.loop = loop;
   c.samples = data.data();
   c.length = static_cast<std::uint32_t>(data.size());
+  return create(c);
+}
+
+void AudioContext::send(AudioCommand::Op op, NodeId node, double time, std::uint16_t other) {
+  if (!usable(node)) return;
+  AudioCommand c;
+  c.op = op;
+  c.node = node.index;
+  c.time = time;
+  c.other = other;
   stage(c);
-  return id;
 }
 
 void AudioContext::connect(NodeId from, NodeId to) {
-  if (!usable(from) || !usable(to) || from == to) return;
-  AudioCommand c;
-  c.op = AudioCommand::Op::Connect;
-  c.node = from.index;
-  c.other = to.index;
-  stage(c);
+  if (usable(to) && from != to) send(AudioCommand::Op::Connect, from, 0.0, to.index);
 }
 
-void AudioContext::disconnect(NodeId from) {
-  if (!usable(from)) return;
-  AudioCommand c;
-  c.op = AudioCommand::Op::Disconnect;
-  c.node = from.index;
-  stage(c);
-}
-
-void AudioContext::start(NodeId source, double when) {
-  if (!usable(source)) return;
-  AudioCommand c;
-  c.op = AudioCommand::Op::Start;
-  c.node = source.index;
-  c.time = when;
-  stage(c);
-}
-
-void AudioContext::stop(NodeId source, double when) {
-  if (!usable(source)) return;
-  AudioCommand c;
-  c.op = AudioCommand::Op::Stop;
-  c.node = source.index;
-  c.time = when;
-  stage(c);
-}
+void AudioContext::disconnect(NodeId from) { send(AudioCommand::Op::Disconnect, from); }
+void AudioContext::start(NodeId source, double when) { send(AudioCommand::Op::Start, source, when); }
+void AudioContext::stop(NodeId source, double when) { send(AudioCommand::Op::Stop, source, when); }
 
 void AudioContext::release(NodeId node) {
   if (!usable(node) || node.index == AudioGraph::kDestination) return;
-  AudioCommand c;
-  c.op = AudioCommand::Op::Release;
-  c.node = node.index;
-  stage(c);
+  send(AudioCommand::Op::Release, node);
   slots_[node.index].released = true;
   releasedInBatch_.push_back(node.index);
 }

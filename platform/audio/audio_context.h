@@ -74,6 +74,10 @@ class AudioContext {
   };
 
   NodeId allocate(NodeKind kind);
+  // Makes a node of command.kind, its settings taken from the command.
+  NodeId create(AudioCommand command);
+  // Stages a command for one of the game's nodes; ignored for invalid, stale or released ones.
+  void send(AudioCommand::Op op, NodeId node, double time = 0.0, std::uint16_t other = 0);
   void reclaim();
   bool usable(NodeId node) const;
   void stage(const AudioCommand& command);
