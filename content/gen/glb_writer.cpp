@@ -9,6 +9,13 @@
 namespace content {
 namespace {
 
+bool usesGlow(const ModelNode& node) {
+  if (!node.mesh.glow.empty()) return true;
+  for (const ModelNode& child : node.children)
+    if (usesGlow(child)) return true;
+  return false;
+}
+
 using Json = nlohmann::json;
 
 constexpr int kArrayBuffer = 34962;
@@ -33,11 +40,13 @@ class GlbBuilder {
     }
     json_["textures"] = Json::array({{{"sampler", 0}, {"source", 0}}});
     const Json pbr = {{"baseColorTexture", {{"index", 0}}}, {"metallicFactor", 0.0}, {"roughnessFactor", 1.0}};
-    json_["materials"] = Json::array({
-        {{"name", model.name + "-surface"}, {"pbrMetallicRoughness", pbr}},
-        {{"name", model.name + "-glow"}, {"pbrMetallicRoughness", pbr},
-         {"emissiveTexture", {{"index", 0}}}, {"emissiveFactor", {1.0, 1.0, 1.0}}},
-    });
+    json_["materials"] = Json::array({{{"name", model.name + "-surface"}, {"pbrMetallicRoughness", pbr}}});
+    bool glow = false;
+    for (const ModelNode& root : model.roots) glow = glow || usesGlow(root);
+    if (glow) {
+      json_["materials"].push_back({{"name", model.name + "-glow"}, {"pbrMetallicRoughness", pbr},
+                                    {"emissiveTexture", {{"index", 0}}}, {"emissiveFactor", {1.0, 1.0, 1.0}}});
+    }
   }
 
   std::vector<std::uint8_t> build() {

@@ -1,5 +1,7 @@
 #include "content/gen/kart_models.h"
 
+#include <cmath>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -80,7 +82,10 @@ Mesh chassis(const KartStyle& style) {
 Mesh wheel(bool back, std::string_view rim) {
   MeshBuilder b;
   const float half = back ? 0.1f : 0.08f;
-  b.paint("tyre").cylinder({-half, 0.0f, 0.0f}, {half, 0.0f, 0.0f}, kWheelRadius, kWheelRadius, 12);
+  // Twelve facets with flats at the top and bottom: the circumradius puts the flats at the radius,
+  // so the tyre touches the ground at y = 0.
+  const float tyre = kWheelRadius / std::cos(std::numbers::pi_v<float> / 12.0f);
+  b.paint("tyre").cylinder({-half, 0.0f, 0.0f}, {half, 0.0f, 0.0f}, tyre, tyre, 12);
   // The tread's inner wall and the rim stand a little proud of the tyre on both faces, so the wheel
   // looks the same from either side of the kart.
   b.paint("tyre-wall").cylinder({-half - 0.005f, 0.0f, 0.0f}, {half + 0.005f, 0.0f, 0.0f}, 0.15f, 0.15f, 12);

@@ -1,0 +1,113 @@
+// The content folder holds exactly the 45 entries of the built-in table, the generator makes the
+// same bytes every time, and the main entry only points at entries that exist.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "tests/content/content_paths.h"
+
+namespace fs = std::filesystem;
+using content_test::contentDir;
+
+namespace {
+
+// The table as the game and the host know it.
+const std::set<std::string> kTable = {
+    "/models/kart-oobi.glb", "/models/kart-oodi.glb", "/models/kart-ooli.glb", "/models/kart-oopi.glb",
+    "/models/kart-oozi.glb", "/models/bannerTowerGreen.glb", "/models/bannerTowerRed.glb",
+    "/models/barrierRed.glb", "/models/barrierWhite.glb", "/models/billboard.glb", "/models/fenceStraight.glb",
+    "/models/flagCheckers.glb", "/models/flagGreen.glb", "/models/flagRed.glb", "/models/grandStand.glb",
+    "/models/grandStandCovered.glb", "/models/lightPostLarge.glb", "/models/overheadLights.glb",
+    "/models/pitsGarage.glb", "/models/pylon.glb", "/models/tent.glb", "/models/tentLong.glb",
+    "/models/treeLarge.glb", "/models/treeSmall.glb", "/models/Textures/colormap.png",
+    "/karts/kart-oobi.webp", "/karts/kart-oodi.webp", "/karts/kart-ooli.webp", "/karts/kart-oopi.webp",
+    "/karts/kart-oozi.webp", "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
+    "/assets/fredoka-latin-600-normal-CcrEjrB4.woff", "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
+    "/assets/fredoka-latin-700-normal-C8FeHd3X.woff", "/lumora-logo.svg", "/index.html", "/assets/index.css",
+    "/assets/fredoka-OFL.txt", "/manifest.webmanifest", "/favicon.svg", "/icon-192.png", "/icon-512.png",
+    "/lumora-mark.svg", "/apple-touch-icon.png", "/icon-maskable-512.png",
+};
+
+std::set<std::string> filesUnder(const fs::path& root) {
+  std::set<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) out.insert("/" + fs::relative(entry.path(), root).generic_string());
+  }
+  return out;
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  return buffer.str();
+}
+
+TEST(ContentTable, FolderHoldsExactlyTheFortyFiveEntries) {
+  ASSERT_EQ(kTable.size(), 45u);
+  EXPECT_EQ(filesUnder(contentDir()), kTable);
+  for (const std::string& path : kTable) {
+    EXPECT_GT(fs::file_size(contentDir() / path.substr(1)), 0u) << path;
+  }
+}
+
+TEST(ContentTable, FontFilesAreWoffAndWoff2WithTheirLicence) {
+  for (const char* name : {"fredoka-latin-600-normal-C4zohCW5.woff2", "fredoka-latin-700-normal-BOIZVyIN.woff2"}) {
+    EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), "wOF2") << name;
+  }
+  for (const char* name : {"fredoka-latin-600-normal-CcrEjrB4.woff", "fredoka-latin-700-normal-C8FeHd3X.woff"}) {
+    EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), "wOFF") << name;
+  }
+  EXPECT_NE(readAll(contentDir() / "assets/fredoka-OFL.txt").find("SIL Open Font License"), std::string::npos);
+}
+
+TEST(ContentTable, MainEntryAndStylesOnlyReferToEntriesThatExist) {
+  const std::regex link(R"re((?:src|href)="(/[^"]*)"|url\("(/[^"]*)"\))re");
+  int links = 0;
+  for (const char* document : {"index.html", "assets/index.css", "manifest.webmanifest"}) {
+    const std::string text = readAll(contentDir() / document);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      const std::string target = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+      EXPECT_TRUE(kTable.count(target)) << document << " refers to " << target;
+      ++links;
+    }
+    const std::regex manifestIcon(R"re("src": "(/[^"]*)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), manifestIcon); it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(kTable.count((*it)[1].str())) << document << " names " << (*it)[1].str();
+      ++links;
+    }
+  }
+  EXPECT_GT(links, 15);
+}
+
+// Running the generator again gives the same bytes for every file.
+TEST(ContentTable, GeneratorIsDeterministic) {
+  const fs::path again = fs::temp_directory_path() / ("skidlark-content-again-" + std::to_string(::getpid()));
+  const fs::path ico = again.string() + ".ico";
+  const std::string fonts = std::string(SKIDLARK_CONTENT_SOURCES) + "/node_modules/@fontsource/fredoka/files";
+  const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + again.string() + "\" \"" +
+                              fonts + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/OFL-fredoka.txt\" \"" + ico.string() + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  for (const std::string& path : kTable) {
+    EXPECT_EQ(readAll(again / path.substr(1)), readAll(contentDir() / path.substr(1))) << path << " differs";
+  }
+  EXPECT_EQ(readAll(ico), readAll(SKIDLARK_ICON_FILE));
+  fs::remove_all(again);
+  fs::remove(ico);
+}
+
+TEST(ContentTable, GeneratorFailsClearlyWithoutItsFonts) {
+  const fs::path out = fs::temp_directory_path() / ("skidlark-content-nofonts-" + std::to_string(::getpid()));
+  const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + out.string() +
+                              "\" /nonexistent-fonts /nonexistent-licence \"" + out.string() + ".ico\" 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  fs::remove_all(out);
+}
+
+}  // namespace
