@@ -137,17 +137,15 @@ vec3 acesFilmic(vec3 color) {
 }
 
 #ifdef SHADOWS
-// Percentage-closer filtering: nine hardware-compared (bilinear) taps.
+// Percentage-closer filtering: four hardware-compared bilinear taps half a texel apart, which
+// weigh a 3 × 3 texel neighbourhood like a tent filter.
 float shadowFactor() {
   vec3 c = vShadowCoord.xyz;
   if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
   c.z += uShadow.x;
-  float texel = uShadow.z;
-  float sum = 0.0;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx)
-      sum += texture(uShadowMap, vec3(c.xy + vec2(dx, dy) * texel, c.z));
-  return sum / 9.0;
+  float h = 0.5 * uShadow.z;
+  return 0.25 * (texture(uShadowMap, vec3(c.x - h, c.y - h, c.z)) + texture(uShadowMap, vec3(c.x + h, c.y - h, c.z)) +
+                 texture(uShadowMap, vec3(c.x - h, c.y + h, c.z)) + texture(uShadowMap, vec3(c.x + h, c.y + h, c.z)));
 }
 #endif
 
@@ -191,7 +189,7 @@ void main() {
     if (i >= lights) break;
     float light = max(dot(n, uDirDirection[i].xyz), 0.0);
 #ifdef SHADOWS
-    if (i == int(uShadow.w)) light *= shadowFactor();
+    if (i == int(uShadow.w) && light > 0.0) light *= shadowFactor();
 #endif
     irradiance += light * uDirColor[i].rgb;
   }
