@@ -158,7 +158,7 @@ Image renderContactSheet(const fs::path& contentDir) {
   const int kartCell = 300, propCell = 236, columns = 5;
   const int propRows = static_cast<int>((propTable().size() + columns - 1) / columns);
   const int width = columns * kartCell + 40;
-  const int height = 80 + (kartCell + 40) + propRows * (propCell + 54) + 260 + 300;
+  const int height = 80 + (kartCell + 40) + (kartCell - 60) + propRows * (propCell + 54) + 260 + 200;
   Sheet sheet(width, height, fonts);
   sheet.text("skidlark — built-in content", 20, 16, "Fredoka Bold 30px", 0xffd23a);
 
@@ -174,6 +174,16 @@ Image renderContactSheet(const fs::path& contentDir) {
     ++column;
   }
   y += kartCell + 40;
+  // The same karts from behind and above, as the race camera sees them.
+  column = 0;
+  for (const KartInfo& kart : kartTable()) {
+    const double x = 20 + column * kartCell;
+    sheet.panel(x, y, kartCell - 10, kartCell - 70, 0.72);
+    const fs::path file = contentDir / "models" / (std::string(kart.id) + ".glb");
+    sheet.image(renderModel(file, kartCell - 70, {-0.35f, 0.55f, -1.0f}), x + 30, y, kartCell - 70, kartCell - 70);
+    ++column;
+  }
+  y += kartCell - 60;
   column = 0;
   for (const PropInfo& prop : propTable()) {
     const double x = 20 + column * (propCell + 64);

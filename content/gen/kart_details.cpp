@@ -31,7 +31,19 @@ void sideShape(MeshBuilder& b, const std::vector<glm::vec2>& profile, float side
 }  // namespace
 
 void blazeDetails(MeshBuilder& b, const KartStyle& s) {
-  spoiler(b, s.deep, 0.7f, 0.42f, true);
+  spoiler(b, s.deep, 0.7f, 0.42f, false);
+  // Flame-shaped end plates on the wing.
+  for (float side : {-1.0f, 1.0f}) {
+    const float x0 = side > 0 ? 0.42f : -0.45f;
+    b.paint(s.light).prism({{-0.7f, 0.56f}, {-0.46f, 0.6f}, {-0.52f, 0.86f}}, Axis::X, x0, x0 + 0.03f);
+    b.paint(s.accent).prism({{-0.66f, 0.6f}, {-0.5f, 0.62f}, {-0.56f, 0.78f}}, Axis::X, x0 - 0.004f, x0 + 0.034f);
+  }
+  // Flames over the nose: an orange tongue with a yellow core.
+  b.push(translate({0.0f, 0.0f, 0.18f}) * rotateX(0.13f));
+  b.paint(s.light).prism({{-0.13f, 0.34f}, {0.13f, 0.34f}, {0.06f, 0.18f}, {0.0f, 0.02f}, {-0.06f, 0.18f}}, Axis::Y,
+                         0.365f, 0.38f);
+  b.paint(s.accent).prism({{-0.07f, 0.3f}, {0.07f, 0.3f}, {0.0f, 0.08f}}, Axis::Y, 0.37f, 0.385f);
+  b.pop();
   // Flames licking back along the pods: a yellow tongue over an orange one.
   for (float side : {-1.0f, 1.0f}) {
     b.paint(s.light);
@@ -39,10 +51,8 @@ void blazeDetails(MeshBuilder& b, const KartStyle& s) {
     b.paint(s.accent);
     sideShape(b, {{0.05f, 0.17f}, {0.05f, 0.23f}, {-0.1f, 0.2f}}, side);
   }
-  // Flame decal on the nose and twin fat exhausts.
-  b.paint(s.accent).prism({{-0.06f, 0.0f}, {0.06f, 0.0f}, {0.0f, 0.2f}}, Axis::Y, 0.36f, 0.38f, glm::vec2(1.0f),
-                          glm::vec2(0.0f));
-  b.paint("chrome").cylinder({0.14f, 0.28f, -0.5f}, {0.14f, 0.33f, -0.66f}, 0.035f, 0.045f, 8);
+  // A second fat exhaust.
+  b.paint("chrome").cylinder({0.08f, 0.26f, -0.5f}, {0.08f, 0.27f, -0.66f}, 0.035f, 0.045f, 8);
 }
 
 void dashDetails(MeshBuilder& b, const KartStyle& s) {
@@ -54,6 +64,10 @@ void dashDetails(MeshBuilder& b, const KartStyle& s) {
     b.push(translate({0.0f, 0.0f, 0.18f}) * rotateX(0.12f));
     b.box({side * 0.055f - 0.02f, 0.36f, 0.0f}, {side * 0.055f + 0.02f, 0.375f, 0.42f});
     b.pop();
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    b.box({side * 0.07f - 0.025f, 0.395f, -0.58f}, {side * 0.07f + 0.025f, 0.405f, -0.36f});
+    b.box({side * 0.07f - 0.025f, 0.56f, -0.665f}, {side * 0.07f + 0.025f, 0.565f, -0.475f});
   }
   // Number roundel on the nose and speed fins on the pods.
   b.paint(s.accent).cylinder({0.0f, 0.3f, 0.52f}, {0.0f, 0.345f, 0.52f}, 0.08f, 0.08f, 12);
@@ -78,25 +92,21 @@ void limeDetails(MeshBuilder& b, const KartStyle& s) {
   b.push(translate({0.16f, 0.93f, -0.54f}) * rotateZ(-0.5f) * rotateX(0.3f));
   b.paint(s.light).sphere({0.0f, 0.0f, 0.0f}, {0.1f, 0.035f, 0.06f}, 6, 3);
   b.pop();
-  // Bubble fenders over the front wheels.
-  b.paint(s.light);
-  for (float side : {-1.0f, 1.0f}) {
-    b.sphere({side * 0.277f, 0.42f, 0.324f}, {0.07f, 0.025f, 0.17f}, 8, 3);
-  }
+  // A slice of lime on the engine cowl.
+  b.paint(s.light).cylinder({0.0f, 0.39f, -0.47f}, {0.0f, 0.41f, -0.47f}, 0.09f, 0.09f, 10);
+  b.paint(s.deep).cylinder({0.0f, 0.39f, -0.47f}, {0.0f, 0.415f, -0.47f}, 0.03f, 0.03f, 6);
 }
 
 void pixieDetails(MeshBuilder& b, const KartStyle& s) {
   spoiler(b, s.deep, 0.55f, 0.34f, false);
-  // Fairy wings rising from behind the seat, two on each side.
-  b.paint(s.accent);
+  // Fairy wings rising from behind the seat, a large and a small one on each side.
   for (float side : {-1.0f, 1.0f}) {
-    b.push(translate({side * 0.14f, 0.62f, -0.4f}) * rotateZ(side * 0.75f) * rotateX(-0.35f));
-    b.sphere({0.0f, 0.2f, -0.02f}, {0.018f, 0.22f, 0.11f}, 6, 4);
+    b.push(translate({side * 0.12f, 0.62f, -0.44f}) * rotateZ(-side * 0.85f) * rotateX(-0.25f));
+    b.paint(s.accent).sphere({0.0f, 0.2f, -0.03f}, {0.014f, 0.2f, 0.11f}, 8, 5);
     b.pop();
-    b.push(translate({side * 0.14f, 0.55f, -0.42f}) * rotateZ(side * 1.35f) * rotateX(-0.45f));
-    b.paint(s.light).sphere({0.0f, 0.14f, -0.02f}, {0.015f, 0.15f, 0.075f}, 6, 4);
+    b.push(translate({side * 0.12f, 0.56f, -0.46f}) * rotateZ(-side * 1.45f) * rotateX(-0.35f));
+    b.paint(s.light).sphere({0.0f, 0.13f, -0.03f}, {0.012f, 0.13f, 0.075f}, 8, 5);
     b.pop();
-    b.paint(s.accent);
   }
   // A gem on the nose and hearts on the pods.
   b.paint(s.light).sphere({0.0f, 0.4f, 0.46f}, {0.06f, 0.07f, 0.06f}, 4, 2);
@@ -115,9 +125,10 @@ void zapDetails(MeshBuilder& b, const KartStyle& s) {
     sideShape(b, {{0.07f, 0.27f}, {0.01f, 0.27f}, {-0.06f, 0.18f}, {-0.02f, 0.18f}}, side);
     sideShape(b, {{0.0f, 0.2f}, {0.04f, 0.2f}, {-0.1f, 0.11f}}, side);
   }
-  // Black chevron over the nose and an antenna with a glowing tip.
-  b.push(translate({0.0f, 0.0f, 0.18f}) * rotateX(0.12f));
-  b.box({-0.03f, 0.36f, 0.02f}, {0.03f, 0.375f, 0.4f});
+  // A lightning bolt down the nose and an antenna with a glowing tip.
+  b.push(translate({0.0f, 0.0f, 0.18f}) * rotateX(0.13f));
+  b.prism({{-0.02f, 0.02f}, {0.06f, 0.02f}, {0.0f, 0.2f}, {-0.06f, 0.2f}}, Axis::Y, 0.365f, 0.38f);
+  b.prism({{0.04f, 0.17f}, {-0.04f, 0.17f}, {0.02f, 0.4f}}, Axis::Y, 0.365f, 0.38f);
   b.pop();
   b.paint("metal-dark").cylinder({-0.16f, 0.4f, -0.5f}, {-0.2f, 1.02f, -0.6f}, 0.012f, 0.008f, 5);
   b.glow(true).paint(s.light).sphere({-0.2f, 1.05f, -0.6f}, glm::vec3(0.045f), 8, 5);

@@ -64,9 +64,13 @@ Mesh chassis(const KartStyle& style) {
   b.push(translate({0.0f, 0.3f, -0.27f}) * rotateX(-0.22f));
   b.chamferBox({-0.18f, 0.0f, -0.05f}, {0.18f, 0.4f, 0.04f}, Axis::Z, 0.06f);
   b.pop();
-  b.paint("metal-dark").chamferBox({-0.25f, 0.16f, -0.58f}, {-0.05f, 0.42f, -0.38f}, Axis::Y, 0.04f);
-  b.paint("chrome").cylinder({-0.2f, 0.3f, -0.5f}, {-0.2f, 0.34f, -0.66f}, 0.035f, 0.045f, 8);
-  b.paint("metal-dark").chamferBox({0.06f, 0.18f, -0.56f}, {0.22f, 0.32f, -0.4f}, Axis::Y, 0.03f);
+  // Engine cowl behind the seat, in the kart's colour, with tail lights and the exhaust.
+  b.paint("metal-dark").chamferBox({-0.22f, 0.15f, -0.56f}, {0.22f, 0.24f, -0.36f}, Axis::Y, 0.03f);
+  b.paint(style.base).chamferBox({-0.23f, 0.22f, -0.6f}, {0.23f, 0.4f, -0.34f}, Axis::Z, 0.06f, {0.92f, 0.85f});
+  b.glow(true).paint("signal-red");
+  for (float side : {-1.0f, 1.0f}) b.box({side * 0.16f - 0.045f, 0.28f, -0.607f}, {side * 0.16f + 0.045f, 0.33f, -0.59f});
+  b.glow(false);
+  b.paint("chrome").cylinder({-0.08f, 0.26f, -0.5f}, {-0.08f, 0.27f, -0.66f}, 0.035f, 0.045f, 8);
 
   // Steering column and wheel.
   b.paint("metal-dark").cylinder({0.0f, 0.3f, 0.3f}, {0.0f, 0.55f, 0.1f}, 0.022f, 0.022f, 6);
@@ -117,7 +121,9 @@ Mesh driver(const KartStyle& style) {
   // Helmet with an open face; its crown is the top of the kart.
   const float crown = kTop - 0.3f;
   const float radius = 0.27f;
-  b.paint(style.base).sphere({0.0f, crown - radius, 0.0f}, glm::vec3(radius), 12, 8);
+  b.paint(style.base).sphere({0.0f, crown - radius, 0.0f}, glm::vec3(radius - 0.006f), 12, 8);
+  // A stripe over the crown from front to back, standing just proud of the shell.
+  b.paint(style.accent).sphere({0.0f, crown - radius, -0.005f}, {0.07f, radius, radius}, 12, 8);
   b.paint(style.accent).chamferBox({-0.2f, crown - 0.13f, 0.16f}, {0.2f, crown - 0.09f, 0.3f}, Axis::X, 0.015f);
   b.paint("skin").sphere({0.0f, crown - 0.31f, 0.13f}, {0.19f, 0.16f, 0.16f}, 10, 6);
   b.paint("eye");

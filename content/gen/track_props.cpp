@@ -20,10 +20,9 @@ void barrier(MeshBuilder& b, bool red) {
   const std::vector<glm::vec2> body = {{-0.773f, -0.01f}, {-0.65f, -0.01f}, {-0.65f, 0.03f},
                                        {-0.676f, 0.121f}, {-0.747f, 0.121f}, {-0.773f, 0.03f}};
   b.paint(red ? "barrier-red" : "barrier-white").prism(body, Axis::X, -0.345f, -0.105f);
-  // A band in the other colour round the middle, and a dark foot.
+  // A band in the other colour round the middle.
   const std::vector<glm::vec2> band = {{-0.7755f, 0.05f}, {-0.6475f, 0.05f}, {-0.6555f, 0.08f}, {-0.7675f, 0.08f}};
   b.paint(red ? "barrier-white" : "barrier-red").prism(band, Axis::X, -0.35f, -0.1f);
-  b.paint("concrete-dark").box({-0.35f, -0.01f, -0.773f}, {-0.1f, 0.005f, -0.65f});
 }
 
 void treeLarge(MeshBuilder& b) {
