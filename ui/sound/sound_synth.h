@@ -12,11 +12,10 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_types.h"
-#include "ui/sound/sound_sink.h"
 
 namespace ui::sound {
 
-class SoundSynth final : public SoundSink {
+class SoundSynth {
  public:
   // The nodes built by the first unlock, in the order they are made.
   struct Graph {
@@ -32,16 +31,22 @@ class SoundSynth final : public SoundSink {
 
   explicit SoundSynth(platform::audio::AudioOutputFactory openOutput);
 
-  void unlock() override;
-  void update(double load, bool drifting, bool offroad, bool active) override;
+  // Called on every key press, touch-pad press and interface action: sound may only start after
+  // the player has done something. The first call opens the output and builds the graph.
+  void unlock();
+  // Every frame: load = |player's speed| / 50; active while racing, counting down or finished.
+  void update(double load, bool drifting, bool offroad, bool active);
   // One short tone: `freq` (gliding exponentially to endFreq when given), peak `gain` decaying
   // exponentially to nothing over `duration` seconds.
   void blip(double freq, double duration, platform::audio::Wave wave, double gain,
             std::optional<double> endFreq = std::nullopt);
-  void beep(double freq) override;
-  void boost() override;
-  void thud() override;
-  void skid() override;
+  void beep(double freq);  // countdown numbers, GO, item pickups
+  void boost();            // mini-turbo, boost pad, firing an item: a rising sweep
+  void thud();             // wall, kart contact, spin-out: a falling knock
+  void skid();             // a drift begins: a short tick
+
+  // When set, no sound is made: blips are skipped and the engine and skid glide to silence.
+  bool muted = false;
 
   // The audio output, or nullptr while silent.
   platform::audio::AudioOutput* ctx() const { return ctx_.get(); }

@@ -1,0 +1,229 @@
+// The main menu, the track choice, help, loading and pause cards on a real game: what each
+// card shows, in which order, and what its buttons do.
+#include <gtest/gtest.h>
+
+#include "presentation_rig.h"
+#include "race/debug_handle.h"
+
+namespace ui::testing {
+namespace {
+
+using overlay::Element;
+
+std::vector<std::string> textsWith(Element& root, const char* attr) {
+  std::vector<std::string> out;
+  for (Element* e : root.findAll([&](const Element& x) { return x.hasAttr(attr); })) out.push_back(deepText(*e));
+  return out;
+}
+
+TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
+  PresentationRig rig;
+  ASSERT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_TRUE(rig.uiHas("menu"));
+  Element* card = rig.card();
+  ASSERT_NE(card, nullptr);
+
+  Element* title = card->findByClass("title");
+  ASSERT_NE(title, nullptr);
+  ASSERT_EQ(title->spans().size(), 2u);
+  EXPECT_EQ(title->spans()[0].text, "skid");
+  EXPECT_EQ(title->spans()[1].text, "lark");
+  EXPECT_EQ(title->spans()[1].color, overlay::Color("#ffd23a"));
+  EXPECT_EQ(card->findByClass("sub")->text(), "Kart Racer");
+
+  EXPECT_EQ(textsWith(*card, "data-kart"), (std::vector<std::string>{"Blaze", "Dash", "Lime", "Pixie", "Zap"}));
+  EXPECT_TRUE(card->findByAttr("data-kart", "kart-oobi")->hasClass("on"));
+  EXPECT_EQ(textsWith(*card, "data-diff"), (std::vector<std::string>{"Easy", "Normal", "Hard"}));
+  EXPECT_TRUE(card->findByAttr("data-diff", "1")->hasClass("on"));
+  EXPECT_EQ(card->findByAttr("data-act", "pick")->text(), "Race");
+  EXPECT_EQ(deepText(*card->findByAttr("data-act", "gp")), "🏆 Grand Prix3 races, most points wins");
+  EXPECT_EQ(deepText(*card->findByAttr("data-act", "trialpick")), "⏱️ Time TrialBeat your best lap");
+
+  Element* foot = card->findByClass("foot");
+  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🔊 Sound on", "How to play"}));
+
+  // Parts in order: title, subtitle, kart row, difficulty row, Race, mode row, footer.
+  std::vector<std::string> order;
+  for (const auto& c : card->children()) order.push_back(c->classes().empty() ? c->tag() : c->classes().front());
+  EXPECT_EQ(order, (std::vector<std::string>{"title", "sub", "karts", "seg", "go", "row", "foot"}));
+}
+
+TEST(MainMenu, KartChoiceRedrawsAtOnceAndSwapsTheKartOnceLoaded) {
+  PresentationRig rig;
+  Element* pixie = rig.card()->findByAttr("data-kart", "kart-oopi");
+  // A click on the name inside the button chooses the kart.
+  ASSERT_TRUE(rig.clickElement(pixie->findByText("Pixie")));
+  EXPECT_TRUE(rig.card()->findByAttr("data-kart", "kart-oopi")->hasClass("on"));
+  EXPECT_FALSE(rig.card()->findByAttr("data-kart", "kart-oobi")->hasClass("on"));
+  EXPECT_EQ(rig.g().save.kart, "kart-oopi");
+  EXPECT_NE(rig.store.values[race::kSaveKey].find("kart-oopi"), std::string::npos);
+  EXPECT_EQ(rig.g().kart->id, "kart-oopi");
+  EXPECT_GE(rig.sound.unlocks, 1);
+}
+
+TEST(MainMenu, PortraitClickChoosesItsKart) {
+  PresentationRig rig;
+  Element* dash = rig.card()->findByAttr("data-kart", "kart-oodi");
+  ASSERT_TRUE(rig.clickElement(dash->findByClass("pic")));
+  EXPECT_EQ(rig.g().save.kartId(), "kart-oodi");
+}
+
+TEST(MainMenu, DifficultyChoiceIsSavedAndMarked) {
+  PresentationRig rig;
+  ASSERT_TRUE(rig.click("Hard"));
+  EXPECT_EQ(rig.g().save.diff, 2);
+  EXPECT_TRUE(rig.card()->findByAttr("data-diff", "2")->hasClass("on"));
+  EXPECT_FALSE(rig.card()->findByAttr("data-diff", "1")->hasClass("on"));
+}
+
+TEST(MainMenu, SoundLinkTurnsOffFirstThenOnAgain) {
+  PresentationRig rig;
+  ASSERT_TRUE(rig.click("🔊 Sound on"));
+  EXPECT_NE(rig.find("🔇 Sound off"), nullptr);
+  EXPECT_TRUE(rig.sound.muted());
+  EXPECT_EQ(rig.g().save.sound, false);
+  ASSERT_TRUE(rig.click("🔇 Sound off"));
+  EXPECT_NE(rig.find("🔊 Sound on"), nullptr);
+  EXPECT_FALSE(rig.sound.muted());
+}
+
+TEST(MainMenu, FailedWriteKeepsTheChoiceInMemory) {
+  PresentationRig rig;
+  rig.store.readOnly = true;
+  ASSERT_TRUE(rig.click("Easy"));
+  EXPECT_EQ(rig.g().save.diff, 0);
+  EXPECT_TRUE(rig.card()->findByAttr("data-diff", "0")->hasClass("on"));
+  EXPECT_EQ(rig.store.values.count(race::kSaveKey), 0u);
+}
+
+TEST(MainMenu, EscapeOnTheMenuDoesNothing) {
+  PresentationRig rig;
+  Element* before = rig.card();
+  rig.g().keyDown("Escape");
+  rig.frame();
+  EXPECT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_EQ(rig.card(), before);
+}
+
+TEST(TrackPick, ListsTracksWithLapsNightMarkAndBestTime) {
+  PresentationRig rig;
+  rig.g().save.best["Sunset Speedway"] = 83.456;
+  ASSERT_TRUE(rig.click("Race"));
+  EXPECT_EQ(rig.g().mode, race::Mode::race);
+  Element* card = rig.card();
+  EXPECT_EQ(card->findByClass("heading")->text(), "Choose a track");
+  auto tracks = card->findAll([](const Element& e) { return e.hasAttr("data-track"); });
+  ASSERT_EQ(tracks.size(), 3u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"", "Sunny Circuit", "3 laps"}, {"", "Sunset Speedway", "Best 1:23.46"}, {"", "Night Ring", "Night · 3 laps"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(childTexts(*tracks[i]), expected[i]);
+    EXPECT_TRUE(tracks[i]->children()[0]->hasClass("tp" + std::to_string(i)));
+  }
+  ASSERT_TRUE(rig.click("← Back"));
+  EXPECT_NE(rig.card()->findByClass("karts"), nullptr);
+}
+
+TEST(TrackPick, TimeTrialHeadingAndModeThenLoadingAndRace) {
+  PresentationRig rig;
+  ASSERT_TRUE(rig.click("⏱️ Time Trial"));
+  EXPECT_EQ(rig.g().mode, race::Mode::trial);
+  EXPECT_EQ(rig.card()->findByClass("heading")->text(), "Time Trial");
+
+  // The loading card shows while the loads run, then the overlay hides for the countdown.
+  rig.layout();
+  Element* night = rig.find("Night Ring");
+  const overlay::Rect b = night->box();
+  rig.ui->pointerDown(0, b.x + b.w / 2, b.y + b.h / 2);
+  rig.ui->pointerUp(0, b.x + b.w / 2, b.y + b.h / 2);
+  EXPECT_EQ(deepText(*rig.card()), "Loading track…");
+  EXPECT_TRUE(rig.uiHas("menu"));
+  rig.tasks.runUntilIdle();
+  EXPECT_EQ(rig.g().phase, race::Phase::count);
+  EXPECT_TRUE(rig.uiHas("hidden"));
+  EXPECT_EQ(rig.g().track()->def.name, "Night Ring");
+}
+
+TEST(HelpCard, TextsFollowThePointer) {
+  struct Case {
+    bool coarse;
+    std::vector<std::string> needles;
+  };
+  const std::vector<Case> cases = {
+      {false, {"Drive: arrows or WASD.", "hold Space while turning", "Press E to use it"}},
+      {true,
+       {"Hold ◀ ▶ to steer, BRAKE to slow down.", "hold DRIFT while turning", "Tap the item button to use it"}},
+  };
+  for (const Case& c : cases) {
+    PresentationRig rig({.coarsePointer = c.coarse});
+    ASSERT_TRUE(rig.click("How to play"));
+    Element* card = rig.card();
+    ASSERT_TRUE(card->hasClass("how"));
+    EXPECT_EQ(card->findByClass("heading")->text(), "How to play");
+    auto paras = card->findAll([](const Element& e) { return e.hasClass("para"); });
+    ASSERT_EQ(paras.size(), 4u);
+    EXPECT_EQ(paras[0]->spans()[0].text, "Drive:");
+    EXPECT_EQ(paras[3]->text(), "Boost pads: orange arrows on the road give a burst of speed.");
+    std::string all;
+    for (Element* p : paras) all += p->text() + "\n";
+    for (const auto& n : c.needles) EXPECT_NE(all.find(n), std::string::npos) << n;
+    ASSERT_TRUE(rig.click("Got it"));
+    EXPECT_NE(rig.card()->findByClass("karts"), nullptr);
+  }
+}
+
+TEST(PauseCard, PausesResumesRestartsAndQuits) {
+  PresentationRig rig;
+  rig.click("Race");
+  rig.click("Sunny Circuit");
+  rig.frames(3);
+  ASSERT_EQ(rig.g().phase, race::Phase::count);
+  Element* pause = rig.ui->hud().element("pause");
+  ASSERT_FALSE(pause->hidden());
+  rig.clickElement(pause);
+  ASSERT_EQ(rig.g().phase, race::Phase::paused);
+  EXPECT_TRUE(rig.uiHas("dim"));
+  EXPECT_EQ(childTexts(*rig.card()), (std::vector<std::string>{"Paused", "Keep racing", "Restart", "Quit to menu"}));
+  const double left = rig.g().countT;
+
+  ASSERT_TRUE(rig.click("Keep racing"));
+  EXPECT_EQ(rig.g().phase, race::Phase::count);
+  EXPECT_DOUBLE_EQ(rig.g().countT, left);
+  EXPECT_TRUE(rig.uiHas("hidden"));
+
+  rig.g().keyDown("Escape");
+  ASSERT_EQ(rig.g().phase, race::Phase::paused);
+  ASSERT_TRUE(rig.click("Restart"));
+  EXPECT_EQ(rig.g().phase, race::Phase::count);
+  EXPECT_DOUBLE_EQ(rig.g().countT, race::Game::kCountdown);
+
+  rig.g().keyDown("p");
+  ASSERT_TRUE(rig.click("Quit to menu"));
+  EXPECT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_TRUE(rig.ui->hud().element("hud")->hidden());
+  EXPECT_TRUE(rig.ui->hud().element("pause")->hidden());
+  EXPECT_NE(rig.card()->findByClass("karts"), nullptr);
+}
+
+TEST(Splash, FadesAfterBootAndIsRemovedHalfASecondLater) {
+  PresentationRig rig({.boot = false});
+  Element* splash = rig.ui->screens().splash();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_EQ(splash->findByClass("by")->text(), "a lumora game by brindle");
+  EXPECT_FALSE(splash->hasClass("out"));
+  // Above everything: the last layer of the overlay.
+  EXPECT_EQ(rig.overlay->root().children().back().get(), splash);
+  EXPECT_TRUE(rig.uiHas("hidden"));
+
+  rig.boot();
+  ASSERT_NE(rig.ui->screens().splash(), nullptr);
+  EXPECT_TRUE(rig.ui->screens().splash()->hasClass("out"));
+  rig.wait(450);
+  EXPECT_NE(rig.ui->screens().splash(), nullptr);
+  rig.wait(100);
+  EXPECT_EQ(rig.ui->screens().splash(), nullptr);
+  EXPECT_EQ(rig.overlay->root().findFirst([](const Element& e) { return e.id() == "splash"; }), nullptr);
+}
+
+}  // namespace
+}  // namespace ui::testing
