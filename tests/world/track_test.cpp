@@ -77,6 +77,8 @@ TEST(TrackAt, WrapsIntoOneLapAndPicksTheSampleAtOrBelow) {
       {track.samples[450].d, 450},
       {track.samples[450].d + 0.01f, 450},
       {track.samples[451].d - 0.01f, 450},
+      {NAN, 0},  // a broken distance falls back to the start line rather than off the table
+      {INFINITY, 0},
   };
   for (const Case& c : cases) {
     const TrackPoint pt = track.at(c.distance, 0.0f);
@@ -110,6 +112,16 @@ TEST(TrackNearest, LateralSign) {
     EXPECT_EQ(l.i, i);
     EXPECT_NEAR(l.lat, -1.0f, 1e-3f);
     EXPECT_EQ(r.s, &track.samples[static_cast<std::size_t>(i)]);  // the stored sample, not a copy
+  }
+}
+
+TEST(TrackNearest, BrokenPositionStillGivesASample) {
+  const Track& track = circuit(0);
+  for (int hint : {-1, 0, 899}) {
+    const TrackNearest hit = track.nearest(NAN, 0.0f, hint);
+    EXPECT_GE(hit.i, 0);
+    EXPECT_LT(hit.i, 900);
+    EXPECT_EQ(hit.s, &track.samples[static_cast<std::size_t>(hit.i)]);
   }
 }
 
