@@ -1,0 +1,39 @@
+// Draws the overlay's layers over the 3D view with OpenGL 3.3: one texture per layer, refreshed
+// only in the rectangles the overlay repainted, each drawn as a textured quad with its layer's
+// opacity and transform (premultiplied alpha). Needs the window's GL context to be current for
+// every call, including destruction.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "platform/overlay/overlay.h"
+
+namespace overlay {
+
+class GlCompositor {
+ public:
+  GlCompositor() = default;
+  ~GlCompositor();
+  GlCompositor(const GlCompositor&) = delete;
+  GlCompositor& operator=(const GlCompositor&) = delete;
+
+  // Compiles the shader and makes the buffers; false when the context cannot.
+  bool init();
+  // Uploads what changed and draws every visible layer, bottom to top, onto the bound
+  // framebuffer of the given size in device pixels. Leaves blending on and depth testing off.
+  void draw(Overlay& overlay, int framebufferWidth, int framebufferHeight);
+
+ private:
+  struct Texture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+  };
+  void upload(OverlayLayer& layer, Texture& texture);
+
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+  int uOpacity_ = -1, uTexture_ = -1;
+  std::map<std::uint64_t, Texture> textures_;
+};
+
+}  // namespace overlay

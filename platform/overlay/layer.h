@@ -1,0 +1,55 @@
+// A composited layer of the overlay: the pixels of one element's subtree (or of the whole
+// overlay) in a Cairo image surface at the display scale, with the opacity and transform it is
+// drawn with. Elements that only fade, move or scale change these two values, never the pixels.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/overlay/element.h"
+
+namespace overlay {
+
+// 2D affine map in overlay pixels: x' = a·x + c·y + tx, y' = b·x + d·y + ty.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  Affine then(const Affine& next) const;  // this map followed by `next`
+  void apply(float& x, float& y) const;
+  bool invert(Affine& out) const;
+  bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
+  // Scale by s round (cx, cy), then move by (dx, dy).
+  static Affine scaleAbout(float s, float cx, float cy, float dx, float dy);
+};
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct OverlayLayer {
+  OverlayLayer() = default;
+  ~OverlayLayer() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+  OverlayLayer(const OverlayLayer&) = delete;
+  OverlayLayer& operator=(const OverlayLayer&) = delete;
+
+  std::uint64_t uid = 0;       // of the element that owns the layer
+  Element* element = nullptr;  // valid until the next Overlay::update
+  Rect bounds;                 // overlay pixels the surface covers, before the transform
+  float scale = 1;             // device pixels per overlay pixel
+  cairo_surface_t* surface = nullptr;
+  float opacity = 1;
+  Affine transform;
+  bool visible = true;
+  // Device-pixel rectangles repainted since the compositor last took them; `resized` asks for a
+  // whole new texture.
+  std::vector<PixelRect> changed;
+  bool resized = true;
+  // Overlay-pixel rectangles waiting to be repainted.
+  std::vector<Rect> damage;
+  bool seen = false;
+};
+
+}  // namespace overlay

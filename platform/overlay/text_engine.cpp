@@ -1,0 +1,291 @@
+#include "platform/overlay/text_engine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <optional>
+#include <random>
+
+#include "platform/overlay/woff.h"
+
+namespace overlay {
+
+namespace {
+
+std::string xmlEscape(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// TrueType (1.0 or "true") or OpenType ("OTTO") tables, or a collection ("ttcf").
+bool isPlainFont(std::span<const std::uint8_t> b) {
+  if (b.size() < 12) return false;
+  const std::string_view head(reinterpret_cast<const char*>(b.data()), 4);
+  return head == std::string_view("\0\1\0\0", 4) || head == "true" || head == "OTTO" || head == "ttcf";
+}
+
+std::filesystem::path makePrivateFolder() {
+  std::random_device random;
+  std::error_code ec;
+  const auto base = std::filesystem::temp_directory_path(ec);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const auto dir = base / ("skidlark-fonts-" + std::to_string(random()));
+    if (std::filesystem::create_directory(dir, ec)) return dir;
+  }
+  return {};
+}
+
+PangoFontDescription* describe(std::string_view family, float sizePx, int weight) {
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, std::string(family).c_str());
+  pango_font_description_set_absolute_size(desc, sizePx * PANGO_SCALE);
+  pango_font_description_set_weight(desc, static_cast<PangoWeight>(weight));
+  return desc;
+}
+
+std::string transformed(const std::string& text, bool upper) {
+  if (!upper) return text;
+  gchar* up = g_utf8_strup(text.c_str(), static_cast<gssize>(text.size()));
+  std::string out(up);
+  g_free(up);
+  return out;
+}
+
+std::uint16_t channel16(float v) { return static_cast<std::uint16_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535)); }
+
+}  // namespace
+
+TextLayoutCache::~TextLayoutCache() { g_object_unref(layout_); }
+
+TextEngine::TextEngine() {
+  // The system's configuration and fonts give fallback glyphs and colour emoji; the built-in
+  // fonts are added to this private copy only, never to the process-wide one.
+  config_ = FcInitLoadConfigAndFonts();
+  fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (config_ && fontMap_) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+  context_ = pango_font_map_create_context(fontMap_);
+  cairo_font_options_t* options = cairo_font_options_create();
+  // Unhinted metrics keep measurements the same at every display scale.
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context_, options);
+  cairo_font_options_destroy(options);
+  pango_context_set_round_glyph_positions(context_, FALSE);
+}
+
+TextEngine::~TextEngine() {
+  g_object_unref(context_);
+  g_object_unref(fontMap_);
+  if (config_) FcConfigDestroy(config_);
+  if (!fontDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(fontDir_, ec);
+  }
+}
+
+bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view family) {
+  if (!config_ || bytes.empty()) return false;
+  // The shaper reads plain font tables only, so WOFF files are unpacked first.
+  std::optional<std::vector<std::uint8_t>> unwrapped;
+  if (isWoff(bytes)) {
+    unwrapped = unwrapWoff(bytes);
+    if (!unwrapped) return false;
+    bytes = *unwrapped;
+  }
+  if (!isPlainFont(bytes)) return false;
+  if (fontDir_.empty()) fontDir_ = makePrivateFolder();
+  if (fontDir_.empty()) return false;
+  const auto file = fontDir_ / ("font-" + std::to_string(fontCount_++));
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  const std::string path = file.string();
+  int faces = 0;
+  FcPattern* query = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &faces);
+  if (!query) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return false;
+  }
+  FcChar8* actual = nullptr;
+  std::string actualFamily;
+  if (FcPatternGetString(query, FC_FAMILY, 0, &actual) == FcResultMatch) actualFamily = reinterpret_cast<char*>(actual);
+  FcPatternDestroy(query);
+  if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+  // Font files often carry a family name other than the one the game asks for; make the
+  // requested name lead to the file's own.
+  if (!actualFamily.empty() && actualFamily != family) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" +
+        xmlEscape(family) + "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" +
+        xmlEscape(actualFamily) + "</string></edit></match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+  }
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+  return true;
+}
+
+std::string TextEngine::resolvedFamily(std::string_view family, int weight) const {
+  PangoFontDescription* desc = describe(family, 16, weight);
+  PangoFont* font = pango_font_map_load_font(fontMap_, context_, desc);
+  pango_font_description_free(desc);
+  if (!font) return {};
+  PangoFontDescription* got = pango_font_describe(font);
+  std::string out = pango_font_description_get_family(got) ? pango_font_description_get_family(got) : "";
+  pango_font_description_free(got);
+  g_object_unref(font);
+  return out;
+}
+
+TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCache>& cache, float maxWidth) const {
+  const ComputedStyle& s = element.computed();
+  const float wrapWidth = s.textWrap && maxWidth >= 0 && std::isfinite(maxWidth) ? maxWidth : -1;
+  // The key covers everything that changes the shaped text.
+  std::string key = s.fontFamily;
+  key += '|' + std::to_string(s.fontSize) + '|' + std::to_string(s.fontWeight) + '|' +
+         std::to_string(s.letterSpacingEm) + '|' + std::to_string(s.lineHeight) + '|' +
+         (s.uppercase ? 'U' : '-') + (s.tabularNums ? 'T' : '-') + static_cast<char>('0' + static_cast<int>(s.textAlign));
+  for (const TextSpan& span : element.spans()) {
+    key += '\x1f' + span.text + '\x1e' + std::to_string(span.weight) + ',' + std::to_string(span.color.r) + ',' +
+           std::to_string(span.color.g) + ',' + std::to_string(span.color.b) + ',' + std::to_string(span.color.a);
+  }
+  if (!cache) cache = std::make_unique<TextLayoutCache>(pango_layout_new(context_));
+  PangoLayout* layout = cache->layout_;
+  const bool rebuilt = cache->key_ != key;
+  if (rebuilt) {
+    cache->key_ = std::move(key);
+    std::string text;
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const TextSpan& span : element.spans()) {
+      const std::string part = transformed(span.text, s.uppercase);
+      const auto start = static_cast<guint>(text.size());
+      text += part;
+      const auto end = static_cast<guint>(text.size());
+      if (span.weight > 0) {
+        PangoAttribute* a = pango_attr_weight_new(static_cast<PangoWeight>(span.weight));
+        a->start_index = start;
+        a->end_index = end;
+        pango_attr_list_insert(attrs, a);
+      }
+      if (span.color.visible()) {
+        PangoAttribute* c = pango_attr_foreground_new(channel16(span.color.r), channel16(span.color.g), channel16(span.color.b));
+        c->start_index = start;
+        c->end_index = end;
+        pango_attr_list_insert(attrs, c);
+        PangoAttribute* a = pango_attr_foreground_alpha_new(channel16(span.color.a));
+        a->start_index = start;
+        a->end_index = end;
+        pango_attr_list_insert(attrs, a);
+      }
+    }
+    if (s.letterSpacingEm != 0)
+      pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacingEm * s.fontSize * PANGO_SCALE)));
+    cache->lead_ = cache->trail_ = 0;
+    if (s.tabularNums) {
+      // Equal-width digits: the font's own tabular figures where it has them, and otherwise
+      // spacing that pads every digit to the widest one, centred in its cell.
+      pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
+      const auto& adv = digitAdvances(s);
+      const float widest = *std::max_element(adv.begin(), adv.end());
+      const float base = s.letterSpacingEm * s.fontSize;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') continue;
+        const float extra = widest - adv[static_cast<std::size_t>(text[i] - '0')];
+        if (extra <= 0) continue;
+        PangoAttribute* a = pango_attr_letter_spacing_new(static_cast<int>((base + extra) * PANGO_SCALE));
+        a->start_index = static_cast<guint>(i);
+        a->end_index = static_cast<guint>(i + 1);
+        pango_attr_list_insert(attrs, a);
+        // Spacing is dropped at the ends of a line; give that half back.
+        if (i == 0) cache->lead_ = extra / 2;
+        if (i + 1 == text.size()) cache->trail_ = extra / 2;
+      }
+    }
+    if (s.lineHeight > 0)
+      pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(static_cast<int>(s.lineHeight * s.fontSize * PANGO_SCALE)));
+    PangoFontDescription* desc = describe(s.fontFamily, s.fontSize, s.fontWeight);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, s.textAlign == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                       : s.textAlign == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+  }
+  if (rebuilt || cache->width_ != wrapWidth) {
+    cache->width_ = wrapWidth;
+    pango_layout_set_width(layout, wrapWidth < 0 ? -1 : static_cast<int>(std::ceil(wrapWidth * PANGO_SCALE)));
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    // With a wrapping width, alignment happens inside that width; report the natural width so
+    // shrink-to-fit boxes stay tight.
+    int natural = logical.width;
+    if (wrapWidth >= 0) {
+      natural = 0;
+      for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        PangoRectangle line;
+        pango_layout_line_get_extents(static_cast<PangoLayoutLine*>(l->data), nullptr, &line);
+        natural = std::max(natural, line.width);
+      }
+    }
+    cache->metrics_ = {static_cast<float>(natural) / PANGO_SCALE + cache->lead_ + cache->trail_,
+                       static_cast<float>(logical.height) / PANGO_SCALE,
+                       static_cast<float>(pango_layout_get_baseline(layout)) / PANGO_SCALE};
+  }
+  return cache->metrics_;
+}
+
+const std::array<float, 10>& TextEngine::digitAdvances(const ComputedStyle& s) const {
+  const std::string key = s.fontFamily + '|' + std::to_string(s.fontSize) + '|' + std::to_string(s.fontWeight);
+  if (auto it = digits_.find(key); it != digits_.end()) return it->second;
+  std::array<float, 10> adv{};
+  PangoLayout* scratch = pango_layout_new(context_);
+  PangoFontDescription* desc = describe(s.fontFamily, s.fontSize, s.fontWeight);
+  pango_layout_set_font_description(scratch, desc);
+  pango_font_description_free(desc);
+  PangoAttrList* attrs = pango_attr_list_new();
+  pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
+  pango_layout_set_attributes(scratch, attrs);
+  pango_attr_list_unref(attrs);
+  for (int d = 0; d < 10; ++d) {
+    const char digit = static_cast<char>('0' + d);
+    pango_layout_set_text(scratch, &digit, 1);
+    PangoRectangle logical;
+    pango_layout_get_extents(scratch, nullptr, &logical);
+    adv[static_cast<std::size_t>(d)] = static_cast<float>(logical.width) / PANGO_SCALE;
+  }
+  g_object_unref(scratch);
+  return digits_.emplace(key, adv).first->second;
+}
+
+float TextEngine::caretX(const TextLayoutCache& cache, int index) {
+  PangoRectangle pos;
+  pango_layout_index_to_pos(cache.layout(), index, &pos);
+  return static_cast<float>(pos.x) / PANGO_SCALE + cache.leadingRoom();
+}
+
+void TextEngine::draw(cairo_t* cr, const TextLayoutCache& cache, float x, float y) {
+  cairo_move_to(cr, x + cache.leadingRoom(), y);
+  pango_cairo_show_layout(cr, cache.layout());
+}
+
+}  // namespace overlay

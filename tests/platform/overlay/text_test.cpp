@@ -1,0 +1,100 @@
+// Text with the built-in font: the family really in use, weights, tabular digits, letter
+// spacing, upper case, wrapping and colour emoji.
+#include <cmath>
+
+#include "tests/platform/overlay/overlay_fixture.h"
+
+namespace overlay::testing {
+namespace {
+
+class Text : public OverlayTest {
+ protected:
+  Element& label(std::string text, Style style) {
+    return add(el("span", {.text = std::move(text), .style = style.alignSelf(Align::Start).textWrap(false)}));
+  }
+};
+
+TEST_F(Text, BuiltInFontAnswersToItsNameAtBothWeights) {
+  const std::string semibold = sharedText().resolvedFamily("Fredoka", 600);
+  const std::string bold = sharedText().resolvedFamily("Fredoka", 700);
+  EXPECT_NE(semibold.find("Fredoka"), std::string::npos) << semibold;
+  EXPECT_NE(bold.find("Fredoka"), std::string::npos) << bold;
+}
+
+TEST(TextFonts, DamagedOrUnreadableFontsAreRefused) {
+  TextEngine engine;
+  const std::string dir = SKIDLARK_FONT_DIR;
+  auto woff = readFile(dir + "/fredoka-latin-700-normal.woff");
+  ASSERT_GT(woff.size(), 1000u);
+  EXPECT_FALSE(engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff2"), "Fredoka"));
+  EXPECT_FALSE(engine.addFont(std::vector<std::uint8_t>(woff.begin(), woff.begin() + 200), "Fredoka"));
+  std::vector<std::uint8_t> garbled = woff;
+  for (std::size_t i = 400; i < 600; ++i) garbled[i] ^= 0x5a;
+  EXPECT_FALSE(engine.addFont(garbled, "Fredoka"));
+  EXPECT_FALSE(engine.addFont(std::vector<std::uint8_t>(64, 7), "Fredoka"));
+  EXPECT_TRUE(engine.addFont(woff, "Fredoka"));
+  EXPECT_NE(engine.resolvedFamily("Fredoka", 700).find("Fredoka"), std::string::npos);
+}
+
+TEST_F(Text, MeasuresWithTheFontsRules) {
+  make(2000, 600);
+  auto& plain = label("skidlark", Style().font(58));
+  auto& semi = label("skidlark", Style().font(58, 600));
+  auto& spaced = label("skidlark", Style().font(58).letterSpacingEm(0.3f));
+  auto& upper = label("kart racer", Style().font(14).uppercase(true));
+  auto& lower = label("KART RACER", Style().font(14));
+  auto& ones = label("1111", Style().font(26).tabularNums(true));
+  auto& zeros = label("0000", Style().font(26).tabularNums(true));
+  auto& clockA = label("1:11.11", Style().font(26).tabularNums(true));
+  auto& clockB = label("0:48.09", Style().font(26).tabularNums(true));
+  auto& proportional = label("1111", Style().font(26));
+  auto& line1 = label("Loading", Style().font(22).lineHeight(1));
+  frame();
+  // A bold 58 px word of eight letters in the round, narrow built-in face (a fallback face such
+  // as DejaVu is much wider, missing glyphs wider still).
+  EXPECT_GT(plain.box().w, 200);
+  EXPECT_LT(plain.box().w, 260);
+  EXPECT_NE(semi.box().w, plain.box().w);
+  // Spacing goes between the letters.
+  EXPECT_NEAR(spaced.box().w - plain.box().w, 7 * 0.3f * 58, 2);
+  EXPECT_EQ(upper.box(), (Rect{upper.box().x, upper.box().y, lower.box().w, lower.box().h}));
+  EXPECT_LT(proportional.box().w, zeros.box().w - 4);  // the face's own ones are narrow
+  EXPECT_NEAR(ones.box().w, zeros.box().w, 0.01);
+  EXPECT_NEAR(clockA.box().w, clockB.box().w, 0.01);
+  EXPECT_NEAR(line1.box().h, 22, 0.5);
+}
+
+TEST_F(Text, WrapsInsideItsBoxAndGrowsTaller) {
+  make(400, 600);
+  auto& p = add(el("p", {.text = "Items: drive through ? boxes. Press E to use it: nitro boost, oil slick behind you.",
+                         .style = Style().width(200).font(14).lineHeight(1.45f)}));
+  frame();
+  EXPECT_NEAR(p.box().h, 14 * 1.45f * std::round(p.box().h / (14 * 1.45f)), 0.5);
+  EXPECT_GE(p.box().h, 3 * 14 * 1.45f - 0.5f);
+}
+
+TEST_F(Text, ColourEmojiHaveWidthAndColour) {
+  make(200, 100);
+  auto& trophy = label("🏆", Style().font(40));
+  frame();
+  EXPECT_GT(trophy.box().w, 30);
+  // Painted, the emoji is coloured, not white like the text colour.
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+  cairo_t* cr = cairo_create(s);
+  ui->composeInto(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const auto* data = cairo_image_surface_get_data(s);
+  const int stride = cairo_image_surface_get_stride(s);
+  int coloured = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const unsigned char* px = data + y * stride + x * 4;  // B G R A
+      if (px[3] > 200 && std::abs(px[2] - px[0]) > 60) ++coloured;
+    }
+  cairo_surface_destroy(s);
+  EXPECT_GT(coloured, 100);
+}
+
+}  // namespace
+}  // namespace overlay::testing
