@@ -44,6 +44,26 @@ void copyBodyMaterials(gfx::Node& node, bool underWheelOrDriver,
   for (const auto& child : node.children()) copyBodyMaterials(*child, excluded, out);
 }
 
+// One step of a fixed particle buffer: a live particle ages and rises; a free slot may be born
+// (`spawn` places it and returns its life, or 0 to stay free); the rest park out of sight.
+template <typename Spawn>
+void stepParticles(float* lives, int count, gfx::Geometry& geometry, float dt, float rise,
+                   Spawn&& spawn) {
+  for (int i = 0; i < count; ++i) {
+    float& life = lives[i];
+    glm::vec3& p = geometry.positions[static_cast<std::size_t>(i)];
+    if (life > 0.0f) {
+      life -= dt;
+      p.y += rise * dt;
+    } else if (const float born = spawn(i, p); born > 0.0f) {
+      life = born;
+    } else {
+      p.y = -50.0f;
+    }
+  }
+  geometry.touch();
+}
+
 }  // namespace
 
 std::shared_ptr<gfx::Texture> Kart::dotTex() {
@@ -193,27 +213,18 @@ void Kart::syncSparks(float dt, const glm::vec3& back, const glm::vec3& side) {
     sparkMat->color = gfx::linearFromHex(kSparkColors[static_cast<std::size_t>(level - 1)]);
     sparkMat->touch();
   }
-  auto& positions = sparks->geometry->positions;
   bool alive = false;
-  for (int s = 0; s < kSparkCount; ++s) {
-    float& life = sparkLife[static_cast<std::size_t>(s)];
-    glm::vec3& p = positions[static_cast<std::size_t>(s)];
-    if (life > 0.0f) {
-      life -= dt;
-      p.y += 2.5f * dt;
-    } else if (c > 0 && random_->uniform() < 0.5) {
-      life = 0.25f;
-      const float jx = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
-      const float jz = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
-      p = back + side * (s % 2 == 1 ? 0.9f : -0.9f) + glm::vec3(jx, 0.0f, jz);
-      p.y = 0.25f;
-    } else {
-      p.y = -50.0f;
-    }
-    alive = alive || life > 0.0f;
-  }
+  stepParticles(sparkLife.data(), kSparkCount, *sparks->geometry, dt, 2.5f,
+                [&](int s, glm::vec3& p) {
+                  if (c <= 0 || random_->uniform() >= 0.5) return 0.0f;
+                  const float jx = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+                  const float jz = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+                  p = back + side * (s % 2 == 1 ? 0.9f : -0.9f) + glm::vec3(jx, 0.0f, jz);
+                  p.y = 0.25f;
+                  return 0.25f;
+                });
+  for (float life : sparkLife) alive = alive || life > 0.0f;
   sparks->visible = c > 0 || alive;
-  sparks->geometry->touch();
 }
 
 void Kart::syncSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
@@ -224,22 +235,13 @@ void Kart::syncSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
     smokeMat->color = gfx::linearFromHex(offroad ? "#b89a62" : "#e6e6e6");
     smokeMat->touch();
   }
-  auto& positions = smoke->geometry->positions;
-  for (int i = 0; i < kSmokeCount; ++i) {
-    float& life = smokeLife[static_cast<std::size_t>(i)];
-    glm::vec3& p = positions[static_cast<std::size_t>(i)];
-    if (life > 0.0f) {
-      life -= dt;
-      p.y += 1.2f * dt;
-    } else if (emitting && random_->uniform() < 0.35) {
-      life = 0.6f;
-      p = back + side * (i % 2 == 1 ? 0.8f : -0.8f);
-      p.y = 0.4f;
-    } else {
-      p.y = -50.0f;
-    }
-  }
-  smoke->geometry->touch();
+  stepParticles(smokeLife.data(), kSmokeCount, *smoke->geometry, dt, 1.2f,
+                [&](int i, glm::vec3& p) {
+                  if (!emitting || random_->uniform() >= 0.35) return 0.0f;
+                  p = back + side * (i % 2 == 1 ? 0.8f : -0.8f);
+                  p.y = 0.4f;
+                  return 0.6f;
+                });
 }
 
 }  // namespace race

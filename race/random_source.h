@@ -3,6 +3,7 @@
 // source to pin the draws.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -15,19 +16,8 @@ class RandomSource {
   virtual double uniform() = 0;  // [0, 1)
 };
 
-// Seeded from the system's entropy once; draws from a 64-bit Mersenne twister.
-class SystemRandom final : public RandomSource {
- public:
-  SystemRandom() : engine_(std::random_device{}()) {}
-  double uniform() override { return dist_(engine_); }
-
- private:
-  std::mt19937_64 engine_;
-  std::uniform_real_distribution<double> dist_{0.0, 1.0};
-};
-
 // A fixed seed, for reproducible runs (tests, benchmarks).
-class SeededRandom final : public RandomSource {
+class SeededRandom : public RandomSource {
  public:
   explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
   double uniform() override { return dist_(engine_); }
@@ -35,6 +25,12 @@ class SeededRandom final : public RandomSource {
  private:
   std::mt19937_64 engine_;
   std::uniform_real_distribution<double> dist_{0.0, 1.0};
+};
+
+// Seeded once from the system's entropy: the game's everyday source.
+class SystemRandom final : public SeededRandom {
+ public:
+  SystemRandom() : SeededRandom(std::random_device{}()) {}
 };
 
 // Draws from a function (a scripted sequence in tests).
