@@ -36,9 +36,9 @@ struct Rect {
 
 // A run of text with its own weight or colour (0 / transparent: as the element).
 struct TextSpan {
-  std::string text;
+  std::string text = {};
   int weight = 0;
-  Color color;
+  Color color = {};
 };
 
 class TextLayoutCache;

@@ -156,7 +156,7 @@ std::string TextEngine::resolvedFamily(std::string_view family, int weight) cons
 
 TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCache>& cache, float maxWidth) const {
   const ComputedStyle& s = element.computed();
-  const float wrapWidth = s.textWrap && maxWidth >= 0 && std::isfinite(maxWidth) ? maxWidth : -1;
+  float wrapWidth = s.textWrap && maxWidth >= 0 && std::isfinite(maxWidth) ? maxWidth : -1;
   // The key covers everything that changes the shaped text.
   std::string key = s.fontFamily;
   key += '|' + std::to_string(s.fontSize) + '|' + std::to_string(s.fontWeight) + '|' +
@@ -231,6 +231,15 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
                                        : s.textAlign == TextAlign::Right ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT);
   }
+  if (rebuilt) {
+    pango_layout_set_width(layout, -1);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    cache->natural_ = static_cast<float>(logical.width) / PANGO_SCALE;
+    cache->width_ = -2;
+  }
+  // Text that fits on one line is never handed a wrapping width, which rounding could break.
+  if (wrapWidth >= 0 && wrapWidth + 0.5f >= cache->natural_) wrapWidth = -1;
   if (rebuilt || cache->width_ != wrapWidth) {
     cache->width_ = wrapWidth;
     pango_layout_set_width(layout, wrapWidth < 0 ? -1 : static_cast<int>(std::ceil(wrapWidth * PANGO_SCALE)));
