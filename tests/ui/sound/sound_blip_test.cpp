@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 
 #include "platform/audio/signal_measure.h"
 #include "synth_fixture.h"
@@ -18,6 +19,7 @@ struct BlipCase {
   const char* name;
   std::function<void(SoundSynth&)> play;
   double freq, endFreq, duration, gain;
+  friend void PrintTo(const BlipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BlipTest : public SynthFixture, public testing::WithParamInterface<BlipCase> {};

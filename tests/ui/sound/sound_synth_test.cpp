@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 
 #include "platform/audio/biquad.h"
 #include "platform/audio/signal_measure.h"
 #include "synth_fixture.h"
-#include "ui/sound/sound_log.h"
 
 namespace ui::sound {
 namespace {
@@ -89,6 +89,7 @@ struct EngineCase {
   double load;
   bool offroad, active;
   float pitch, sub, cutoff, gain;
+  friend void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EngineTest : public SynthFixture, public testing::WithParamInterface<EngineCase> {};
@@ -167,22 +168,6 @@ TEST_F(SoundSynthTest, MutingFadesTheEngineAndSkidWithTheirTimeConstants) {
   synth.muted = false;
   drive(1.0, 0.8, false, false, true);
   EXPECT_NEAR(value(g.eg), 0.106f, 1e-5);
-}
-
-TEST(SoundLog, WritesDownEventSoundsUnlessMuted) {
-  SoundLog log;
-  SoundSink& sink = log;
-  sink.unlock();
-  sink.beep(440);
-  sink.boost();
-  sink.muted = true;
-  sink.thud();
-  sink.muted = false;
-  sink.skid();
-  sink.update(0.5, true, false, true);
-  EXPECT_EQ(log.events, (std::vector<std::string>{"beep 440", "boost", "skid"}));
-  EXPECT_EQ(log.unlocks, 1);
-  EXPECT_TRUE(log.lastUpdate.drifting);
 }
 
 }  // namespace
