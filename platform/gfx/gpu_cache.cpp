@@ -212,13 +212,16 @@ bool GpuCache::uploadGeometry(GpuGeometry& gpu, const Geometry& g) {
   }
   glBindVertexArray(0);
 
-  if (!g.dynamic || layoutChanged) {
-    const glm::vec3 lo = g.boundsMin(), hi = g.boundsMax();
-    gpu.center = (lo + hi) * 0.5f;
-    float r2 = 0.0f;
-    for (const auto& p : g.positions) r2 = std::max(r2, glm::dot(p - gpu.center, p - gpu.center));
-    gpu.radius = std::sqrt(r2);
+  // Bounding sphere for frustum culling.
+  glm::vec3 lo = g.positions[0], hi = g.positions[0];
+  for (const auto& p : g.positions) {
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
   }
+  gpu.center = (lo + hi) * 0.5f;
+  float r2 = 0.0f;
+  for (const auto& p : g.positions) r2 = std::max(r2, glm::dot(p - gpu.center, p - gpu.center));
+  gpu.radius = std::sqrt(r2);
   gpu.version = g.version;
   return true;
 }

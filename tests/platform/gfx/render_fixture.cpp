@@ -1,5 +1,10 @@
 #include "render_fixture.h"
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -77,10 +82,29 @@ int colorDistance(glm::ivec4 a, glm::ivec4 b) {
   return std::max({d.r, d.g, d.b});
 }
 
+namespace {
+
+// Keeps every library loaded so far (the GL driver and the compiler it loads among them) mapped
+// until the process ends. The driver keeps some allocations for its whole life; once unloaded,
+// the leak checker could no longer tell whose they were, and its suppressions would not apply.
+void pinLoadedLibraries() {
+#if defined(__linux__)
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
+
 void RenderTest::SetUpTestSuite() {
   std::string error;
   window_ = GlWindow::open({}, &error);
   ASSERT_TRUE(window_) << "no OpenGL 3.3 window (run under an X server such as Xvfb): " << error;
+  pinLoadedLibraries();
 }
 
 void RenderTest::TearDownTestSuite() { window_.reset(); }

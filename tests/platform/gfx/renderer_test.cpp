@@ -90,6 +90,13 @@ TEST_F(RendererTest, ColourMapIsSampledAndRefreshedWhenItsVersionMoves) {
   EXPECT_EQ(image.at(32, 16), glm::ivec4(255, 0, 0, 255));
   EXPECT_EQ(image.at(32, 48), glm::ivec4(0, 255, 0, 255));
 
+  // Model textures (glTF) keep their first row at v = 0.
+  material->map->flipY = false;
+  material->map->touch();
+  image = draw();
+  EXPECT_EQ(image.at(32, 16), glm::ivec4(0, 255, 0, 255));
+  EXPECT_EQ(image.at(32, 48), glm::ivec4(255, 0, 0, 255));
+
   std::fill(material->map->rgba.begin(), material->map->rgba.end(), 255);
   material->map->rgba[0] = 0;  // one pixel differs; the rest is white
   material->map->touch();
