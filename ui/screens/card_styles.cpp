@@ -131,7 +131,7 @@ void addHelp(overlay::Stylesheet& sheet) {
                              .radius(22)
                              .padding(18));
   sheet.add(".how .heading", Style().textAlign(overlay::TextAlign::Center));
-  sheet.add(".how .para", Style().font(14, 400).opacity(0.8f).lineHeight(1.45f).margin({0, 0, 8, 0}));
+  sheet.add(".how .para", Style().font(14, 600).opacity(0.8f).lineHeight(1.45f).margin({0, 0, 8, 0}));
 }
 
 void addResults(overlay::Stylesheet& sheet) {

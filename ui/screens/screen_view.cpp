@@ -9,8 +9,8 @@ using overlay::el;
 
 namespace {
 // The logo is drawn at twice its largest shown size so that it stays sharp on dense displays.
-constexpr int kLogoWidth = 680;
-constexpr int kLogoHeight = 240;
+constexpr int kLogoWidth = 920;
+constexpr int kLogoHeight = 264;
 }  // namespace
 
 ScreenView::ScreenView(overlay::Element& root, platform::TaskQueue& tasks, Portraits& portraits, bool coarsePointer)

@@ -27,8 +27,8 @@ overlay::TextEngine& sharedText() {
   static overlay::TextEngine* engine = [] {
     auto* e = new overlay::TextEngine();
     const std::string dir = SKIDLARK_FONT_DIR;
-    e->addFont(readFile(dir + "/fredoka-latin-600-normal.woff2"), "Fredoka");
-    e->addFont(readFile(dir + "/fredoka-latin-700-normal.woff2"), "Fredoka");
+    e->addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka");
+    e->addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
     return e;
   }();
   return *engine;
