@@ -14,6 +14,9 @@ enum class CullMode { None, Back, Front };
 
 constexpr int kUploadUnit = 3;
 
+// Filtering and wrapping of the texture bound to GL_TEXTURE_2D on the active unit.
+void setTextureSampling(GLint minFilter, GLint magFilter, GLint wrap);
+
 class GlState {
  public:
   void reset();

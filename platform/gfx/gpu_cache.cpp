@@ -87,8 +87,7 @@ GpuCache::GpuCache() {
   glBindTexture(GL_TEXTURE_2D, white_);
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  setTextureSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
   if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
       epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
@@ -138,16 +137,13 @@ void GpuCache::uploadTexture(GpuTexture& gpu, const Texture& t) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width, t.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels);
-  const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.nearest ? GL_NEAREST : GL_LINEAR);
-  GLint minFilter = t.nearest ? GL_NEAREST : GL_LINEAR;
+  const GLint magFilter = t.nearest ? GL_NEAREST : GL_LINEAR;
+  GLint minFilter = magFilter;
   if (t.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
     minFilter = t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  setTextureSampling(minFilter, magFilter, t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   if (maxAnisotropy_ > 1.0f)
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                     std::clamp(static_cast<float>(t.anisotropy), 1.0f, maxAnisotropy_));

@@ -53,12 +53,6 @@ std::shared_ptr<Geometry> makeSpriteQuad() {
 
 }  // namespace
 
-glm::ivec4 Image::at(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return glm::ivec4(0);
-  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-  return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
-
 class Renderer::Impl {
  public:
   Impl() : spriteQuad(makeSpriteQuad()) {

@@ -19,6 +19,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gfx/image.h"
 #include "platform/gfx/scene.h"
 
 namespace gfx {
@@ -38,15 +39,6 @@ struct RenderStats {
   std::size_t points = 0;
   int culled = 0;           // items skipped by frustum culling
   std::size_t programs = 0, textures = 0, geometries = 0;
-};
-
-// RGBA8 pixels, row 0 at the top.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-
-  glm::ivec4 at(int x, int y) const;  // (r, g, b, a); zero outside the image
 };
 
 class Renderer {

@@ -24,17 +24,6 @@
 #include "platform/gltf/load_worker.h"
 #include "platform/gltf/model_cache.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -76,11 +65,6 @@ platform::ContentSource folderContent(const fs::path& folder) {
     if (!in) return std::nullopt;
     return platform::Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
-}
-
-bool savePng(const gfx::Image& image, const std::string& path) {
-  return image.width > 0 &&
-         stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
 }
 
 }  // namespace
@@ -141,7 +125,7 @@ int main(int argc, char** argv) {
         window->drawableSize(w, h);
         const std::string path = "viewer-" + std::to_string(++shots) + ".png";
         stage.orbit(yaw, pitch, zoom, static_cast<float>(w) / static_cast<float>(h));
-        if (savePng(renderer.renderToImage(stage.scene, stage.camera, w, h), path))
+        if (gfx::savePng(renderer.renderToImage(stage.scene, stage.camera, w, h), path))
           std::printf("saved %s\n", path.c_str());
       }
     }
@@ -173,7 +157,7 @@ int main(int argc, char** argv) {
   if (!interactive) {
     if (!loaded) return 1;
     stage.orbit(yaw, pitch, zoom, static_cast<float>(options.width) / static_cast<float>(options.height));
-    if (!savePng(renderer.renderToImage(stage.scene, stage.camera, options.width, options.height), options.screenshot)) {
+    if (!gfx::savePng(renderer.renderToImage(stage.scene, stage.camera, options.width, options.height), options.screenshot)) {
       std::fprintf(stderr, "skidlark_viewer: cannot write %s\n", options.screenshot.c_str());
       return 1;
     }

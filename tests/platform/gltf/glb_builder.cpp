@@ -2,30 +2,12 @@
 
 #include <cstring>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "platform/gfx/image.h"
 
 namespace gltf::testing {
 
 platform::Bytes solidPng(int width, int height, glm::u8vec4 color) {
-  std::vector<std::uint8_t> pixels;
-  for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {color.r, color.g, color.b, color.a});
-  platform::Bytes out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* bytes = static_cast<platform::Bytes*>(context);
-        bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-      },
-      &out, width, height, 4, pixels.data(), width * 4);
-  return out;
+  return gfx::encodePng(gfx::Image::filled(width, height, color));
 }
 
 GlbBuilder::GlbBuilder() {
