@@ -8,14 +8,18 @@
 #include <pango/pangofc-fontmap.h>
 
 #include "content/gen/content_table.h"
-#include "content/gen/woff_decoder.h"
+#include "platform/overlay/woff.h"
 
 namespace content {
 
 FontRegistry::FontRegistry() : config_(FcInitLoadConfigAndFonts()) {}
 
 FontRegistry::~FontRegistry() {
-  if (fontMap_ != nullptr) g_object_unref(fontMap_);
+  if (fontMap_ != nullptr) {
+    // Drops the fonts the map caches, which hold on to the configuration and its patterns.
+    pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fontMap_));
+    g_object_unref(fontMap_);
+  }
   if (config_ != nullptr) FcConfigDestroy(config_);
   std::error_code ignored;
   if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
@@ -27,7 +31,7 @@ bool FontRegistry::addWoff(const std::filesystem::path& file, const std::string&
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string bytes = buffer.str();
-  const auto sfnt = woffToSfnt(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const auto sfnt = overlay::unwrapWoff(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   if (!sfnt) return false;
   std::error_code error;
   if (scratch_.empty()) {

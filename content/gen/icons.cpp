@@ -49,72 +49,67 @@ Image renderSvg(std::string_view svg, int width, int height) {
   return out;
 }
 
+namespace {
+
+// Appends a little-endian value of `bytes` bytes.
+void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// One icon image as the .ico format stores it: a bitmap header, bottom-up BGRA rows, then the
+// one-bit transparency mask.
+std::vector<std::uint8_t> iconBitmap(const Image& image) {
+  const int n = image.width;
+  const int maskStride = ((n + 31) / 32) * 4;
+  std::vector<std::uint8_t> bmp;
+  putLe(bmp, 40, 4);
+  putLe(bmp, static_cast<std::uint32_t>(n), 4);
+  putLe(bmp, static_cast<std::uint32_t>(n * 2), 4);  // colour rows plus mask rows
+  putLe(bmp, 1, 2);
+  putLe(bmp, 32, 2);
+  putLe(bmp, 0, 4);
+  putLe(bmp, static_cast<std::uint32_t>(n * n * 4 + maskStride * n), 4);
+  for (int i = 0; i < 4; ++i) putLe(bmp, 0, 4);
+  for (int y = n - 1; y >= 0; --y) {
+    for (int x = 0; x < n; ++x) {
+      const std::uint8_t* p = image.at(x, y);
+      bmp.insert(bmp.end(), {p[2], p[1], p[0], p[3]});
+    }
+  }
+  for (int y = n - 1; y >= 0; --y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(maskStride), 0);
+    for (int x = 0; x < n; ++x) {
+      if (image.at(x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    }
+    bmp.insert(bmp.end(), row.begin(), row.end());
+  }
+  return bmp;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> buildIco(const std::vector<Image>& images) {
-  std::vector<std::uint8_t> out;
-  auto put16 = [&out](std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-  };
-  auto put32 = [&](std::uint32_t v) {
-    put16(v & 0xffff);
-    put16(v >> 16);
-  };
-  put16(0);
-  put16(1);  // icon
-  put16(static_cast<std::uint32_t>(images.size()));
   std::vector<std::vector<std::uint8_t>> bitmaps;
   for (const Image& image : images) {
     if (image.width != image.height || image.width < 1 || image.width > 256) {
       throw std::invalid_argument("icon images must be square, 1 to 256 pixels");
     }
-    std::vector<std::uint8_t> bmp;
-    auto b16 = [&bmp](std::uint32_t v) {
-      bmp.push_back(static_cast<std::uint8_t>(v));
-      bmp.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    auto b32 = [&](std::uint32_t v) {
-      b16(v & 0xffff);
-      b16(v >> 16);
-    };
-    const int n = image.width;
-    const int maskStride = ((n + 31) / 32) * 4;
-    b32(40);
-    b32(static_cast<std::uint32_t>(n));
-    b32(static_cast<std::uint32_t>(n * 2));  // colour rows plus mask rows
-    b16(1);
-    b16(32);
-    b32(0);
-    b32(static_cast<std::uint32_t>(n * n * 4 + maskStride * n));
-    b32(0);
-    b32(0);
-    b32(0);
-    b32(0);
-    for (int y = n - 1; y >= 0; --y) {
-      for (int x = 0; x < n; ++x) {
-        const std::uint8_t* p = image.at(x, y);
-        bmp.insert(bmp.end(), {p[2], p[1], p[0], p[3]});
-      }
-    }
-    for (int y = n - 1; y >= 0; --y) {
-      std::vector<std::uint8_t> row(static_cast<std::size_t>(maskStride), 0);
-      for (int x = 0; x < n; ++x) {
-        if (image.at(x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-      }
-      bmp.insert(bmp.end(), row.begin(), row.end());
-    }
-    bitmaps.push_back(std::move(bmp));
+    bitmaps.push_back(iconBitmap(image));
   }
+  std::vector<std::uint8_t> out;
+  putLe(out, 0, 2);
+  putLe(out, 1, 2);  // icon
+  putLe(out, static_cast<std::uint32_t>(images.size()), 2);
   std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
   for (std::size_t i = 0; i < images.size(); ++i) {
     const int n = images[i].width;
-    out.push_back(static_cast<std::uint8_t>(n == 256 ? 0 : n));
-    out.push_back(static_cast<std::uint8_t>(n == 256 ? 0 : n));
-    out.push_back(0);  // no palette
-    out.push_back(0);
-    put16(1);   // planes
-    put16(32);  // bits per pixel
-    put32(static_cast<std::uint32_t>(bitmaps[i].size()));
-    put32(offset);
+    putLe(out, static_cast<std::uint32_t>(n == 256 ? 0 : n), 1);
+    putLe(out, static_cast<std::uint32_t>(n == 256 ? 0 : n), 1);
+    putLe(out, 0, 2);   // no palette
+    putLe(out, 1, 2);   // planes
+    putLe(out, 32, 2);  // bits per pixel
+    putLe(out, static_cast<std::uint32_t>(bitmaps[i].size()), 4);
+    putLe(out, offset, 4);
     offset += static_cast<std::uint32_t>(bitmaps[i].size());
   }
   for (const auto& bmp : bitmaps) out.insert(out.end(), bmp.begin(), bmp.end());
