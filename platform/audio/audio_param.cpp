@@ -1,5 +1,6 @@
 #include "platform/audio/audio_param.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::audio {
@@ -31,8 +32,13 @@ void AudioParam::schedule(const ParamEvent& incoming) {
     return;
   }
   if (count_ == kMaxEvents) {
+    // Full: whichever is earliest, the new event or the first pending one, takes effect now.
+    if (pos == 0) {
+      apply(event);
+      return;
+    }
     applyFront();
-    if (pos > 0) --pos;
+    --pos;
   }
   for (std::size_t i = count_; i > pos; --i) events_[i] = events_[i - 1];
   events_[pos] = event;
@@ -43,6 +49,10 @@ void AudioParam::applyFront() {
   const ParamEvent event = events_[0];
   for (std::size_t i = 1; i < count_; ++i) events_[i - 1] = events_[i];
   --count_;
+  apply(event);
+}
+
+void AudioParam::apply(const ParamEvent& event) {
   const double frame = event.time * sampleRate_;
   switch (event.type) {
     case ParamEventType::SetValue:
@@ -62,7 +72,8 @@ void AudioParam::applyFront() {
 }
 
 void AudioParam::fill(std::int64_t frame, std::size_t count, float* out) {
-  const double at = static_cast<double>(frame);
+  // Frames since the current segment began (an event applied early, to make room, may lie ahead).
+  const double at = std::max(static_cast<double>(frame), anchorFrame_);
   if (count_ > 0 && events_[0].type == ParamEventType::ExponentialRamp) {
     const double endFrame = events_[0].time * sampleRate_;
     const double v0 = anchorValue_;

@@ -52,6 +52,7 @@ class AudioParam {
 
   // Makes the earliest pending event the current one.
   void applyFront();
+  void apply(const ParamEvent& event);
   // Fills out[0, count) for frames from `frame` on, with no event falling inside.
   void fill(std::int64_t frame, std::size_t count, float* out);
   std::int64_t frameOf(const ParamEvent& event) const;

@@ -93,6 +93,18 @@ TEST(AudioParam, FrameByFrameTargetsStayBoundedAndReachTheLast) {
   EXPECT_LE(p.pendingEvents(), AudioParam::kMaxEvents);
   const std::vector<float> v = renderParam(p, frameAt(2.0));
   EXPECT_NEAR(v.back(), 99.0f, 1e-3f);
+
+  // Full of future targets, an earlier event takes effect at once; nothing overshoots meanwhile.
+  AudioParam q;
+  q.reset(0.0f, 0, kRate);
+  for (std::size_t i = 0; i < AudioParam::kMaxEvents; ++i) {
+    q.schedule({ParamEventType::SetTarget, 1.0 + 0.01 * static_cast<double>(i), 10.0f, 0.05f});
+  }
+  q.schedule({ParamEventType::SetValue, 0.5, 3.0f, 0.0f});
+  const std::vector<float> w = renderParam(q, frameAt(2.0));
+  EXPECT_EQ(w[0], 3.0f);
+  for (const float x : w) ASSERT_TRUE(x >= 3.0f && x <= 10.0f) << x;
+  EXPECT_NEAR(w.back(), 10.0f, 1e-3f);
 }
 
 TEST(AudioParam, ReportsWhetherABlockWasConstant) {
