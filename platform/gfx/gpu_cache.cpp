@@ -134,7 +134,11 @@ void GpuCache::uploadTexture(GpuTexture& gpu, const Texture& t) {
       std::memcpy(scratch_.data() + row * y, t.rgba.data() + row * (t.height - 1 - y), row);
     pixels = scratch_.data();
   }
+  glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width, t.height, 0, GL_RGBA,
                GL_UNSIGNED_BYTE, pixels);
   const GLint magFilter = t.nearest ? GL_NEAREST : GL_LINEAR;

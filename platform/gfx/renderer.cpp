@@ -67,6 +67,13 @@ class Renderer::Impl {
     glDeleteVertexArrays(1, &emptyVao);
   }
 
+  // Builds the programs every frame needs, so a driver that cannot run them is known at once.
+  void warmUp(std::string& error) {
+    for (ShaderKey key : {ShaderKey(kFeatureBackground), ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog |
+                                                                    kFeatureShadows | kFeatureToneMap)})
+      program(key, error);
+  }
+
   // Draws the scene into `target`, which is already sized.
   void drawFrame(const Scene& scene, const Camera& camera, RenderTarget& target, const RendererSettings& settings,
                  RenderStats& stats, std::string& error);
@@ -148,9 +155,13 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   // Receivers sample the map even in a frame without casters, so one always exists.
   if (!shadowPass) shadowMap.ensure(shadowMap.size() > 0 ? shadowMap.size() : 16);
 
+  // Other drawing (the interface overlay) shares the context: put back what it may have changed.
   glDisable(GL_FRAMEBUFFER_SRGB);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   glEnable(GL_PROGRAM_POINT_SIZE);
   glVertexAttrib3f(kAttrColor, 1.0f, 1.0f, 1.0f);
   glVertexAttrib1f(kAttrSize, 1.0f);
@@ -307,6 +318,7 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
 
 Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()), settings_(settings) {
   if (settings_.pixelRatio <= 0.0f) settings_.pixelRatio = 1.0f;
+  impl_->warmUp(error_);
 }
 
 Renderer::~Renderer() = default;
@@ -363,7 +375,9 @@ Image Renderer::renderToImage(const Scene& scene, const Camera& camera, int widt
   std::vector<std::uint8_t> bottomUp(image.rgba.size());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolvedFramebuffer());
   glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;

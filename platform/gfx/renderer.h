@@ -67,7 +67,8 @@ class Renderer {
 
   const RenderStats& stats() const { return stats_; }
   std::string rendererName() const;
-  // The last shader build failure, empty when all went well.
+  // The last shader build failure, empty when all went well. The programs of a plain lit frame
+  // are built by the constructor, so a context that cannot draw shows here right away.
   const std::string& error() const { return error_; }
 
  private:
