@@ -85,9 +85,9 @@ void Game::countdownStep(double dt) {
   if (countT <= 0.0) {
     phase = Phase::race;
     sound_->beep(880);
-    tasks_.after(600, [this, gen = raceGen_] {
-      if (gen == raceGen_ && hud_->countText() == "GO!") hud_->hideCount();
-    });
+    tasks_.after(600, whileAlive([this] {
+      if (hud_->countText() == "GO!") hud_->hideCount();
+    }));
   }
   for (Kart* k : all_) {
     FrameEvents discarded;

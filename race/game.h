@@ -148,6 +148,15 @@ class Game {
   void rebuildLists();
   void bootTask();
 
+  // Wraps a callback that may run after the game is gone (loads, timers, the meta panel's
+  // callbacks) so that it then does nothing.
+  template <typename F>
+  auto whileAlive(F fn) {
+    return [alive = std::weak_ptr<bool>(alive_), fn = std::move(fn)](auto&&... args) {
+      if (!alive.expired()) fn(std::forward<decltype(args)>(args)...);
+    };
+  }
+
   platform::TaskQueue& tasks_;
   const platform::Clock& clock_;
   CircuitStage& stage_;
@@ -181,6 +190,7 @@ class Game {
   int spawnGen_ = 0;
   int raceGen_ = 0;
   bool started_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace race

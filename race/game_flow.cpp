@@ -81,16 +81,16 @@ void Game::start(int width, int height) {
 }
 
 void Game::bootTask() {
-  stage_.loadTrack(0, [this](bool) {
+  stage_.loadTrack(0, whileAlive([this](bool) {
     spawnKarts(false, [this] {
       if (kart && track()) kart->place(*track(), kMenuAlong, 0.0f);
       showMenu();
       screens_->removeSplash();
-      tasks_.after(1900, [this] {
+      tasks_.after(1900, whileAlive([this] {
         if (phase == Phase::menu) meta_->autoDaily();
-      });
+      }));
     });
-  });
+  }));
 }
 
 MetaInit Game::metaInit() {
@@ -99,15 +99,15 @@ MetaInit Game::metaInit() {
   init.title = kGameId;
   init.version = kVersion;
   init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
-  init.apply = [this](const std::string& slot, std::optional<LookPalette> look) {
+  init.apply = whileAlive([this](const std::string& slot, std::optional<LookPalette> look) {
     setLook(slot, std::move(look));
-  };
-  init.onOpen = [this] {
+  });
+  init.onOpen = whileAlive([this] {
     if (phase == Phase::race || phase == Phase::count) togglePause();
-  };
-  init.onClose = [this] {
+  });
+  init.onClose = whileAlive([this] {
     if (phase == Phase::menu) showMenu();
-  };
+  });
   return init;
 }
 
@@ -167,11 +167,11 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
   for (auto& r : spawn->rivals) loading.push_back(r.get());
   spawn->pending = static_cast<int>(loading.size());
   for (Kart* k : loading) {
-    k->load(models_, [this, spawn](bool) {
+    k->load(models_, whileAlive([this, spawn](bool) {
       if (--spawn->pending > 0 || spawn->gen != spawnGen_) return;
       installSpawn(*spawn);
       if (spawn->done) spawn->done();
-    });
+    }));
   }
 }
 
@@ -216,7 +216,7 @@ void Game::placeGrid() {
 void Game::startRace(int trackIndex) {
   const int gen = ++raceGen_;
   screens_->showLoading();
-  stage_.loadTrack(trackIndex, [this, gen, trackIndex](bool) {
+  stage_.loadTrack(trackIndex, whileAlive([this, gen, trackIndex](bool) {
     if (gen != raceGen_) return;
     // A prop that failed to load still leaves a complete circuit; only a missing one stops here.
     if (!track() || stage_.loadedIndex() != trackIndex) {
@@ -240,7 +240,7 @@ void Game::startRace(int trackIndex) {
       layout.position = mode != Mode::trial;
       hud_->showRaceHud(layout);
     });
-  });
+  }));
 }
 
 void Game::showMenu() {

@@ -344,3 +344,40 @@ TEST(GameOnTheWorld, RacesOnTheTrackLoadersCircuitAndItemField) {
 
 }  // namespace
 }  // namespace race
+
+namespace race {
+namespace {
+
+TEST(GameLifetime, LoadsAndTimersFinishingAfterTheGameAreIgnored) {
+  platform::ManualClock clock;
+  platform::TaskQueue tasks(clock);
+  SeededRandom random(1);
+  testing::FakeModels models(tasks);
+  testing::FakeStage stage(tasks, random);
+  struct CountingMeta final : GameMeta {
+    void autoDaily() override { ++daily; }
+    int daily = 0;
+  } meta;
+  GameHooks hooks;
+  hooks.meta = &meta;
+  {
+    Game game(GameDeps{tasks, clock, stage, models, nullptr, nullptr, {}, hooks, &random, false});
+    game.start(800, 600);
+    tasks.runUntilIdle();
+    game.respawnMenuKart();  // model loads still queued when the game goes
+  }
+  tasks.runUntilIdle();
+  clock.advanceMs(5000);
+  tasks.runPending();  // the daily-gift timer
+  EXPECT_EQ(meta.daily, 0);
+
+  Game game(GameDeps{tasks, clock, stage, models, nullptr, nullptr, {}, hooks, &random, false});
+  game.start(800, 600);
+  tasks.runUntilIdle();
+  clock.advanceMs(1900);
+  tasks.runPending();
+  EXPECT_EQ(meta.daily, 1) << "1.9 s after the menu shows, while it still shows";
+}
+
+}  // namespace
+}  // namespace race
