@@ -2,31 +2,50 @@
 
 #include <epoxy/gl.h>
 
+#include <iostream>
 #include <memory>
 
+#include "host/console_pump.h"
 #include "host/content_table.h"
 #include "host/data_folder.h"
+#include "host/game_runtime.h"
 #include "host/window_icon.h"
 #include "platform/app/app.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
 namespace host {
 
 namespace {
 
-// Until the game draws, each frame shows the window's background colour.
+// Routes the window's events to the running game and draws each frame.
 class Shell final : public platform::AppHandler {
  public:
-  explicit Shell(const WindowSettings& w) : window_(w) {}
-  void onFrame(double) override {
-    glClearColor(window_.background[0] / 255.0f, window_.background[1] / 255.0f, window_.background[2] / 255.0f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  void onResize(int, int, int dw, int dh) override { glViewport(0, 0, dw, dh); }
+  explicit Shell(GameRuntime& runtime) : runtime_(runtime) {}
+  void onKey(const std::string& name, bool down, bool repeat) override { runtime_.key(name, down, repeat); }
+  void onText(const std::string& utf8) override { runtime_.text(utf8); }
+  void onPointer(const platform::PointerEvent& e) override { runtime_.pointer(e); }
+  void onResize(int w, int h, int dw, int dh) override { runtime_.resize(w, h, dw, dh); }
+  void onVisibility(bool visible) override { runtime_.visibility(visible); }
+  void onFrame(double nowMs) override { runtime_.frame(nowMs); }
 
  private:
-  const WindowSettings& window_;
+  GameRuntime& runtime_;
 };
+
+std::unique_ptr<platform::KeyValueStore> openStore() {
+  if (auto folder = dataFolder()) return std::make_unique<platform::SqliteStore>(*folder / kStoreFileName);
+  // No data folder at all: the game still runs, keeping its records for this run only.
+  return std::make_unique<platform::MemoryStore>();
+}
+
+bool debugEnabled(platform::KeyValueStore& store) {
+  try {
+    return store.get("skidlark.debug") == "1";
+  } catch (const platform::StoreError&) {
+    return false;  // an unreadable store leaves debug mode off
+  }
+}
 
 }  // namespace
 
@@ -40,6 +59,7 @@ std::string runGame(const HostConfig& config) {
   desc.minHeight = config.window.minHeight;
   desc.resizable = config.window.resizable;
   desc.centred = config.window.centred;
+  desc.msaaSamples = 0;  // the renderer antialiases its own offscreen target
   for (int i = 0; i < 3; ++i) desc.background[i] = config.window.background[i];
   if (auto png = ContentTable::source()(config.window.iconPath)) {
     IconImage icon = decodeWindowIcon(*png, 32);
@@ -50,7 +70,14 @@ std::string runGame(const HostConfig& config) {
   std::string error;
   auto app = platform::App::create(desc, clock, error);
   if (!app) return error.empty() ? "cannot open the window" : error;
-  Shell shell(config.window);
+
+  auto store = openStore();
+  GameRuntime runtime(*app, *store, config);
+  if (!runtime.ok()) return runtime.error();
+  if (debugEnabled(*store))
+    startConsolePump(app->tasks(), [&runtime](const std::string& line) { return runtime.console(line); }, std::cin,
+                     std::cout);
+  Shell shell(runtime);
   app->run(shell);
   return {};
 }

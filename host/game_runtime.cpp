@@ -1,0 +1,192 @@
+#include "host/game_runtime.h"
+
+#include <epoxy/gl.h>
+
+#include "gltf_model_source.h"
+#include "host/content_table.h"
+#include "platform/audio/sdl_audio_output.h"
+#include "platform/gfx/renderer.h"
+#include "platform/gltf/load_worker.h"
+#include "platform/gltf/model_cache.h"
+#include "platform/overlay/gl_compositor.h"
+#include "platform/overlay/overlay.h"
+#include "platform/overlay/stylesheet.h"
+#include "platform/overlay/text_engine.h"
+#include "platform/store/kv_store.h"
+#include "race/debug_console.h"
+#include "race/game.h"
+#include "race/item_field.h"
+#include "race/loader_stage.h"
+#include "ui/screens/presentation.h"
+#include "ui/sound/sound_synth.h"
+#include "ui/sound/synth_game_sound.h"
+#include "world/track_loader.h"
+#include "world/world_scene.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kFontFiles[] = {
+    "assets/fredoka-latin-600-normal-CcrEjrB4.woff",
+    "assets/fredoka-latin-700-normal-C8FeHd3X.woff",
+};
+
+gfx::RendererSettings rendererSettings(const world::RenderSettings& r) {
+  gfx::RendererSettings s;
+  s.antialias = r.antialias;
+  s.pixelRatio = r.pixelRatio;
+  s.shadows = r.shadows;
+  s.exposure = r.exposure;
+  return s;
+}
+
+}  // namespace
+
+// Members in the order they must be made; they are destroyed in reverse.
+struct GameRuntime::Parts {
+  Parts(platform::App& app, platform::KeyValueStore& store)
+      : app(app),
+        content(ContentTable::source()),
+        world(app.coarsePointer(), app.displayScale()),
+        renderer(rendererSettings(world.render)),
+        cache(content, app.tasks(), worker.runner()),
+        models(cache),
+        random(),
+        loader(world, models, app.tasks(),
+               world::TrackLoaderHooks{race::ItemField::factory(random),
+                                       [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
+        stage(loader),
+        synth([] { return platform::audio::SdlAudioOutput::open(); }),
+        sound(synth),
+        store(store) {}
+
+  platform::App& app;
+  platform::ContentSource content;
+  world::WorldScene world;
+  gfx::Renderer renderer;
+  gltf::LoadWorker worker;
+  gltf::ModelCache cache;
+  GltfModelSource models;
+  race::SystemRandom random;
+  world::TrackLoader loader;
+  race::LoaderStage stage;
+  ui::sound::SoundSynth synth;
+  ui::sound::SynthGameSound sound;
+  platform::KeyValueStore& store;
+  overlay::TextEngine text;
+  overlay::Stylesheet sheet;
+  std::unique_ptr<overlay::Overlay> overlay;
+  std::unique_ptr<ui::Presentation> presentation;
+  std::unique_ptr<race::Game> game;
+  std::unique_ptr<race::DebugConsole> console;
+  overlay::GlCompositor compositor;
+  bool compositorReady = false;
+  std::string error;
+  int drawableWidth = 1, drawableHeight = 1;
+};
+
+GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, const HostConfig&)
+    : parts_(std::make_unique<Parts>(app, store)) {
+  Parts& p = *parts_;
+  if (!p.renderer.error().empty()) {
+    p.error = "the renderer could not start: " + p.renderer.error();
+    return;
+  }
+  for (const char* file : kFontFiles)
+    if (auto bytes = p.content(file)) p.text.addFont(*bytes, "Fredoka");
+  ui::Presentation::addStyles(p.sheet);
+  p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
+  p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
+  p.presentation = std::make_unique<ui::Presentation>(
+      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, &store, app.coarsePointer()});
+
+  race::GameHooks hooks = p.presentation->hooks();
+  hooks.sound = &p.sound;
+  race::GameDeps deps{app.tasks(),
+                      app.clock(),
+                      p.stage,
+                      p.models,
+                      &store,
+                      p.world.scene.root.get(),
+                      race::ViewObjects::of(p.world, app.displayScale()),
+                      hooks,
+                      &p.random,
+                      app.coarsePointer()};
+  p.game = std::make_unique<race::Game>(deps);
+  p.presentation->attach(*p.game);
+  p.console = std::make_unique<race::DebugConsole>(*p.game);
+  p.compositorReady = p.compositor.init();
+  p.game->start(app.width(), app.height());
+}
+
+GameRuntime::~GameRuntime() = default;
+
+bool GameRuntime::ok() const { return parts_->error.empty(); }
+std::string GameRuntime::error() const { return parts_->error; }
+
+void GameRuntime::key(const std::string& name, bool down, bool repeat) {
+  Parts& p = *parts_;
+  if (down && p.overlay->focused()) {
+    // A focused text field takes the editing keys; everything else still reaches the game.
+    static const std::pair<const char*, overlay::EditKey> kEdit[] = {
+        {"Backspace", overlay::EditKey::Backspace}, {"Delete", overlay::EditKey::Delete},
+        {"ArrowLeft", overlay::EditKey::Left},      {"ArrowRight", overlay::EditKey::Right},
+        {"Home", overlay::EditKey::Home},           {"End", overlay::EditKey::End},
+    };
+    for (const auto& [n, k] : kEdit)
+      if (name == n && p.overlay->editKey(k)) return;
+  }
+  if (down)
+    p.game->keyDown(name, repeat);
+  else
+    p.game->keyUp(name);
+}
+
+void GameRuntime::text(const std::string& utf8) {
+  if (parts_->overlay->focused()) parts_->overlay->textInput(utf8);
+}
+
+void GameRuntime::pointer(const platform::PointerEvent& e) {
+  ui::Presentation& pres = *parts_->presentation;
+  const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
+  if (!e.touch && e.button != 0 && e.phase != platform::PointerPhase::Move) return;
+  switch (e.phase) {
+    case platform::PointerPhase::Down: pres.pointerDown(id, e.x, e.y); break;
+    case platform::PointerPhase::Up: pres.pointerUp(id, e.x, e.y); break;
+    case platform::PointerPhase::Move: pres.pointerMove(id, e.x, e.y); break;
+    case platform::PointerPhase::Cancel: pres.pointerCancel(id); break;
+    case platform::PointerPhase::Leave: pres.pointerCancel(id); break;
+  }
+}
+
+void GameRuntime::resize(int width, int height, int drawableWidth, int drawableHeight) {
+  Parts& p = *parts_;
+  p.drawableWidth = drawableWidth;
+  p.drawableHeight = drawableHeight;
+  p.renderer.setSize(width, height);
+  p.renderer.setDrawableSize(drawableWidth, drawableHeight);
+  p.overlay->setViewport(static_cast<float>(width), static_cast<float>(height), p.app.displayScale());
+  p.game->resize(width, height);
+}
+
+void GameRuntime::visibility(bool visible) {
+  if (!visible) parts_->presentation->releaseAll();
+  parts_->game->onVisibility(visible);
+}
+
+void GameRuntime::frame(double nowMs) {
+  Parts& p = *parts_;
+  p.game->frame(nowMs);
+  // Quality steps taken by the game reach the renderer here.
+  if (p.renderer.pixelRatio() != p.world.render.pixelRatio) p.renderer.setPixelRatio(p.world.render.pixelRatio);
+  p.renderer.setShadowsEnabled(p.world.render.shadows);
+  p.renderer.render(p.world.scene, p.world.camera);
+  p.overlay->update(nowMs / 1000.0);
+  p.overlay->paint();
+  if (p.compositorReady) p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight);
+}
+
+std::string GameRuntime::console(const std::string& line) { return parts_->console->execute(line); }
+
+}  // namespace host

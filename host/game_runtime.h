@@ -1,0 +1,42 @@
+// Everything that runs inside the window, wired together: the world and its renderer, the model
+// cache, the race, the screens and HUD on the overlay, and the sound. The host creates one after
+// the window is open and forwards the window's events to it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host_config.h"
+#include "platform/app/app.h"
+
+namespace platform {
+class KeyValueStore;
+}
+
+namespace host {
+
+class GameRuntime {
+ public:
+  GameRuntime(platform::App& app, platform::KeyValueStore& store, const HostConfig& config);
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  bool ok() const;
+  std::string error() const;
+
+  void key(const std::string& name, bool down, bool repeat);
+  void text(const std::string& utf8);
+  void pointer(const platform::PointerEvent& e);
+  void resize(int width, int height, int drawableWidth, int drawableHeight);
+  void visibility(bool visible);
+  void frame(double nowMs);
+  // One debug console command; one answer line.
+  std::string console(const std::string& line);
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace host
