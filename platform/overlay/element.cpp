@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/overlay/painter.h"
 #include "platform/overlay/text_engine.h"
 
 namespace overlay {

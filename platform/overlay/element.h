@@ -42,6 +42,7 @@ struct TextSpan {
 };
 
 class TextLayoutCache;
+struct DecorationCache;
 
 // Custom drawing for an element (speed lines, a drawing surface): called with the context in
 // element-local pixels at display scale 1, and the element's size.
@@ -172,6 +173,7 @@ class Element {
   float baseline_ = 0;
   Shown anim_;
   std::unique_ptr<TextLayoutCache> text_;
+  std::unique_ptr<DecorationCache> decor_;
   std::vector<Rect> removedInk_;  // where removed children were painted
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/overlay/alpha_blur.h"
 #include "platform/overlay/layout.h"
@@ -76,17 +77,34 @@ void roundedRect(cairo_t* cr, const Rect& r, float radius) {
   cairo_close_path(cr);
 }
 
+DecorationCache::~DecorationCache() {
+  if (surface) cairo_surface_destroy(surface);
+}
+
+DecorationCache::DecorationCache(DecorationCache&& o) noexcept
+    : surface(std::exchange(o.surface, nullptr)), w(o.w), h(o.h), phaseX(o.phaseX), phaseY(o.phaseY), scale(o.scale),
+      radius(o.radius), borderWidth(o.borderWidth), background(o.background), borderColor(o.borderColor),
+      gradients(std::move(o.gradients)), rings(std::move(o.rings)), shadows(std::move(o.shadows)) {}
+
+bool DecorationCache::sameLook(const DecorationCache& o) const {
+  return w == o.w && h == o.h && phaseX == o.phaseX && phaseY == o.phaseY && scale == o.scale && radius == o.radius &&
+         borderWidth == o.borderWidth && background == o.background && borderColor == o.borderColor &&
+         gradients == o.gradients && rings == o.rings && shadows == o.shadows;
+}
+
 Painter::~Painter() {
   for (auto& [key, mask] : shadowCache_) cairo_surface_destroy(mask);
 }
 
+Rect decorationInk(const ComputedStyle& s, const Rect& box) {
+  Rect ink = box;
+  for (const Shadow& sh : s.shadows) ink = ink.united(Rect{box.x + sh.x, box.y + sh.y, box.w, box.h}.outset(sh.spread + blurReach(sh.blur)));
+  return ink;
+}
+
 Rect Painter::ownInk(const Element& e) {
   const ComputedStyle& s = e.computed();
-  Rect ink = e.box_;
-  for (const Shadow& sh : s.shadows) {
-    const Rect r{e.box_.x + sh.x, e.box_.y + sh.y, e.box_.w, e.box_.h};
-    ink = ink.united(r.outset(sh.spread + blurReach(sh.blur)));
-  }
+  Rect ink = decorationInk(s, e.box_);
   if (!e.spans().empty()) {
     // Glyphs may reach a little past their line box.
     Rect text = e.box_.outset(std::max(2.0f, s.fontSize * 0.2f));
@@ -101,8 +119,8 @@ Rect Painter::ownInk(const Element& e) {
 }
 
 cairo_surface_t* Painter::shadowMask(float w, float h, float radius, float blur, float scale) {
-  const std::string key = std::to_string(w) + ',' + std::to_string(h) + ',' + std::to_string(radius) + ',' +
-                          std::to_string(blur) + ',' + std::to_string(scale);
+  const float parts[5] = {w, h, radius, blur, scale};
+  const std::string key(reinterpret_cast<const char*>(parts), sizeof parts);
   if (auto it = shadowCache_.find(key); it != shadowCache_.end()) return it->second;
   if (shadowCache_.size() > 256) {
     for (auto& [k, m] : shadowCache_) cairo_surface_destroy(m);
@@ -122,13 +140,11 @@ cairo_surface_t* Painter::shadowMask(float w, float h, float radius, float blur,
   return mask;
 }
 
-void Painter::paintShadows(cairo_t* cr, const Element& e, float scale) {
-  const ComputedStyle& s = e.computed_;
-  const Rect& box = e.box_;
+void Painter::paintShadows(cairo_t* cr, const ComputedStyle& s, const Rect& box, float scale) {
   cairo_save(cr);
   // A drop shadow shows only outside the box, even under a see-through background.
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-  const Rect far = ownInk(e).outset(4);
+  const Rect far = decorationInk(s, box).outset(4);
   cairo_rectangle(cr, far.x, far.y, far.w, far.h);
   roundedRect(cr, box, s.radius);
   cairo_clip(cr);
@@ -190,14 +206,15 @@ void Painter::paintText(cairo_t* cr, Element& e, float scale) {
   TextEngine::draw(cr, text, x, y);
 }
 
-void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats) {
+bool Painter::hasDecoration(const Element& e) {
   const ComputedStyle& s = e.computed_;
-  const Rect& box = e.box_;
-  bool drew = false;
-  if (!s.shadows.empty()) {
-    paintShadows(cr, e, scale);
-    drew = true;
-  }
+  return !s.shadows.empty() || e.anim_.background.visible() || !s.gradients.empty() || !s.rings.empty() ||
+         (s.borderWidth > 0 && s.borderColor.visible());
+}
+
+void Painter::paintDecoration(cairo_t* cr, const Element& e, const Rect& box, float scale) {
+  const ComputedStyle& s = e.computed_;
+  if (!s.shadows.empty()) paintShadows(cr, s, box, scale);
   if (e.anim_.background.visible() || !s.gradients.empty()) {
     roundedRect(cr, box, s.radius);
     if (e.anim_.background.visible()) {
@@ -212,6 +229,66 @@ void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats)
       cairo_pattern_destroy(p);
     }
     cairo_new_path(cr);
+  }
+  for (const Ring& ring : s.rings)
+    if (ring.color.visible() && ring.width > 0) fillBand(cr, box, s.radius, ring.width, ring.color);
+  if (s.borderWidth > 0 && s.borderColor.visible()) fillBand(cr, box, s.radius, s.borderWidth, s.borderColor);
+}
+
+void Painter::paintDecorationCached(cairo_t* cr, Element& e, float scale) {
+  // Only worth it, and only exact, when drawing straight into device pixels at the display scale.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0 || std::fabs(m.xx - scale) > 1e-6 || std::fabs(m.yy - scale) > 1e-6) {
+    paintDecoration(cr, e, e.box_, scale);
+    return;
+  }
+  const Rect ink = decorationInk(e.computed_, e.box_);
+  double dx = ink.x, dy = ink.y;
+  cairo_user_to_device(cr, &dx, &dy);
+  const double ox = std::floor(dx), oy = std::floor(dy);
+  DecorationCache probe;
+  // Sizes and sub-pixel phases are compared to 1/64 pixel, below what shows, so that text
+  // measurements that wobble in the last digit do not defeat the cache.
+  auto quantise = [](double v) { return static_cast<float>(std::round(v * 64) / 64); };
+  probe.w = quantise(e.box_.w);
+  probe.h = quantise(e.box_.h);
+  probe.phaseX = quantise(dx - ox);
+  probe.phaseY = quantise(dy - oy);
+  probe.scale = scale;
+  probe.background = e.anim_.background;
+  const ComputedStyle& s = e.computed_;
+  probe.gradients = s.gradients;
+  probe.radius = s.radius;
+  probe.rings = s.rings;
+  probe.shadows = s.shadows;
+  probe.borderWidth = s.borderWidth;
+  probe.borderColor = s.borderColor;
+  if (!e.decor_ || !e.decor_->sameLook(probe)) {
+    const int pw = static_cast<int>(std::ceil(ink.w * scale + probe.phaseX)) + 1;
+    const int ph = static_cast<int>(std::ceil(ink.h * scale + probe.phaseY)) + 1;
+    probe.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* dc = cairo_create(probe.surface);
+    cairo_translate(dc, probe.phaseX, probe.phaseY);
+    cairo_scale(dc, scale, scale);
+    cairo_translate(dc, -ink.x, -ink.y);
+    paintDecoration(dc, e, e.box_, scale);
+    cairo_destroy(dc);
+    e.decor_ = std::make_unique<DecorationCache>(std::move(probe));
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, e.decor_->surface, ox, oy);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats) {
+  const ComputedStyle& s = e.computed_;
+  const Rect& box = e.box_;
+  bool drew = false;
+  if (hasDecoration(e)) {
+    paintDecorationCached(cr, e, scale);
     drew = true;
   }
   if (e.image() && !box.empty()) {
@@ -232,15 +309,6 @@ void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats)
     cairo_translate(cr, box.x, box.y);
     e.paintFn()(cr, box.w, box.h);
     cairo_restore(cr);
-    drew = true;
-  }
-  for (const Ring& ring : s.rings)
-    if (ring.color.visible() && ring.width > 0) {
-      fillBand(cr, box, s.radius, ring.width, ring.color);
-      drew = true;
-    }
-  if (s.borderWidth > 0 && s.borderColor.visible()) {
-    fillBand(cr, box, s.radius, s.borderWidth, s.borderColor);
     drew = true;
   }
   if (!e.spans().empty()) {

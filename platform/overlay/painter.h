@@ -15,6 +15,26 @@ namespace overlay {
 
 class TextEngine;
 
+// An element's shadows, background and rings as last rasterised, reused while its size, its
+// position within a device pixel and those looks stay the same: a label that changes over a pill
+// repaints the pill with one copy.
+struct DecorationCache {
+  DecorationCache() = default;
+  ~DecorationCache();
+  DecorationCache(DecorationCache&& other) noexcept;
+  DecorationCache(const DecorationCache&) = delete;
+  DecorationCache& operator=(const DecorationCache&) = delete;
+  DecorationCache& operator=(DecorationCache&&) = delete;
+  bool sameLook(const DecorationCache& other) const;
+
+  cairo_surface_t* surface = nullptr;
+  float w = 0, h = 0, phaseX = 0, phaseY = 0, scale = 0, radius = 0, borderWidth = 0;
+  Color background, borderColor;
+  std::vector<Gradient> gradients;
+  std::vector<Ring> rings;
+  std::vector<Shadow> shadows;
+};
+
 struct PaintStats {
   int elementsPainted = 0;  // elements that drew something
   int layersRepainted = 0;
@@ -37,7 +57,10 @@ class Painter {
 
  private:
   void paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats);
-  void paintShadows(cairo_t* cr, const Element& e, float scale);
+  static bool hasDecoration(const Element& e);
+  void paintDecoration(cairo_t* cr, const Element& e, const Rect& box, float scale);
+  void paintDecorationCached(cairo_t* cr, Element& e, float scale);
+  void paintShadows(cairo_t* cr, const ComputedStyle& s, const Rect& box, float scale);
   void paintText(cairo_t* cr, Element& e, float scale);
   cairo_surface_t* shadowMask(float w, float h, float radius, float blur, float scale);
 

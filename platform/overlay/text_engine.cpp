@@ -157,14 +157,21 @@ std::string TextEngine::resolvedFamily(std::string_view family, int weight) cons
 TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCache>& cache, float maxWidth) const {
   const ComputedStyle& s = element.computed();
   float wrapWidth = s.textWrap && maxWidth >= 0 && std::isfinite(maxWidth) ? maxWidth : -1;
-  // The key covers everything that changes the shaped text.
+  // The key covers everything that changes the shaped text, packed as raw bytes.
   std::string key = s.fontFamily;
-  key += '|' + std::to_string(s.fontSize) + '|' + std::to_string(s.fontWeight) + '|' +
-         std::to_string(s.letterSpacingEm) + '|' + std::to_string(s.lineHeight) + '|' +
-         (s.uppercase ? 'U' : '-') + (s.tabularNums ? 'T' : '-') + static_cast<char>('0' + static_cast<int>(s.textAlign));
+  auto pack = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  pack(s.fontSize);
+  pack(s.fontWeight);
+  pack(s.letterSpacingEm);
+  pack(s.lineHeight);
+  pack(s.uppercase);
+  pack(s.tabularNums);
+  pack(s.textAlign);
   for (const TextSpan& span : element.spans()) {
-    key += '\x1f' + span.text + '\x1e' + std::to_string(span.weight) + ',' + std::to_string(span.color.r) + ',' +
-           std::to_string(span.color.g) + ',' + std::to_string(span.color.b) + ',' + std::to_string(span.color.a);
+    pack(span.text.size());
+    key += span.text;
+    pack(span.weight);
+    pack(span.color);
   }
   if (!cache) cache = std::make_unique<TextLayoutCache>(pango_layout_new(context_));
   PangoLayout* layout = cache->layout_;

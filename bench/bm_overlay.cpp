@@ -1,0 +1,149 @@
+// Overlay costs per HUD refresh: restyle, layout and the repaint of what changed, for a
+// HUD-like tree of about forty elements where the clock, the speed and the minimap change at
+// every refresh and the position now and then.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/overlay/build.h"
+#include "platform/overlay/overlay.h"
+#include "platform/overlay/text_engine.h"
+
+namespace {
+
+using namespace overlay;
+
+void loadInterfaceFont(TextEngine& text) {
+  const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
+  for (const char* name : {"fredoka-latin-600-normal.woff", "fredoka-latin-700-normal.woff"}) {
+    std::ifstream in(dir / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text.addFont(bytes, "Fredoka");
+  }
+}
+
+Stylesheet hudStyles() {
+  Stylesheet s;
+  s.add(".pill", Style()
+                     .absolute()
+                     .row()
+                     .alignItems(Align::Baseline)
+                     .top(12)
+                     .radius(16)
+                     .padding({6, 14})
+                     .font(26)
+                     .lineHeight(1.1f)
+                     .textShadow({0, 2, 0, 0, "#00000059"})
+                     .gradient(vgradient("#14182cd1", "#0a0c1ad1"))
+                     .ring(2, "#ffd666b3")
+                     .shadow({0, 6, 16, -6, "#00000099"}))
+      .add(".cap", Style().font(12).letterSpacingEm(0.08f).opacity(0.75f).margin({0, 6, 0, 0}))
+      .add(".of", Style().font(16).opacity(0.7f))
+      .add("#time", Style().centreX().tabularNums(true))
+      .add("#pos", Style().absolute().row().alignItems(Align::Baseline).left(12).top(60).color("#ffe27a").font(54).lineHeight(1)
+                       .textShadows({{0, 4, 0, 0, "#00000066"}, glow(18, "#0000004d")}))
+      .add("#charge", Style().absolute().centreX().top(66).size(120, 10).radius(6).bg("#00000066").opacity(0)
+                          .transition(Prop::Opacity, 0.2f))
+      .add("#charge.c1", Style().opacity(1))
+      .add(".fill", Style().height(10).radius(6).width(pct(33)).bg("#7fd3ff")
+                        .transitions({{Prop::Width, 0.2f}, {Prop::Color, 0.2f}}))
+      .add("#boost", Style().absolute().centreX().top(pct(40)).anchorY(0.5f).font(44).color("#ffe27a").opacity(0).scale(0.6f)
+                         .textShadows({{0, 4, 0, 0, "#a2410b"}, glow(20, "#ffb428b3")})
+                         .transitions({{Prop::Opacity, 0.15f}, {Prop::Transform, 0.15f}}))
+      .add("#mini", Style().absolute().right(10).top(60).size(120, 120).radius(16).bg("#0a0e1e73").ring(2, "#ffffff2e"))
+      .add(".padbtn", Style().size(78, 78).radius(39).bg("#0f14288c").ring(3, "#ffffff59").font(18).textAlign(TextAlign::Center))
+      .add("#item", Style().absolute().centreX().bottom(24).size(64, 64).radius(22).bg("#0f14288c").ring(3, "#ffffff4d")
+                        .font(32).textAlign(TextAlign::Center).animation({1.0f, Easing::easeInOut(), 1.08f}));
+  return s;
+}
+
+ElementPtr pill(const char* id, const char* cap, const char* value, const char* of) {
+  return el("div", {.id = id, .cls = "pill"}, cap ? el("span", {.cls = "cap", .text = cap}) : nullptr,
+            el("span", {.id = std::string(id) + "-v", .text = value}), of ? el("span", {.cls = "of", .text = of}) : nullptr);
+}
+
+void BM_HudRefresh(benchmark::State& state) {
+  TextEngine text;
+  loadInterfaceFont(text);
+  const Stylesheet sheet = hudStyles();
+  Overlay ui(text, sheet);
+  ui.setViewport(1280, 720, 1);
+  auto minimap = Image::blank(240, 240);
+  std::vector<ElementPtr> padButtons;
+  for (const char* label : {"◀", "▶", "BRAKE", "DRIFT"}) padButtons.push_back(el("div", {.cls = "padbtn", .text = label}));
+  std::vector<ElementPtr> dots;  // extra decoration to reach a realistic element count
+  for (int i = 0; i < 8; ++i)
+    dots.push_back(el("div", {.style = Style().absolute().left(300 + 40 * i).bottom(100).size(12, 12).radius(6).bg("#ffffff40")}));
+  ui.root().append(el(
+      "div", {.id = "hud", .style = Style().absolute().left(0).top(0).right(0).bottom(0).passThrough()},
+      el("div", {.id = "pos"}, el("span", {.id = "pos-n", .text = "2"}), el("span", {.text = "nd", .style = Style().font(22).alignSelf(Align::Start)}),
+         el("span", {.text = "/5", .style = Style().font(20).opacity(0.8f).color("#ffffff").margin({0, 0, 0, 4})})),
+      [] {
+        auto lap = pill("lap", "LAP", "1", "/3");
+        lap->patchStyle(Style().left(64));
+        return lap;
+      }(),
+      pill("time", nullptr, "0:00.00", nullptr),
+      [] {
+        auto spd = pill("spd", nullptr, "0", nullptr);
+        spd->patchStyle(Style().top(autoLength()).right(12).bottom(16).font(30));
+        spd->append(el("span", {.cls = "cap", .text = "km/h", .style = Style().margin({0, 0, 0, 6})}));
+        return spd;
+      }(),
+      el("div", {.id = "charge"}, el("div", {.cls = "fill"})), el("div", {.id = "boost", .text = "BOOST!"}),
+      el("div", {.id = "shield", .text = "🛡️", .style = Style().absolute().centreX().bottom(pct(30)).font(40).opacity(0)}),
+      el("div", {.id = "mini", .image = minimap}), std::move(dots)));
+  ui.root().append(el("div", {.id = "item", .text = "🚀"}));
+  ui.root().append(el("div", {.id = "pad", .style = Style().absolute().row().left(14).right(14).bottom(14).justify(Justify::SpaceBetween).gap(14)},
+                      std::move(padButtons)));
+  Element& time = *ui.root().find("time-v");
+  Element& speed = *ui.root().find("spd-v");
+  Element& pos = *ui.root().find("pos-n");
+  Element& mini = *ui.root().find("mini");
+  double t = 0;
+  ui.update(t);
+  ui.paint();
+  int refresh = 0;
+  char buffer[32];
+  for (auto _ : state) {
+    t += 0.08;
+    ++refresh;
+    std::snprintf(buffer, sizeof buffer, "%d:%05.2f", refresh / 750, (refresh % 750) * 0.08);
+    time.setText(buffer);
+    speed.setText(std::to_string(80 + refresh % 40));
+    if (refresh % 25 == 0) pos.setText(std::to_string(1 + refresh / 25 % 5));
+    mini.contentChanged();
+    ui.update(t);
+    ui.paint();
+  }
+  state.counters["elements"] = static_cast<double>(ui.root().findAll([](const Element&) { return true; }).size());
+  state.counters["painted/refresh"] = ui.lastPaint().elementsPainted;
+}
+BENCHMARK(BM_HudRefresh)->Unit(benchmark::kMicrosecond);
+
+// A fade or pulse moves only compositing values: no layout, no paint.
+void BM_OverlayCompositedFrame(benchmark::State& state) {
+  TextEngine text;
+  loadInterfaceFont(text);
+  const Stylesheet sheet = hudStyles();
+  Overlay ui(text, sheet);
+  ui.setViewport(1280, 720, 1);
+  ui.root().append(el("div", {.id = "item", .text = "🚀"}));
+  for (int i = 0; i < 40; ++i)
+    ui.root().append(el("div", {.text = "label " + std::to_string(i), .style = Style().absolute().left(20 * i).top(10 * i)}));
+  double t = 0;
+  ui.update(t);
+  ui.paint();
+  for (auto _ : state) {
+    t += 1.0 / 60;
+    ui.update(t);
+    ui.paint();
+  }
+}
+BENCHMARK(BM_OverlayCompositedFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
