@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx/gl_state.h"
 #include "platform/gfx/shader_source.h"
@@ -88,8 +89,17 @@ GpuCache::GpuCache() {
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   setTextureSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-      epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+  // Anisotropic filtering is nearly free on graphics hardware, but a software rasterizer pays
+  // for every extra tap on every pixel: there it costs more than the rest of the frame together,
+  // so it is only used on hardware.
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  const bool software = renderer.find("llvmpipe") != std::string::npos ||
+                        renderer.find("softpipe") != std::string::npos ||
+                        renderer.find("SwiftShader") != std::string::npos ||
+                        renderer.find("Software") != std::string::npos;
+  if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                    epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
 }
 
