@@ -46,14 +46,17 @@ void RenderList::build(const Scene& scene, const Camera& camera, bool shadows) {
     if (a.node->renderOrder != b.node->renderOrder) return a.node->renderOrder < b.node->renderOrder;
     if (a.key != b.key) return a.key < b.key;
     if (a.node->material != b.node->material) return a.node->material < b.node->material;
-    return a.depth < b.depth;
+    if (a.depth != b.depth) return a.depth < b.depth;
+    return a.order < b.order;
   };
   auto transparentOrder = [](const DrawItem& a, const DrawItem& b) {
     if (a.node->renderOrder != b.node->renderOrder) return a.node->renderOrder < b.node->renderOrder;
-    return a.depth > b.depth;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
   };
+  // Plain sorts with a full order: a stable sort would allocate a buffer every frame.
   std::sort(opaque_.begin(), opaque_.end(), opaqueOrder);
-  std::stable_sort(transparent_.begin(), transparent_.end(), transparentOrder);
+  std::sort(transparent_.begin(), transparent_.end(), transparentOrder);
 }
 
 void RenderList::visit(const Node& node, const glm::mat4& parentWorld) {
@@ -93,6 +96,7 @@ void RenderList::visit(const Node& node, const glm::mat4& parentWorld) {
       item.world = world;
       item.depth = glm::dot(glm::vec3(world[3]) - cameraPosition_, cameraForward_);
       const bool castsOrReceives = node.kind == NodeKind::Mesh || node.kind == NodeKind::InstancedMesh;
+      item.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size());
       item.key = shaderKeyFor(node, *m, shadows_ && castsOrReceives && node.receiveShadow, fog_);
       (m->transparent ? transparent_ : opaque_).push_back(item);
       if (shadows_ && castsOrReceives && node.castShadow) casters_.push_back(item);

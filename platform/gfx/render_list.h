@@ -7,6 +7,7 @@
 // frame to frame, so a steady scene gathers without allocating.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +22,7 @@ struct DrawItem {
   glm::mat4 world{1.0f};
   float depth = 0.0f;     // distance in front of the camera
   ShaderKey key = 0;
+  std::uint32_t order = 0;  // place in the tree walk, which breaks ties
 };
 
 struct DirectionalLightItem {
