@@ -15,6 +15,7 @@ namespace platform::audio {
 template <typename T, std::size_t Capacity>
 class SpscQueue {
   static_assert(Capacity >= 2 && (Capacity & (Capacity - 1)) == 0, "capacity is a power of two");
+  static_assert(std::atomic<std::size_t>::is_always_lock_free, "the audio thread must never block");
 
  public:
   // Producer: stages one item; false when the queue (with what is staged) is full.
