@@ -23,14 +23,14 @@ inline std::vector<std::uint8_t> readFile(const std::string& path) {
 
 // The engine is costly to set up (fontconfig scans the system fonts), so tests share one.
 inline TextEngine& sharedText() {
-  static TextEngine* engine = [] {
-    auto* e = new TextEngine();
+  static TextEngine engine;
+  static const bool loaded = [] {
     const std::string dir = SKIDLARK_FONT_DIR;
-    e->addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka");
-    e->addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
-    return e;
+    return engine.addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka") &&
+           engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
   }();
-  return *engine;
+  EXPECT_TRUE(loaded) << "interface font missing";
+  return engine;
 }
 
 class OverlayTest : public ::testing::Test {
