@@ -1,5 +1,6 @@
 #include "platform/audio/audio_context.h"
 
+#include <cmath>
 #include <utility>
 
 namespace platform::audio {
@@ -61,6 +62,9 @@ void AudioContext::stage(const AudioCommand& command) {
 }
 
 NodeId AudioContext::create(AudioCommand command) {
+  for (float& v : command.initial) {
+    if (!std::isfinite(v)) v = 0.0f;
+  }
   const NodeId id = allocate(command.kind);
   if (!id.valid()) return id;
   command.op = AudioCommand::Op::Create;
@@ -110,7 +114,7 @@ NodeId AudioContext::createBufferSource(BufferId buffer, bool loop) {
 }
 
 void AudioContext::send(AudioCommand::Op op, NodeId node, double time, std::uint16_t other) {
-  if (!usable(node)) return;
+  if (!usable(node) || !std::isfinite(time)) return;
   AudioCommand c;
   c.op = op;
   c.node = node.index;
@@ -135,6 +139,8 @@ void AudioContext::release(NodeId node) {
 }
 
 void AudioContext::scheduleParam(ParamRef param, const ParamEvent& event) {
+  // A value or time that is not a number would poison everything downstream: ignored.
+  if (!std::isfinite(event.value) || !std::isfinite(event.time) || !std::isfinite(event.timeConstant)) return;
   if (!usable(param.node)) return;
   const NodeKind kind = slots_[param.node.index].kind;
   const bool hasQ = kind == NodeKind::Biquad;

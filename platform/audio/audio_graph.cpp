@@ -124,7 +124,10 @@ void AudioGraph::detach(std::uint16_t from) {
 
 void AudioGraph::renderQuantum(float* out, std::size_t frames) {
   const float* mix = renderNode(kDestination, frames, 0);
-  for (std::size_t i = 0; i < frames; ++i) out[i] = mix ? std::clamp(mix[i], -1.0f, 1.0f) : 0.0f;
+  // Full scale is the limit; a value that is not a number becomes silence rather than noise.
+  for (std::size_t i = 0; i < frames; ++i) {
+    out[i] = mix && mix[i] == mix[i] ? std::clamp(mix[i], -1.0f, 1.0f) : 0.0f;
+  }
 }
 
 bool AudioGraph::mixInputs(Node& node, std::size_t frames, int depth) {
@@ -215,7 +218,10 @@ const float* AudioGraph::renderOscillator(Node& node, std::size_t frames) {
     if (!constant) table = bank_.table(node.wave, f);
     node.out[i] = table ? WavetableBank::sample(table, phase) : 0.0f;
     phase += f * step;
-    if (phase >= 1.0 || phase < 0.0) phase -= std::floor(phase);
+    if (!(phase >= 0.0 && phase < 1.0)) {
+      phase -= std::floor(phase);
+      if (!(phase >= 0.0 && phase < 1.0)) phase = 0.0;  // an infinite step
+    }
   }
   node.phase = phase;
   return node.out.data();

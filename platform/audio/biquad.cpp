@@ -9,6 +9,7 @@ namespace platform::audio {
 
 void Biquad::configure(double frequency, double q, double sampleRate) {
   if (frequency == frequency_ && q == q_) return;
+  if (!std::isfinite(frequency) || !std::isfinite(q)) return;  // keep the last good response
   frequency_ = frequency;
   q_ = q;
   const double nyquist = sampleRate / 2.0;

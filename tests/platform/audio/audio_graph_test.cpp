@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/audio/signal_measure.h"
@@ -155,6 +157,31 @@ TEST(AudioGraph, ConnectionsThatWouldCloseALoopAreRefused) {
   ctx.start(osc, 0);
   ASSERT_TRUE(ctx.commit());
   EXPECT_NEAR(toneAmplitude(render(ctx, 4800), 440, kRate), 1.0, 0.01);
+}
+
+TEST(AudioGraph, ValuesThatAreNotNumbersAreIgnored) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  AudioContext ctx(kRate);
+  const NodeId osc = ctx.createOscillator(Wave::Sawtooth, nan);  // made at 0 Hz
+  const NodeId lp = ctx.createBiquad(FilterType::LowPass, 1000.0f);
+  const NodeId g = ctx.createGain(0.5f);
+  ctx.connect(osc, lp);
+  ctx.connect(lp, g);
+  ctx.connect(g, ctx.destination());
+  ctx.start(osc, 0);
+  ctx.setValueAtTime(ctx.frequency(osc), 440.0f, 0.0);
+  for (const float bad : {nan, inf, -inf}) {
+    ctx.setValueAtTime(ctx.frequency(osc), bad, 0.01);
+    ctx.setTargetAtTime(ctx.gain(g), bad, 0.01, 0.1);
+    ctx.setTargetAtTime(ctx.frequency(lp), 500.0f, 0.01, bad);
+    ctx.exponentialRampToValueAtTime(ctx.q(lp), 2.0f, bad);
+    ctx.stop(osc, bad);
+  }
+  ASSERT_TRUE(ctx.commit());
+  const std::vector<float> out = render(ctx, 9600);
+  for (const float s : out) ASSERT_TRUE(std::isfinite(s));
+  EXPECT_NEAR(toneAmplitude(std::span(out).subspan(4800), 440, kRate), 0.5 * 2 / 3.14159265, 0.01);
 }
 
 }  // namespace
