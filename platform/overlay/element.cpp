@@ -36,6 +36,7 @@ Element::Element(std::string tag) : tag_(std::move(tag)), uid_(nextUid()) {}
 Element::~Element() = default;
 
 void Element::setClasses(std::string_view list) {
+  std::vector<std::string> before = std::move(classes_);
   classes_.clear();
   while (!list.empty()) {
     const std::size_t space = list.find(' ');
@@ -43,7 +44,7 @@ void Element::setClasses(std::string_view list) {
     if (!word.empty() && !hasClass(word)) classes_.emplace_back(word);
     list = space == std::string_view::npos ? std::string_view() : list.substr(space + 1);
   }
-  markSubtreeStyle();
+  if (classes_ != before) markSubtreeStyle();
 }
 
 bool Element::hasClass(std::string_view c) const {
