@@ -7,8 +7,9 @@
 // finally copies that target to the window's framebuffer, scaled to the drawable size.
 // Lighting is Lambert (hemisphere + directional) on linear colours; the result goes through
 // ACES filmic tone mapping and sRGB encoding per fragment, and fog is mixed in afterwards so that
-// distant ground meets a sky of the fog's colour exactly. GPU copies of textures and geometry
-// are made lazily and dropped once their scene objects are gone.
+// distant ground meets a sky of the fog's colour exactly. The screen-fixed background shows its
+// texels as they are, without tone mapping. GPU copies of textures and geometry are made lazily
+// and dropped once their scene objects are gone.
 #pragma once
 
 #include <cstdint>
