@@ -128,6 +128,12 @@ void Element::patchStyle(const Style& style) {
   markSubtreeStyle();
 }
 
+void Element::scrollTo(float y) {
+  if (y == scrollY_) return;
+  scrollY_ = y;  // clamped by the next layout
+  layoutDirty_ = true;
+}
+
 void Element::setHidden(bool hidden) {
   if (hidden_ == hidden) return;
   hidden_ = hidden;

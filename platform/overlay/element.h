@@ -118,6 +118,10 @@ class Element {
   const ComputedStyle& computed() const { return computed_; }
   const Rect& box() const { return box_; }  // border box before transforms
   float baseline() const { return baseline_; }  // of the first line of text, from the content top
+  // Scrolling elements (style `scroll`): how far the content is scrolled, and how far it can be.
+  float scrollY() const { return scrollY_; }
+  float maxScrollY() const { return maxScrollY_; }
+  void scrollTo(float y);
   // What is shown right now, transitions and animations applied.
   float shownOpacity() const { return anim_.effOpacity; }
   float shownScale() const { return anim_.effScale; }
@@ -171,6 +175,7 @@ class Element {
   ComputedStyle computed_;
   Rect box_, lastBox_, paintedInk_;  // paintedInk_: where the subtree drew, outside own layers
   float baseline_ = 0;
+  float scrollY_ = 0, maxScrollY_ = 0;
   Shown anim_;
   std::unique_ptr<TextLayoutCache> text_;
   std::unique_ptr<DecorationCache> decor_;

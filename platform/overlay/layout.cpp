@@ -124,6 +124,15 @@ void Layout::layoutBox(Element& e, float width, float containingHeight, float fo
 
   e.box_.h = definite >= 0 ? definite : clampH(s, contentH + frameV(s));
   if (s.display == Display::Column && hasFlowChildren) positionVertically(e, contentH);
+  if (s.scroll) {
+    // Content taller than the box moves up by the scroll offset, kept within what overflows.
+    e.maxScrollY_ = std::max(0.0f, contentH + frameV(s) - e.box_.h);
+    e.scrollY_ = std::clamp(e.scrollY_, 0.0f, e.maxScrollY_);
+    for (const auto& c : e.children())
+      if (inFlow(*c)) c->box_.y -= e.scrollY_;
+  } else {
+    e.scrollY_ = e.maxScrollY_ = 0;
+  }
   // Text wraps and aligns within the final content width.
   if (!e.spans().empty() && s.textWrap) {
     const TextMetrics m = text_.measure(e, e.text_, contentW);

@@ -277,7 +277,7 @@ Element* Overlay::hitIn(Element& e, float x, float y) {
     if (!ownTransform(e).invert(inverse)) return nullptr;
     inverse.apply(x, y);
   }
-  if (e.computed_.clip && !e.box_.contains(x, y)) return nullptr;
+  if ((e.computed_.clip || e.computed_.scroll) && !e.box_.contains(x, y)) return nullptr;
   for (auto it = e.children().rbegin(); it != e.children().rend(); ++it)
     if (Element* hit = hitIn(**it, x, y)) return hit;
   if (&e != root_.get() && e.computed_.pointerEvents && e.box_.contains(x, y)) return &e;
@@ -303,6 +303,17 @@ bool Overlay::pointerUp(float x, float y) {
   Element* target = clicks_.actionTarget(hitTest(x, y));
   if (!pressed || target != pressed) return false;
   return clicks_.dispatch(target);
+}
+
+bool Overlay::wheel(float x, float y, float dy) {
+  for (Element* e = hitTest(x, y); e; e = e->parent()) {
+    if (!e->computed_.scroll || e->maxScrollY_ <= 0) continue;
+    const float next = std::clamp(e->scrollY_ + dy, 0.0f, e->maxScrollY_);
+    if (next == e->scrollY_) continue;  // at its end: let an outer one scroll
+    e->scrollTo(next);
+    return true;
+  }
+  return false;
 }
 
 void Overlay::pointerCancel() {

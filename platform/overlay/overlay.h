@@ -65,6 +65,9 @@ class Overlay {
   // Returns true when the release was a click that a handler took.
   bool pointerUp(float x, float y);
   void pointerCancel();
+  // Scrolls the innermost scrolling element under (x, y) that can still move by `dy` pixels
+  // (positive: further down the content). Returns whether anything scrolled.
+  bool wheel(float x, float y, float dy);
 
   // Makes `host` an input element showing `field`; a click on it gives it the focus. Binding
   // again (after a rebuild) keeps the field's value.

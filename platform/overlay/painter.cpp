@@ -335,7 +335,7 @@ void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale
   const bool group = opacity < 1.0f;
   if (group) cairo_push_group(cr);
   if (!ownInk(e).intersected(childRegion).empty()) paintSelf(cr, e, scale, stats);
-  if (e.computed_.clip) {
+  if (e.computed_.clip || e.computed_.scroll) {
     roundedRect(cr, e.box_, e.computed_.radius);
     cairo_clip(cr);
   }

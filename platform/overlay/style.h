@@ -49,6 +49,7 @@ enum class TextAlign { Left, Center, Right };
   X(L, false, Length, left, Length())                                  \
   X(L, false, float, anchorX, 0.0f)                                    \
   X(L, false, float, anchorY, 0.0f)                                    \
+  X(L, false, bool, scroll, false)                                     \
   X(L, true, std::string, fontFamily, "Fredoka")                       \
   X(L, true, float, fontSize, 16.0f)                                   \
   X(L, true, int, fontWeight, 700)                                     \

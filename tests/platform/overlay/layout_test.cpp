@@ -120,5 +120,31 @@ TEST_F(Layout, ResizeAndRemovalRelayOut) {
   EXPECT_FLOAT_EQ(ui->root().find("y")->box().y, 0);
 }
 
+TEST_F(Layout, ScrollingBoxClampsItsOffsetAndTheWheelMovesIt) {
+  make(400, 300);
+  // A panel never taller than the window less 24, whose content is taller still.
+  std::vector<ElementPtr> rows;
+  for (int i = 0; i < 10; ++i) rows.push_back(box("r" + std::to_string(i), Style().height(50)));
+  auto& panel = add(el("div", {.id = "panel", .style = Style().margin({40, 0, 0, 0}).maxHeight(236).padding(10).scroll(true)}, std::move(rows)));
+  auto& inner = *panel.find("r0");
+  frame();
+  EXPECT_FLOAT_EQ(panel.box().h, 236);
+  EXPECT_FLOAT_EQ(panel.maxScrollY(), 520 - 236);
+  EXPECT_TRUE(ui->wheel(100, 100, 100));
+  frame();
+  EXPECT_FLOAT_EQ(inner.box().y, 40 + 10 - 100);
+  EXPECT_EQ(ui->hitTest(100, 20), nullptr);  // rows scrolled above the panel's edge are not hit
+  EXPECT_EQ(ui->hitTest(100, 45), panel.find("r1"));
+  EXPECT_TRUE(ui->wheel(100, 100, 1000));  // stops at the end
+  frame();
+  EXPECT_FLOAT_EQ(panel.scrollY(), 284);
+  EXPECT_FALSE(ui->wheel(100, 100, 10));
+  // Content that shrinks pulls the offset back.
+  while (panel.children().size() > 3) panel.remove(*panel.children().back());
+  frame();
+  EXPECT_FLOAT_EQ(panel.scrollY(), 0);
+  EXPECT_FALSE(ui->wheel(100, 100, 10));
+}
+
 }  // namespace
 }  // namespace overlay::testing
