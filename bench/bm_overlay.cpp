@@ -66,12 +66,20 @@ ElementPtr pill(const char* id, const char* cap, const char* value, const char* 
             el("span", {.id = std::string(id) + "-v", .text = value}), of ? el("span", {.cls = "of", .text = of}) : nullptr);
 }
 
-void BM_HudRefresh(benchmark::State& state) {
+// A 1280 × 720 overlay with the interface font and the HUD's styles.
+struct HudBench {
   TextEngine text;
-  loadInterfaceFont(text);
-  const Stylesheet sheet = hudStyles();
-  Overlay ui(text, sheet);
-  ui.setViewport(1280, 720, 1);
+  Stylesheet sheet = hudStyles();
+  Overlay ui{text, sheet};
+  HudBench() {
+    loadInterfaceFont(text);
+    ui.setViewport(1280, 720, 1);
+  }
+};
+
+void BM_HudRefresh(benchmark::State& state) {
+  HudBench bench;
+  Overlay& ui = bench.ui;
   auto minimap = Image::blank(240, 240);
   std::vector<ElementPtr> padButtons;
   for (const char* label : {"◀", "▶", "BRAKE", "DRIFT"}) padButtons.push_back(el("div", {.cls = "padbtn", .text = label}));
@@ -127,11 +135,8 @@ BENCHMARK(BM_HudRefresh)->Unit(benchmark::kMicrosecond);
 
 // A fade or pulse moves only compositing values: no layout, no paint.
 void BM_OverlayCompositedFrame(benchmark::State& state) {
-  TextEngine text;
-  loadInterfaceFont(text);
-  const Stylesheet sheet = hudStyles();
-  Overlay ui(text, sheet);
-  ui.setViewport(1280, 720, 1);
+  HudBench bench;
+  Overlay& ui = bench.ui;
   ui.root().append(el("div", {.id = "item", .text = "🚀"}));
   for (int i = 0; i < 40; ++i)
     ui.root().append(el("div", {.text = "label " + std::to_string(i), .style = Style().absolute().left(20 * i).top(10 * i)}));
