@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include "gltf_model_source.h"
+#include "host/frame_timings.h"
+#include "host/screenshot.h"
 #include "host/content_table.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/gfx/renderer.h"
@@ -82,6 +84,8 @@ struct GameRuntime::Parts {
   std::unique_ptr<race::DebugConsole> console;
   overlay::GlCompositor compositor;
   bool compositorReady = false;
+  FrameTimings timings;
+  double lastFrameMs = -1.0;
   std::string error;
   int drawableWidth = 1, drawableHeight = 1;
 };
@@ -177,16 +181,41 @@ void GameRuntime::visibility(bool visible) {
 
 void GameRuntime::frame(double nowMs) {
   Parts& p = *parts_;
+  const double cpuStart = FrameTimings::threadCpuMs();
   p.game->frame(nowMs);
   // Quality steps taken by the game reach the renderer here.
   if (p.renderer.pixelRatio() != p.world.render.pixelRatio) p.renderer.setPixelRatio(p.world.render.pixelRatio);
   p.renderer.setShadowsEnabled(p.world.render.shadows);
   p.renderer.render(p.world.scene, p.world.camera);
+  const double uiStart = p.app.clock().monotonicMs();
   p.overlay->update(nowMs / 1000.0);
   p.overlay->paint();
   if (p.compositorReady) p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight);
+  const double uiMs = p.app.clock().monotonicMs() - uiStart;
+  if (p.lastFrameMs >= 0.0) p.timings.add(nowMs - p.lastFrameMs, FrameTimings::threadCpuMs() - cpuStart, uiMs);
+  p.lastFrameMs = nowMs;
 }
 
-std::string GameRuntime::console(const std::string& line) { return parts_->console->execute(line); }
+// The host's own console commands come first: frame timings and screenshots; everything else
+// goes to the game's console.
+std::string GameRuntime::console(const std::string& line) {
+  Parts& p = *parts_;
+  if (line == "perf") {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "frames %zu wall_ms %.3f cpu_ms %.3f ui_ms %.3f draws %d", p.timings.count(),
+                  p.timings.medianWallMs(), p.timings.medianCpuMs(), p.timings.medianUiMs(),
+                  p.renderer.stats().drawCalls);
+    return std::string(buf) + " renderer " + p.renderer.rendererName();
+  }
+  if (line == "perf reset") {
+    p.timings.reset();
+    return "ok";
+  }
+  if (line.rfind("shot ", 0) == 0) {
+    const std::string file = line.substr(5);
+    return saveFramebufferPng(file, p.drawableWidth, p.drawableHeight) ? "ok" : "error cannot write " + file;
+  }
+  return p.console->execute(line);
+}
 
 }  // namespace host

@@ -1,6 +1,12 @@
 #include "host/window_icon.h"
 
+// A private copy of the PNG decoder, kept static so it cannot clash with other copies.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include <algorithm>
 
 namespace host {
 
