@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <optional>
+#include <sstream>
+
 #include "gltf_model_source.h"
 #include "host/frame_timings.h"
 #include "host/screenshot.h"
@@ -86,6 +89,10 @@ struct GameRuntime::Parts {
   bool compositorReady = false;
   FrameTimings timings;
   double lastFrameMs = -1.0;
+  // Debug views: a camera pinned in place (circuit views for tests and probes) and the
+  // interface layer switched off.
+  std::optional<std::pair<glm::vec3, glm::vec3>> pinnedCamera;
+  bool drawInterface = true;
   std::string error;
   int drawableWidth = 1, drawableHeight = 1;
 };
@@ -186,7 +193,15 @@ void GameRuntime::frame(double nowMs) {
   // Quality steps taken by the game reach the renderer here.
   if (p.renderer.pixelRatio() != p.world.render.pixelRatio) p.renderer.setPixelRatio(p.world.render.pixelRatio);
   p.renderer.setShadowsEnabled(p.world.render.shadows);
+  if (p.pinnedCamera) {
+    p.world.camera.position = p.pinnedCamera->first;
+    p.world.camera.lookAt(p.pinnedCamera->second);
+  }
   p.renderer.render(p.world.scene, p.world.camera);
+  if (!p.drawInterface) {
+    p.lastFrameMs = nowMs;
+    return;
+  }
   const double uiStart = p.app.clock().monotonicMs();
   p.overlay->update(nowMs / 1000.0);
   p.overlay->paint();
@@ -209,6 +224,27 @@ std::string GameRuntime::console(const std::string& line) {
   }
   if (line == "perf reset") {
     p.timings.reset();
+    return "ok";
+  }
+  if (line == "ui on" || line == "ui off") {
+    p.drawInterface = line == "ui on";
+    return "ok";
+  }
+  if (line == "loaded") {
+    return "index " + std::to_string(p.loader.loadedIndex()) + " loading " + (p.loader.loading() ? "yes" : "no");
+  }
+  if (line == "view off") {
+    p.pinnedCamera.reset();
+    return "ok";
+  }
+  if (line.rfind("view ", 0) == 0) {
+    std::istringstream in(line.substr(5));
+    int track = 0;
+    glm::vec3 eye, look;
+    if (!(in >> track >> eye.x >> eye.y >> eye.z >> look.x >> look.y >> look.z) || track < 0 || track > 2)
+      return "error usage: view <track 0-2> <x> <y> <z> <look x> <look y> <look z>";
+    p.loader.load(track);
+    p.pinnedCamera = std::make_pair(eye, look);
     return "ok";
   }
   if (line.rfind("shot ", 0) == 0) {
