@@ -221,7 +221,12 @@ void App::run(AppHandler& handler) {
     }
     while (running_ && SDL_PollEvent(&e)) dispatch(handler, &e);
     if (!running_) break;
-    tasks_.runPending();
+    // Continuations often queue the next step of a chain (a model copy, then placing it, then
+    // the next model): run rounds until the queue is empty or the frame's budget is spent, so a
+    // chain does not advance only one step per displayed frame.
+    const double budgetEnd = clock_.monotonicMs() + kTaskBudgetMs;
+    while (tasks_.runPending() > 0 && clock_.monotonicMs() < budgetEnd) {
+    }
     if (!visible_) continue;
     handler.onFrame(clock_.monotonicMs());
     SDL_GL_SwapWindow(window_);

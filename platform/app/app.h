@@ -101,6 +101,8 @@ class App {
   SDL_Window* nativeWindow() const { return window_; }
 
  private:
+  static constexpr double kTaskBudgetMs = 8.0;
+
   App(const Clock& clock);
   void dispatch(AppHandler& handler, const void* sdlEvent);
   void notifyResize(AppHandler& handler);
