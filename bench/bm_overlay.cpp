@@ -151,4 +151,42 @@ void BM_OverlayCompositedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlayCompositedFrame)->Unit(benchmark::kMicrosecond);
 
+// Showing a menu card: build, style, lay out and paint a card of about forty elements with
+// blurred shadows, gradients and rings, then take it down again.
+void BM_MenuCardShow(benchmark::State& state) {
+  HudBench bench;
+  bench.sheet.add(".card", Style().width(pct(100)).maxWidth(440).textAlign(TextAlign::Center).padding({16, 16, 22}))
+      .add(".title", Style().font(58).lineHeight(1).textShadow({0, 5, 0, 0, "#00000059"}))
+      .add(".row", Style().row().gap(8).justify(Justify::Center).margin({0, 0, 12, 0}))
+      .add(".kt", Style().flex(1).maxWidth(80).radius(14).padding({6, 4}).font(13, 600).bg("#0f1428a6").ring(2, "#ffffff33").gap(4))
+      .add(".kt.on", Style().ring(3, "#ffd23a").shadow(glow(14, "#ffd23a80")))
+      .add(".pic", Style().aspectRatio(1).radius(10).bg("#ff7a3d"))
+      .add(".go", Style().height(62).radius(18).font(24).color("#5a3300").gradient(vgradient("#ffe680", "#ffb21a"))
+                      .shadows({{0, 5, 0, 0, "#b86b00"}, {0, 10, 24, -8, "#00000099"}}))
+      .add(".alt", Style().flex(1).radius(16).padding(10).font(16).gradient(vgradient("#3c468cd9", "#1e2250d9"))
+                       .ring(2, "#ffffff33").shadow({0, 6, 14, -6, "#00000099"}));
+  Overlay& ui = bench.ui;
+  double t = 0;
+  for (auto _ : state) {
+    std::vector<ElementPtr> karts, diffs, foot;
+    for (const char* name : {"Blaze", "Dash", "Lime", "Pixie", "Zap"})
+      karts.push_back(el("button", {.cls = name[0] == 'B' ? "kt on" : "kt", .attrs = {{"data-kart", name}}},
+                         el("div", {.cls = "pic"}), el("span", {.text = name})));
+    for (const char* name : {"Easy", "Normal", "Hard"}) diffs.push_back(el("button", {.cls = "kt", .text = name}));
+    for (const char* text : {"3 wins · 1 cups", "🔊 Sound on", "How to play"}) foot.push_back(el("span", {.text = text}));
+    Element& card = ui.root().append(el(
+        "div", {.cls = "card"}, el("div", {.cls = "title", .spans = {{"skid"}, {"lark", 0, "#ffd23a"}}}),
+        el("div", {.text = "KART RACER"}), el("div", {.cls = "row"}, std::move(karts)), el("div", {.cls = "row"}, std::move(diffs)),
+        el("button", {.cls = "go", .text = "Race"}),
+        el("div", {.cls = "row"}, el("button", {.cls = "alt", .text = "🏆 Grand Prix"}), el("button", {.cls = "alt", .text = "⏱️ Time Trial"})),
+        el("div", {.cls = "row"}, std::move(foot))));
+    ui.update(t += 0.016);
+    ui.paint();
+    ui.root().remove(card);
+    ui.update(t += 0.016);
+    ui.paint();
+  }
+}
+BENCHMARK(BM_MenuCardShow)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

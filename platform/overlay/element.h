@@ -172,6 +172,7 @@ class Element {
   bool styleDirty_ = true, layoutDirty_ = true, paintDirty_ = true;
   bool styled_ = false;   // computed once at least
   bool inLayer_ = false;  // composited as a layer of its own
+  std::uint64_t layerUid_ = 0;  // the layer it was last painted into
   ComputedStyle computed_;
   Rect box_, lastBox_, paintedInk_;  // paintedInk_: where the subtree drew, outside own layers
   float baseline_ = 0;

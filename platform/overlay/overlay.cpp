@@ -154,6 +154,13 @@ void Overlay::assignLayers(Element& e, OverlayLayer* current, const Affine& pare
     order_.push_back(layer);
   }
   layerByElement_[e.uid()] = layer;
+  if (e.layerUid_ != layer->uid) {
+    // Moving to another layer: clear where it was drawn in the old one and draw it in the new.
+    if (const auto old = layers_.find(e.layerUid_); old != layers_.end() && !e.paintedInk_.empty())
+      old->second->damage.push_back(e.paintedInk_);
+    e.layerUid_ = layer->uid;
+    e.paintDirty_ = true;
+  }
   for (const Rect& r : e.removedInk_) damage(e, r);
   e.removedInk_.clear();
 

@@ -101,6 +101,29 @@ TEST_F(Paint, DisplayScaleDoublesThePixels) {
   EXPECT_EQ(at(61, 61).g, 0);
 }
 
+TEST_F(Paint, ElementThatStartsFadingMovesToItsOwnLayerWithoutLeavingAGhost) {
+  sheet.add(".fading", Style().opacity(0).transition(Prop::Opacity, 0.45f));
+  make(100, 100);
+  auto& splash = add(el("div", {.style = Style().absolute().left(0).top(0).size(100, 100).bg("#131824")},
+                        el("div", {.style = Style().size(20, 20).bg("#5cbde0")})));
+  frame(0);
+  capture("#ffffff");
+  EXPECT_EQ(at(50, 50).r, 0x13);
+  splash.addClass("fading");
+  frame(0.1);
+  frame(1.0);
+  EXPECT_EQ(ui->layers().size(), 2u);
+  capture("#ffffff");
+  EXPECT_EQ(at(50, 50).r, 255);
+  EXPECT_EQ(at(5, 5).r, 255);
+  // And back into the common layer once it no longer fades.
+  splash.removeClass("fading");
+  frame(2.0);
+  EXPECT_EQ(ui->layers().size(), 1u);
+  capture("#ffffff");
+  EXPECT_EQ(at(5, 5).r, 0x5c);
+}
+
 TEST_F(Paint, OnlyChangedElementsRepaint) {
   make(800, 600);
   // A HUD-like tree: pills far apart, each with a caption and a value.
