@@ -84,9 +84,11 @@ TEST(GlbLoaderTest, TexturesComeEmbeddedOrByRelativePathThroughTheContent) {
   const int missing = b.addTexture(b.addExternalImage("Textures/none.png"));
   const int escaping = b.addTexture(b.addExternalImage("../../secret.png"));
   const int root = b.addNode("root");
+  // One node per texture, named after it; the texture with the external file is also unlit.
+  const std::string names[] = {"embedded", "external", "missing", "escaping"};
   for (int texture : {embedded, external, missing, escaping}) {
-    const int mesh = b.addMesh("m", {b.addMaterial("t" + std::to_string(texture), {1, 1, 1, 1}, texture, texture == 1)});
-    b.addChild(root, b.addNode("n" + std::to_string(texture), mesh));
+    const int mesh = b.addMesh("m", {b.addMaterial(names[texture], {1, 1, 1, 1}, texture, texture == external)});
+    b.addChild(root, b.addNode(names[texture], mesh));
   }
   b.setRoots({root});
   Content content;
@@ -95,7 +97,7 @@ TEST(GlbLoaderTest, TexturesComeEmbeddedOrByRelativePathThroughTheContent) {
   const LoadedModel loaded = loadGlb(b.build(), "models", content.source());
   ASSERT_TRUE(loaded.root) << loaded.error;
 
-  auto materialOf = [&](int texture) { return loaded.root->find("n" + std::to_string(texture))->children()[0]->material; };
+  auto materialOf = [&](int texture) { return loaded.root->find(names[texture])->children()[0]->material; };
   const auto red = materialOf(embedded)->map;
   ASSERT_TRUE(red);
   EXPECT_EQ(red->width, 2);
