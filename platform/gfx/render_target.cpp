@@ -17,6 +17,13 @@ void RenderTarget::release() {
 }
 
 bool RenderTarget::ensure(int width, int height, int samples) {
+  // Past the driver's limits the framebuffer could not be made at all: draw a little smaller.
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  if (maxSize > 0) {
+    width = width < maxSize ? width : maxSize;
+    height = height < maxSize ? height : maxSize;
+  }
   if (width < 1) width = 1;
   if (height < 1) height = 1;
   if (samples > 1) {
