@@ -108,6 +108,8 @@ void Kart::makeSparks() {
   sparks = gfx::Node::points(shapes::pointCloud(kSparkCount), sparkMat, "sparks");
   sparks->frustumCulled = false;
   sparks->visible = false;
+  // Drawn after the smoke that leaves from the same spot, so the charge colour shows through.
+  sparks->renderOrder = 1;
 }
 
 void Kart::makeSmokeAndFlame() {
