@@ -82,7 +82,10 @@ ControlInput AiDriver::step(Kart& kart, const world::Track& track, float dt, con
 
   bool drift = false;
   if (d > 0.45f && kart.speed > 22.0f) drift = random.uniform() < 0.9 * skill;
-  in.drift = drift || (kart.drifting && d > 0.25f);
+  // A drift turns the kart at least two thirds of a rad/s whatever the wheel says, which carries
+  // it across the road; the driver lets go before it runs out of road.
+  const bool roomToDrift = std::fabs(kart.lat) < kDriftRoom * track.hw;
+  in.drift = roomToDrift && (drift || (kart.drifting && d > 0.25f));
 
   if (kart.item) decideItem(kart, dt, d, player, rivals, useItem, random);
   return in;

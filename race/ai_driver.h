@@ -29,6 +29,9 @@ class AiDriver {
  public:
   using UseItem = std::function<void(Kart&)>;
 
+  // A driver drifts only while within this fraction of the half width of the centre line.
+  static constexpr float kDriftRoom = 0.6f;
+
   AiDriver(double skill, int index);
 
   // One step for `kart`: returns its input, and may fire its item through `useItem` once.

@@ -142,6 +142,14 @@ TEST_F(DriverStep, DriftsIntoSharpBendsAndHoldsUntilTheyOpen) {
   rival.speed = 20.0f;
   rival.drifting = 0;
   EXPECT_FALSE(d.step(rival, track, 0.0f, player, rivals, use, low).drift) << "too slow to start";
+
+  // Near the edge of the road the driver lets go, whichever side it is on.
+  rival.speed = 25.0f;
+  rival.drifting = 1;
+  for (float side : {-1.0f, 1.0f}) {
+    rival.lat = side * (AiDriver::kDriftRoom * track.hw + 0.1f);
+    EXPECT_FALSE(d.step(rival, track, 0.0f, player, rivals, use, low).drift) << side;
+  }
 }
 
 TEST_F(DriverStep, AimBehindGivesFullLockTowardsIt) {

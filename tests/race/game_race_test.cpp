@@ -230,11 +230,22 @@ TEST_P(FullRace, EveryoneFinishesThreeLaps) {
   g.debug()->setAuto(true);
   rig.startRace(GetParam(), Mode::race, 3);
   rig.runCountdown();
-  for (int s = 0; s < 400; ++s) {
-    g.debug()->sim(1.0);
+  std::vector<int> offroad(5, 0), racing(5, 0);
+  for (int s = 0; s < 60 * 400; ++s) {
+    FrameEvents ev;
+    g.raceStep(1.0 / 60.0, ev);
     bool all = true;
-    for (Kart* k : g.karts()) all = all && k->finished;
+    for (std::size_t i = 0; i < g.karts().size(); ++i) {
+      const Kart& k = *g.karts()[i];
+      all = all && k.finished;
+      if (k.finished) continue;
+      ++racing[i];
+      offroad[i] += k.offroad;
+    }
     if (all) break;
+  }
+  for (std::size_t i = 0; i < g.karts().size(); ++i) {
+    EXPECT_LT(offroad[i], racing[i] / 10) << g.karts()[i]->name << " keeps to the road";
   }
   const double laps3 = 3.0 * g.track()->length;
   for (Kart* k : g.karts()) {
