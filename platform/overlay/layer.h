@@ -35,8 +35,8 @@ struct OverlayLayer {
   OverlayLayer(const OverlayLayer&) = delete;
   OverlayLayer& operator=(const OverlayLayer&) = delete;
 
-  std::uint64_t uid = 0;       // of the element that owns the layer
-  Element* element = nullptr;  // valid until the next Overlay::update
+  std::uint64_t uid = 0;       // the owning element's, or a continuation's own
+  Element* element = nullptr;  // the owning element; valid until the next Overlay::update
   Rect bounds;                 // overlay pixels the surface covers, before the transform
   float scale = 1;             // device pixels per overlay pixel
   cairo_surface_t* surface = nullptr;
@@ -47,8 +47,9 @@ struct OverlayLayer {
   // whole new texture.
   std::vector<PixelRect> changed;
   bool resized = true;
-  // Overlay-pixel rectangles waiting to be repainted.
+  // Overlay-pixel rectangles waiting to be repainted, and where this frame's content draws.
   std::vector<Rect> damage;
+  Rect ink;
   bool seen = false;
 };
 

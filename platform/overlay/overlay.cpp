@@ -114,7 +114,9 @@ void Overlay::update(double nowS) {
   for (auto& [uid, layer] : layers_) layer->seen = false;
   order_.clear();
   layerByElement_.clear();
-  assignLayers(*root_, nullptr, Affine(), 1.0f);
+  LayerCursor top;
+  assignLayers(*root_, top, Affine());
+  for (OverlayLayer* layer : order_) settleBounds(*layer);
   for (auto it = layers_.begin(); it != layers_.end();) it = it->second->seen ? std::next(it) : layers_.erase(it);
   viewportChanged_ = false;
 }
@@ -128,36 +130,64 @@ OverlayLayer* Overlay::layerOf(const Element& e) {
   return it == layerByElement_.end() ? nullptr : it->second;
 }
 
-void Overlay::assignLayers(Element& e, OverlayLayer* current, const Affine& parentMap, float parentOpacity) {
+std::uint64_t Overlay::segmentUid(std::uint64_t base, int segment) {
+  // Continuations get ids of their own, apart from element ids (which count up from 1).
+  return segment == 0 ? base : (std::uint64_t{1} << 63) | (base << 10) | static_cast<std::uint64_t>(segment & 1023);
+}
+
+OverlayLayer* Overlay::obtainLayer(std::uint64_t uid, Element& root, const Affine& map, float opacity) {
+  auto& slot = layers_[uid];
+  if (!slot) {
+    slot = std::make_unique<OverlayLayer>();
+    slot->uid = uid;
+  }
+  OverlayLayer* layer = slot.get();
+  layer->seen = true;
+  layer->element = &root;
+  layer->transform = map;
+  layer->opacity = opacity;
+  layer->visible = opacity > 0.0f;
+  layer->ink = {};
+  order_.push_back(layer);
+  return layer;
+}
+
+OverlayLayer* Overlay::cursorLayer(LayerCursor& c) {
+  if (c.closed) {
+    // Something composited on its own came in between: what follows goes into a new layer above it.
+    ++c.segment;
+    c.layer = obtainLayer(segmentUid(c.root->uid(), c.segment), *c.root, c.map, c.opacity);
+    c.closed = false;
+  }
+  return c.layer;
+}
+
+void Overlay::damageIn(std::uint64_t layerUid, const Rect& r) {
+  if (const auto it = layers_.find(layerUid); it != layers_.end() && !r.empty()) it->second->damage.push_back(r);
+}
+
+void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintMap) {
   const bool isRoot = &e == root_.get();
   const bool own = isRoot || e.computed_.wantsLayer();
   e.inLayer_ = own && !isRoot;
-  OverlayLayer* layer = current;
-  Affine map = parentMap;
-  float opacity = parentOpacity;
+  LayerCursor ownCursor;
+  LayerCursor* c = &cursor;
+  Affine map = paintMap;  // transforms of painted (not composited) ancestors, within the layer
   if (own) {
-    auto& slot = layers_[e.uid()];
-    if (!slot) {
-      slot = std::make_unique<OverlayLayer>();
-      slot->uid = e.uid();
-    }
-    layer = slot.get();
-    layer->seen = true;
-    layer->element = &e;
-    if (!isRoot) {
-      map = ownTransform(e).then(parentMap);
-      opacity = parentOpacity * e.shownOpacity();
-    }
-    layer->transform = map;
-    layer->opacity = opacity;
-    layer->visible = opacity > 0.0f;
-    order_.push_back(layer);
+    ownCursor.root = &e;
+    ownCursor.map = isRoot ? Affine() : ownTransform(e).then(cursor.map);
+    ownCursor.opacity = isRoot ? 1.0f : cursor.opacity * e.shownOpacity();
+    ownCursor.layer = obtainLayer(e.uid(), e, ownCursor.map, ownCursor.opacity);
+    c = &ownCursor;
+    map = Affine();
+  } else if (e.shownScale() != 1.0f || e.shownTranslateX() != 0.0f || e.shownTranslateY() != 0.0f) {
+    map = ownTransform(e).then(paintMap);
   }
+  OverlayLayer* layer = cursorLayer(*c);
   layerByElement_[e.uid()] = layer;
   if (e.layerUid_ != layer->uid) {
     // Moving to another layer: clear where it was drawn in the old one and draw it in the new.
-    if (const auto old = layers_.find(e.layerUid_); old != layers_.end() && !e.paintedInk_.empty())
-      old->second->damage.push_back(e.paintedInk_);
+    damageIn(e.layerUid_, e.paintedInk_);
     e.layerUid_ = layer->uid;
     e.paintDirty_ = true;
   }
@@ -167,34 +197,46 @@ void Overlay::assignLayers(Element& e, OverlayLayer* current, const Affine& pare
   Rect ink;
   if (shown(e)) {
     ink = Painter::ownInk(e);
-    for (const auto& c : e.children()) {
-      if (!shown(*c)) {
-        if (c->paintDirty_ || !c->paintedInk_.empty()) damage(e, c->paintedInk_);
-        c->paintedInk_ = {};
-        c->paintDirty_ = false;
+    layer->ink = layer->ink.united(map.identity() ? ink : transformedBounds(map, ink));
+    for (const auto& child : e.children()) {
+      if (!shown(*child)) {
+        if (child->paintDirty_ || !child->paintedInk_.empty()) damageIn(child->layerUid_, child->paintedInk_);
+        child->paintedInk_ = {};
+        child->paintDirty_ = false;
         continue;
       }
-      assignLayers(*c, layer, map, opacity);
-      if (!c->inLayer_) ink = ink.united(c->paintedInk_);
+      assignLayers(*child, *c, map);
+      if (child->inLayer_) c->closed = true;
+      else ink = ink.united(child->paintedInk_);
     }
     if (!own && (e.shownScale() != 1.0f || e.shownTranslateX() != 0.0f || e.shownTranslateY() != 0.0f))
       ink = transformedBounds(ownTransform(e), ink);
-  }
-  if (own) {
-    // The layer's surface covers its subtree's ink, or the whole window for the root.
-    const Rect bounds = isRoot ? Rect{0, 0, width_, height_} : snapOut(ink, scale_);
-    if (!(bounds == layer->bounds) || layer->scale != scale_) {
-      layer->bounds = bounds;
-      layer->scale = scale_;
-      layer->resized = true;
-      layer->damage = {bounds};
-    }
   }
   if (e.paintDirty_) {
     damage(e, e.paintedInk_.united(ink));
     e.paintDirty_ = false;
   }
   e.paintedInk_ = ink;
+}
+
+void Overlay::settleBounds(OverlayLayer& layer) {
+  Rect bounds = layer.bounds;
+  if (layer.uid == root_->uid()) {
+    bounds = {0, 0, width_, height_};
+  } else {
+    // Grow with room to spare and shrink only when much too big, so that small changes of what
+    // a layer holds repaint a rectangle rather than the whole layer.
+    const Rect need = snapOut(layer.ink, scale_);
+    const bool fits = need.intersected(layer.bounds) == need && !need.empty();
+    const bool tooBig = need.w * need.h * 4 < layer.bounds.w * layer.bounds.h;
+    if (!fits || tooBig || layer.scale != scale_) bounds = need.empty() ? Rect{} : snapOut(need.outset(16), scale_);
+  }
+  if (!(bounds == layer.bounds) || layer.scale != scale_) {
+    layer.bounds = bounds;
+    layer.scale = scale_;
+    layer.resized = true;
+    layer.damage = {bounds};
+  }
 }
 
 bool Overlay::paint() {
@@ -251,7 +293,7 @@ void Overlay::repaintLayer(OverlayLayer& layer) {
     cairo_translate(cr, -layer.bounds.x, -layer.bounds.y);
     const Rect region{layer.bounds.x + x0 / layer.scale, layer.bounds.y + y0 / layer.scale, (x1 - x0) / layer.scale,
                       (y1 - y0) / layer.scale};
-    painter_.paintTree(cr, *layer.element, region, layer.scale, true, stats_);
+    painter_.paintTree(cr, *layer.element, region, layer.scale, true, layer.uid, stats_);
     cairo_restore(cr);
     stats_.pixelsCleared += static_cast<double>(x1 - x0) * (y1 - y0);
     if (!layer.resized) layer.changed.push_back({x0, y0, x1 - x0, y1 - y0});

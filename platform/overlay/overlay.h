@@ -90,9 +90,23 @@ class Overlay {
   void tickAnimations(Element& e);
   bool anyLayoutDirty(Element& e);
   void afterLayout(Element& e);
-  void assignLayers(Element& e, OverlayLayer* current, const Affine& parentMap, float parentOpacity);
-  Rect subtreeInk(Element& e);
+  // Where painting goes while walking the tree in paint order: the layer of the nearest
+  // composited ancestor, continued in a new layer above any composited element met on the way.
+  struct LayerCursor {
+    Element* root = nullptr;
+    int segment = 0;
+    OverlayLayer* layer = nullptr;
+    bool closed = false;
+    Affine map;
+    float opacity = 1;
+  };
+  static std::uint64_t segmentUid(std::uint64_t base, int segment);
+  OverlayLayer* obtainLayer(std::uint64_t uid, Element& root, const Affine& map, float opacity);
+  OverlayLayer* cursorLayer(LayerCursor& c);
+  void assignLayers(Element& e, LayerCursor& cursor, const Affine& paintMap);
+  void settleBounds(OverlayLayer& layer);
   void damage(Element& e, const Rect& r);
+  void damageIn(std::uint64_t layerUid, const Rect& r);
   OverlayLayer* layerOf(const Element& e);
   void repaintLayer(OverlayLayer& layer);
   Element* hitIn(Element& e, float x, float y);

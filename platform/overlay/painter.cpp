@@ -318,7 +318,8 @@ void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats)
   if (drew) ++stats.elementsPainted;
 }
 
-void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot, PaintStats& stats) {
+void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot, std::uint64_t layerUid,
+                        PaintStats& stats) {
   if (!shown(e) || e.paintedInk_.intersected(region).empty()) return;
   const float opacity = asLayerRoot ? 1.0f : e.anim_.effOpacity;
   if (opacity <= 0.0f) return;
@@ -334,13 +335,13 @@ void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale
   }
   const bool group = opacity < 1.0f;
   if (group) cairo_push_group(cr);
-  if (!ownInk(e).intersected(childRegion).empty()) paintSelf(cr, e, scale, stats);
+  if (e.layerUid_ == layerUid && !ownInk(e).intersected(childRegion).empty()) paintSelf(cr, e, scale, stats);
   if (e.computed_.clip || e.computed_.scroll) {
     roundedRect(cr, e.box_, e.computed_.radius);
     cairo_clip(cr);
   }
   for (const auto& c : e.children())
-    if (!c->inLayer_) paintTree(cr, *c, childRegion, scale, false, stats);
+    if (!c->inLayer_) paintTree(cr, *c, childRegion, scale, false, layerUid, stats);
   if (group) {
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, opacity);

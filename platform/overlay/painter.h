@@ -48,10 +48,12 @@ class Painter {
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  // Paints `e` and everything under it that is not a layer of its own, where it meets `region`
-  // (overlay pixels). `cr` is in overlay pixels; `scale` is the display scale behind it. The
-  // element's own opacity and transform are left out when `asLayerRoot`.
-  void paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot, PaintStats& stats);
+  // Paints the elements of layer `layerUid` among `e` and everything under it that is not a
+  // layer of its own, where they meet `region` (overlay pixels). `cr` is in overlay pixels;
+  // `scale` is the display scale behind it. The element's own opacity and transform are left out
+  // when `asLayerRoot`.
+  void paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot, std::uint64_t layerUid,
+                 PaintStats& stats);
   // Where the element alone can put ink: its box grown by shadows and glows.
   static Rect ownInk(const Element& e);
 

@@ -124,6 +124,35 @@ TEST_F(Paint, ElementThatStartsFadingMovesToItsOwnLayerWithoutLeavingAGhost) {
   EXPECT_EQ(at(5, 5).r, 0x5c);
 }
 
+TEST_F(Paint, CompositedElementsKeepTheirPlaceInTheStackingOrder) {
+  // Pulsing speed lines at the bottom, a HUD box over them, a fading message over that, and a
+  // card over everything.
+  sheet.add(".pulse", Style().animation({0.25f, Easing::lin(), 1.04f}))
+      .add(".fade", Style().transition(Prop::Opacity, 0.2f));
+  make(100, 100);
+  add(el("div", {.cls = "pulse", .style = Style().absolute().left(0).top(0).size(100, 100).bg("#ff0000")}));
+  add(el("div", {.style = Style().absolute().left(10).top(10).size(40, 40).bg("#00ff00")}));
+  add(el("div", {.cls = "fade", .style = Style().absolute().left(30).top(30).size(40, 40).bg("#0000ff")}));
+  auto& card = add(el("div", {.style = Style().absolute().left(60).top(60).size(40, 40).bg("#ffffff")}));
+  frame(0);
+  capture();
+  EXPECT_EQ(at(5, 5).r, 255);     // lines
+  EXPECT_EQ(at(15, 15).g, 255);   // HUD over the lines
+  EXPECT_EQ(at(40, 40).b, 255);   // message over the HUD
+  EXPECT_EQ(at(65, 65).g, 255);   // card over the message
+  EXPECT_EQ(at(65, 65).b, 255);
+  EXPECT_EQ(at(65, 65).r, 255);
+  EXPECT_EQ(ui->layers().size(), 5u);  // the window, lines, the HUD above them, message, card
+
+  // A change in the top part repaints only there.
+  card.patchStyle(Style().bg("#000000"));
+  frame(0.1);
+  EXPECT_EQ(ui->lastPaint().elementsPainted, 1);
+  capture();
+  EXPECT_EQ(at(65, 65).r, 0);
+  EXPECT_EQ(at(40, 40).b, 255);
+}
+
 TEST_F(Paint, OnlyChangedElementsRepaint) {
   make(800, 600);
   // A HUD-like tree: pills far apart, each with a caption and a value.
