@@ -183,11 +183,17 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   state_.depth(true, true);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (scene.background) drawBackground(scene, stats, error);
 
   state_.texture(kShadowMapUnit, shadowMap.texture());
   const Planes planes = frustumPlanes(frame_.projection * frame_.view);
+  // The background normally goes after the opaque items, filling only what they left empty; an
+  // opaque item that writes no depth would be painted over, so then it goes first.
+  const bool backgroundFirst = std::any_of(list.opaque().begin(), list.opaque().end(), [](const DrawItem& item) {
+    return !item.node->material->depthWrite || !item.node->material->depthTest;
+  });
+  if (scene.background && backgroundFirst) drawBackground(scene, stats, error);
   for (const DrawItem& item : list.opaque()) drawItem(item, false, planes, stats, error);
+  if (scene.background && !backgroundFirst) drawBackground(scene, stats, error);
   for (const DrawItem& item : list.transparent()) drawItem(item, false, planes, stats, error);
 
   state_.polygonOffset(false, 0.0f, 0.0f);
@@ -218,7 +224,7 @@ void Renderer::Impl::drawBackground(const Scene& scene, RenderStats& stats, std:
   GlProgram* p = program(kFeatureBackground, error);
   if (!p) return;
   state_.useProgram(p->id());
-  state_.depth(false, false);
+  state_.depth(true, false);  // behind everything drawn so far
   state_.blending(false, Blending::None);
   state_.cull(CullMode::None, false);
   state_.polygonOffset(false, 0.0f, 0.0f);

@@ -2,8 +2,8 @@
 //
 // The renderer takes the GL context that the window made current and never owns a window. Each
 // frame it gathers the scene (render_list.h), draws the shadow map of the first directional
-// light that casts shadows, then the background, the opaque items and the transparent items
-// (back to front) into its own offscreen target at the view size times the pixel ratio, and
+// light that casts shadows, then the opaque items, the background where they left the screen
+// empty, and the transparent items (back to front) into its own offscreen target at the view size times the pixel ratio, and
 // finally copies that target to the window's framebuffer, scaled to the drawable size.
 // Lighting is Lambert (hemisphere + directional) on linear colours; the result goes through
 // ACES filmic tone mapping and sRGB encoding per fragment, and fog is mixed in afterwards so that

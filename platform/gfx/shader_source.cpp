@@ -45,10 +45,11 @@ out vec4 vShadowCoord;
 
 void main() {
 #ifdef BACKGROUND
-  // One triangle that covers the screen.
+  // One triangle that covers the screen, on the far plane: drawn after the opaque items, it
+  // only fills the pixels they left empty.
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
   vUv = corner;
-  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 #else
   mat4 model = uModel;
 #ifdef INSTANCED

@@ -78,6 +78,17 @@ TEST_F(RendererTest, BackgroundTextureStaysFixedToTheScreen) {
     EXPECT_EQ(image.at(32, 3), glm::ivec4(255, 0, 0, 255));
     EXPECT_EQ(image.at(32, 60), glm::ivec4(0, 0, 255, 255));
   }
+
+  // Opaque things stay in front of it, whether or not they write depth.
+  camera.lookAt(glm::vec3(0));
+  for (bool depthWrite : {true, false}) {
+    auto material = unlit(glm::vec3(0.0f, 1.0f, 0.0f));
+    material->toneMapped = false;
+    material->depthWrite = depthWrite;
+    scene.root->clear();
+    scene.root->add(Node::mesh(wallQuad(2.0f), material));
+    EXPECT_EQ(draw().at(32, 32), glm::ivec4(0, 255, 0, 255)) << depthWrite;
+  }
 }
 
 TEST_F(RendererTest, ColourMapIsSampledAndRefreshedWhenItsVersionMoves) {
