@@ -7,22 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "race/control_input.h"
-
-namespace world {
-class Track;
-struct RenderSettings;
-}
+#include "race/game.h"
 
 namespace race {
-
-class Game;
-class Kart;
-class ItemField;
-struct CupState;
-struct GameSave;
-enum class Mode;
-enum class Phase;
 
 inline constexpr std::string_view kDebugKey = "skidlark.debug";
 
@@ -51,7 +38,7 @@ class DebugHandle {
   void showMenu();
   void useItem(Kart& kart);
   // Sets the mode (a new cup for `gp`, its round the track) and starts the race on the track.
-  void startRace(int track = 0, Mode mode = static_cast<Mode>(0));
+  void startRace(int track = 0, Mode mode = Mode::race);
   void skipCount();
   void setLaps(int n);
   // seconds * 60 race steps of 1/60 s, each only while the phase is `race` or `done`.
