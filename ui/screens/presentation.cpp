@@ -16,6 +16,7 @@ overlay::Element* withAttr(overlay::Element* e, const char* name) {
 
 Presentation::Presentation(PresentationDeps deps)
     : overlay_(deps.overlay),
+      clock_(deps.clock),
       portraits_(std::move(deps.content)),
       hud_(overlay_.root(), deps.tasks, deps.coarsePointer),
       screens_(overlay_.root(), deps.tasks, portraits_, deps.coarsePointer),
@@ -52,7 +53,12 @@ void Presentation::attach(race::Game& game) {
   actions_.attach(game);
 }
 
+void Presentation::settleLayout() {
+  if (clock_) overlay_.update(clock_->monotonicMs() / 1000.0);
+}
+
 void Presentation::pointerDown(int id, float x, float y) {
+  settleLayout();
   overlay::Element* hit = overlay_.hitTest(x, y);
   if (overlay::Element* pad = withAttr(hit, "data-pad")) {
     const std::string button = pad->attr("data-pad");
@@ -77,6 +83,7 @@ void Presentation::pointerDown(int id, float x, float y) {
 void Presentation::pointerMove(int id, float x, float y) {
   const auto held = heldPad_.find(id);
   if (held == heldPad_.end()) return;
+  settleLayout();
   overlay::Element* pad = withAttr(overlay_.hitTest(x, y), "data-pad");
   if (!pad || pad->attr("data-pad") != held->second) releasePad(id);  // the pointer left the button
 }
@@ -85,6 +92,7 @@ void Presentation::pointerUp(int id, float x, float y) {
   releasePad(id);
   if (id != overlayPointer_) return;
   overlayPointer_ = -1;
+  settleLayout();
   overlay_.pointerUp(x, y);
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/app/clock.h"
 #include "platform/app/content_source.h"
 #include "platform/app/task_queue.h"
 #include "platform/overlay/overlay.h"
@@ -35,6 +36,9 @@ struct PresentationDeps {
   platform::ContentSource content;  // portraits and the logo
   platform::KeyValueStore* store = nullptr;  // where the game's record is written
   bool coarsePointer = false;
+  // The clock the overlay is updated with. When given, pointer input first brings the layout up
+  // to date, so a click that arrives before the next frame hits a card that was just rebuilt.
+  const platform::Clock* clock = nullptr;
 };
 
 class Presentation {
@@ -71,8 +75,10 @@ class Presentation {
 
  private:
   void releasePad(int id);
+  void settleLayout();
 
   overlay::Overlay& overlay_;
+  const platform::Clock* clock_;
   race::Game* game_ = nullptr;
   Portraits portraits_;
   HudView hud_;

@@ -68,6 +68,23 @@ TEST(MainMenu, PortraitClickChoosesItsKart) {
   EXPECT_EQ(rig.g().save.kartId(), "kart-oodi");
 }
 
+TEST(MainMenu, ClicksRightAfterARedrawHitTheNewCard) {
+  // Two clicks handled in one batch of events, before the next frame lays the new card out.
+  PresentationRig rig;
+  auto clickNow = [&](const char* text) {
+    const overlay::Rect b = rig.find(text)->box();
+    rig.ui->pointerDown(0, b.x + b.w / 2, b.y + b.h / 2);
+    rig.ui->pointerUp(0, b.x + b.w / 2, b.y + b.h / 2);
+  };
+  const overlay::Rect hard = rig.find("Hard")->box();
+  clickNow("Pixie");
+  EXPECT_TRUE(rig.card()->findByAttr("data-diff", "2")->box().empty());  // not laid out yet
+  rig.ui->pointerDown(0, hard.x + hard.w / 2, hard.y + hard.h / 2);
+  rig.ui->pointerUp(0, hard.x + hard.w / 2, hard.y + hard.h / 2);
+  EXPECT_EQ(rig.g().save.diff, 2);
+  EXPECT_EQ(rig.g().save.kart, "kart-oopi");
+}
+
 TEST(MainMenu, DifficultyChoiceIsSavedAndMarked) {
   PresentationRig rig;
   ASSERT_TRUE(rig.click("Hard"));

@@ -46,7 +46,7 @@ PresentationRig::PresentationRig(RigOptions opts) : options(opts) {
         if (it == content.end()) return std::nullopt;
         return it->second;
       },
-      &store, options.coarsePointer});
+      &store, options.coarsePointer, &clock});
   if (options.boot) boot();
 }
 
