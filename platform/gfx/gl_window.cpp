@@ -21,10 +21,7 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string* er
   std::unique_ptr<GlWindow> w(new GlWindow());
   w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 options.width, options.height, flags);
-  if (!w->window_) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return fail("window");
-  }
+  if (!w->window_) return fail("window");  // the destructor balances the video start
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("OpenGL 3.3 context");
   SDL_GL_MakeCurrent(w->window_, w->context_);
