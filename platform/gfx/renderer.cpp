@@ -256,7 +256,9 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
   const GpuInstances* instances = nullptr;
   if (node.kind == NodeKind::InstancedMesh && !(instances = cache.instances(node, *gpu))) return;
 
-  const ShaderKey key = depthOnly ? (kFeatureDepthOnly | (item.key & kFeatureInstanced)) : item.key;
+  // Casters keep their alpha-tested holes (leaves, fences) in the shadow map too.
+  const ShaderKey cutout = (item.key & kFeatureAlphaTest) && m.map ? (kFeatureAlphaTest | kFeatureMap) : 0u;
+  const ShaderKey key = depthOnly ? (kFeatureDepthOnly | (item.key & kFeatureInstanced) | cutout) : item.key;
   GlProgram* p = program(key, error);
   if (!p) return;
   state_.useProgram(p->id());
@@ -277,6 +279,12 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
   }
   state_.cull(cull, mirrored);
 
+  glUniform1f(u.opacity, m.opacity);
+  glUniform1f(u.alphaTest, m.alphaTest);
+  const Texture* uvSource = m.map ? m.map.get() : m.emissiveMap.get();
+  const glm::vec2 uvScale = uvSource ? uvSource->repeatUV : glm::vec2(1.0f);
+  glUniform2fv(u.uvScale, 1, &uvScale[0]);
+  if (m.map) state_.texture(kMapUnit, cache.texture(m.map));
   if (depthOnly) {
     state_.depth(true, true);
     state_.polygonOffset(false, 0.0f, 0.0f);
@@ -285,19 +293,13 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
     state_.depth(m.depthTest, m.depthWrite);
     state_.polygonOffset(m.polygonOffset, m.polygonOffsetFactor, m.polygonOffsetUnits);
     glUniform3fv(u.color, 1, &m.color[0]);
-    glUniform1f(u.opacity, m.opacity);
     const glm::vec3 emissive = m.emissive * m.emissiveIntensity;
     glUniform3fv(u.emissive, 1, &emissive[0]);
-    glUniform1f(u.alphaTest, m.alphaTest);
-    const Texture* uvSource = m.map ? m.map.get() : m.emissiveMap.get();
-    const glm::vec2 uvScale = uvSource ? uvSource->repeatUV : glm::vec2(1.0f);
-    glUniform2fv(u.uvScale, 1, &uvScale[0]);
     glUniform1f(u.pointSize, m.size);
     if (sprite) {
       const glm::vec2 size(glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])));
       glUniform2fv(u.spriteScale, 1, &size[0]);
     }
-    if (m.map) state_.texture(kMapUnit, cache.texture(m.map));
     if (m.emissiveMap) state_.texture(kEmissiveMapUnit, cache.texture(m.emissiveMap));
   }
 

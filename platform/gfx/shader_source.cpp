@@ -152,6 +152,9 @@ float shadowFactor() {
 
 void main() {
 #ifdef DEPTH_ONLY
+#ifdef ALPHA_TEST
+  if (uOpacity * texture(uMap, vUv).a < uAlphaTest) discard;
+#endif
   fragColor = vec4(1.0);
 #elif defined(BACKGROUND)
   fragColor = vec4(linearToSrgb(texture(uMap, vUv).rgb), 1.0);

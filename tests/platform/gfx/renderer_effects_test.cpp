@@ -68,6 +68,33 @@ TEST_F(EffectsTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
   EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
 }
 
+// A caster with an alpha-tested texture casts the shape of its opaque part only.
+TEST_F(EffectsTest, AlphaTestedCastersLeaveTheirHolesInTheShadow) {
+  NodePtr sun = addLights(2.5f, 0.5f);
+  sun->position = glm::vec3(10, 20, 0);  // the card's shadow falls 2 m towards -x
+  sun->directional.castShadow = true;
+  sun->directional.shadowMapSize = 512;
+  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
+  floor->receiveShadow = true;
+  scene.root->add(floor);
+  auto leaf = lambert(glm::vec3(0.7f));
+  leaf->map = solidTexture(4, 4, {255, 255, 255, 255}, {255, 255, 255, 0});  // lower half clear
+  leaf->alphaTest = 0.5f;
+  leaf->side = Side::Double;
+  auto card = Node::mesh(wallQuad(6.0f), leaf);
+  card->rotation.x = -1.5707963f;  // lying flat, facing up: the opaque half towards -z
+  card->position.y = 4.0f;
+  card->castShadow = true;
+  scene.root->add(card);
+  camera.position = glm::vec3(0, 25, 0.01f);
+  camera.lookAt(glm::vec3(0));
+  const Image image = draw(RendererSettings{}, 128, 128);
+  const glm::ivec2 underSolid = pixelOf({-4.5f, 0, -1.5f}, 128, 128), underHole = pixelOf({-4.5f, 0, 1.5f}, 128, 128);
+  const glm::ivec2 open = pixelOf({4.5f, 0, 1.5f}, 128, 128);
+  EXPECT_LT(image.at(underSolid.x, underSolid.y).g + 40, image.at(open.x, open.y).g);
+  EXPECT_LE(std::abs(image.at(underHole.x, underHole.y).g - image.at(open.x, open.y).g), 3);
+}
+
 std::shared_ptr<Geometry> onePoint() {
   auto g = std::make_shared<Geometry>();
   g->positions = {glm::vec3(0.0f)};
