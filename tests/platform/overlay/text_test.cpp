@@ -64,6 +64,23 @@ TEST_F(Text, MeasuresWithTheFontsRules) {
   EXPECT_NEAR(line1.box().h, 22, 0.5);
 }
 
+TEST_F(Text, BaselineRowLinesUpTextOfDifferentSizes) {
+  make(400, 200);
+  // The race position: a big number, raised ordinal letters, then the kart count.
+  auto& pos = add(el("div", {.style = Style().row().alignItems(Align::Baseline).alignSelf(Align::Start)},
+                     el("span", {.id = "n", .text = "2", .style = Style().font(54).lineHeight(1)}),
+                     el("span", {.id = "th", .text = "nd", .style = Style().font(22).alignSelf(Align::Start).margin({0, 0, 0, 2})}),
+                     el("span", {.id = "of", .text = "/5", .style = Style().font(20).margin({0, 0, 0, 4})})));
+  frame();
+  const Element& n = *pos.find("n");
+  const Element& th = *pos.find("th");
+  const Element& of = *pos.find("of");
+  EXPECT_NEAR(n.box().y + n.baseline(), of.box().y + of.baseline(), 0.01);
+  EXPECT_FLOAT_EQ(th.box().y, pos.box().y);  // raised to the top
+  EXPECT_FLOAT_EQ(th.box().x, n.box().right() + 2);
+  EXPECT_FLOAT_EQ(of.box().x, th.box().right() + 4);
+}
+
 TEST_F(Text, WrapsInsideItsBoxAndGrowsTaller) {
   make(400, 600);
   auto& p = add(el("p", {.text = "Items: drive through ? boxes. Press E to use it: nitro boost, oil slick behind you.",
