@@ -129,6 +129,7 @@ class Element {
   float shownTranslateY() const { return anim_.ty; }
   Color shownBackground() const { return anim_.background; }
   Color shownColor() const { return anim_.color; }
+  bool shownTransformed() const { return anim_.effScale != 1.0f || anim_.tx != 0.0f || anim_.ty != 0.0f; }
 
  private:
   friend class Overlay;

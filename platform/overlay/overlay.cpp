@@ -180,7 +180,7 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
     ownCursor.layer = obtainLayer(e.uid(), e, ownCursor.map, ownCursor.opacity);
     c = &ownCursor;
     map = Affine();
-  } else if (e.shownScale() != 1.0f || e.shownTranslateX() != 0.0f || e.shownTranslateY() != 0.0f) {
+  } else if (e.shownTransformed()) {
     map = ownTransform(e).then(paintMap);
   }
   OverlayLayer* layer = cursorLayer(*c);
@@ -209,7 +209,7 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
       if (child->inLayer_) c->closed = true;
       else ink = ink.united(child->paintedInk_);
     }
-    if (!own && (e.shownScale() != 1.0f || e.shownTranslateX() != 0.0f || e.shownTranslateY() != 0.0f))
+    if (!own && e.shownTransformed())
       ink = transformedBounds(ownTransform(e), ink);
   }
   if (e.paintDirty_) {
@@ -321,7 +321,7 @@ void Overlay::composeInto(cairo_t* cr) const {
 
 Element* Overlay::hitIn(Element& e, float x, float y) {
   if (!shown(e)) return nullptr;
-  if (e.shownScale() != 1.0f || e.shownTranslateX() != 0.0f || e.shownTranslateY() != 0.0f) {
+  if (e.shownTransformed()) {
     Affine inverse;
     if (!ownTransform(e).invert(inverse)) return nullptr;
     inverse.apply(x, y);

@@ -323,7 +323,7 @@ void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale
   if (!shown(e) || e.paintedInk_.intersected(region).empty()) return;
   const float opacity = asLayerRoot ? 1.0f : e.anim_.effOpacity;
   if (opacity <= 0.0f) return;
-  const bool transformed = !asLayerRoot && (e.anim_.effScale != 1.0f || e.anim_.tx != 0.0f || e.anim_.ty != 0.0f);
+  const bool transformed = !asLayerRoot && e.shownTransformed();
   Rect childRegion = region;
   cairo_save(cr);
   if (transformed) {
