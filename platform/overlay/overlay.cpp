@@ -113,7 +113,6 @@ void Overlay::update(double nowS) {
   // Layer membership, compositing values, ink and damage.
   for (auto& [uid, layer] : layers_) layer->seen = false;
   order_.clear();
-  layerByElement_.clear();
   LayerCursor top;
   assignLayers(*root_, top, Affine());
   for (OverlayLayer* layer : order_) settleBounds(*layer);
@@ -126,8 +125,7 @@ void Overlay::damage(Element& e, const Rect& r) {
 }
 
 OverlayLayer* Overlay::layerOf(const Element& e) {
-  const auto it = layerByElement_.find(e.uid());
-  return it == layerByElement_.end() ? nullptr : it->second;
+  return e.layer_;
 }
 
 std::uint64_t Overlay::segmentUid(std::uint64_t base, int segment) {
@@ -184,7 +182,7 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
     map = ownTransform(e).then(paintMap);
   }
   OverlayLayer* layer = cursorLayer(*c);
-  layerByElement_[e.uid()] = layer;
+  e.layer_ = layer;
   if (e.layerUid_ != layer->uid) {
     // Moving to another layer: clear where it was drawn in the old one and draw it in the new.
     damageIn(e.layerUid_, e.paintedInk_);

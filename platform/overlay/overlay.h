@@ -122,7 +122,6 @@ class Overlay {
   bool viewportChanged_ = true, animating_ = false, needLayout_ = true;
   std::map<std::uint64_t, std::unique_ptr<OverlayLayer>> layers_;
   std::vector<OverlayLayer*> order_;
-  std::map<std::uint64_t, OverlayLayer*> layerByElement_;  // element uid -> layer it paints into
   PaintStats stats_;
   std::uint64_t pressed_ = 0;  // uid of the action element under a held pointer
   std::uint64_t focused_ = 0;
