@@ -27,6 +27,7 @@ std::uint32_t Image::rgbaAt(int x, int y) const {
 }
 
 std::shared_ptr<Image> Image::blank(int width, int height) {
+  if (static_cast<std::int64_t>(width) * height > kMaxPixels) return nullptr;
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
@@ -59,6 +60,7 @@ std::shared_ptr<Image> Image::fromRgba(int width, int height, std::span<const st
 std::shared_ptr<Image> Image::decodeWebp(std::span<const std::uint8_t> bytes) {
   int w = 0, h = 0;
   if (bytes.empty() || !WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) return nullptr;
+  if (static_cast<std::int64_t>(w) * h > kMaxPixels) return nullptr;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
   if (!WebPDecodeRGBAInto(bytes.data(), bytes.size(), rgba.data(), rgba.size(), w * 4)) return nullptr;
   return fromRgba(w, h, rgba);

@@ -13,6 +13,9 @@ namespace overlay {
 
 class Image {
  public:
+  // Larger pictures are refused rather than allocated (a damaged header can claim anything).
+  static constexpr std::int64_t kMaxPixels = 4096 * 4096;
+
   // Takes ownership of `surface` (an ARGB32 image surface).
   explicit Image(cairo_surface_t* surface) : surface_(surface) {}
   ~Image();

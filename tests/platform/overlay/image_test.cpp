@@ -21,6 +21,8 @@ TEST(Image, BadBytesGiveNothing) {
   EXPECT_EQ(Image::renderSvg(bytesOf("<svg xmlns='http://www.w3.org/2000/svg'/>"), 0, 10), nullptr);
   const std::vector<std::uint8_t> tooShort(7);
   EXPECT_EQ(Image::fromRgba(2, 1, tooShort), nullptr);
+  EXPECT_EQ(Image::blank(100000, 100000), nullptr);
+  EXPECT_EQ(Image::renderSvg(bytesOf("<svg xmlns='http://www.w3.org/2000/svg'/>"), 50000, 50000), nullptr);
 }
 
 TEST(Image, RgbaRoundTripsThroughPremultipliedPixels) {
