@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/content_table.h"
+#include "tests/content/content_paths.h"
 
 namespace fs = std::filesystem;
 using host::ContentTable;
@@ -17,28 +18,12 @@ std::vector<std::uint8_t> readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every path the game and the host name by their exact name.
-const char* const kNamedPaths[] = {
-    "/models/kart-oobi.glb", "/models/kart-oodi.glb", "/models/kart-ooli.glb", "/models/kart-oopi.glb",
-    "/models/kart-oozi.glb", "/models/bannerTowerGreen.glb", "/models/bannerTowerRed.glb",
-    "/models/barrierRed.glb", "/models/barrierWhite.glb", "/models/billboard.glb", "/models/fenceStraight.glb",
-    "/models/flagCheckers.glb", "/models/flagGreen.glb", "/models/flagRed.glb", "/models/grandStand.glb",
-    "/models/grandStandCovered.glb", "/models/lightPostLarge.glb", "/models/overheadLights.glb",
-    "/models/pitsGarage.glb", "/models/pylon.glb", "/models/tent.glb", "/models/tentLong.glb",
-    "/models/treeLarge.glb", "/models/treeSmall.glb", "/models/Textures/colormap.png",
-    "/karts/kart-oobi.webp", "/karts/kart-oodi.webp", "/karts/kart-ooli.webp", "/karts/kart-oopi.webp",
-    "/karts/kart-oozi.webp", "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
-    "/assets/fredoka-latin-600-normal-CcrEjrB4.woff", "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
-    "/assets/fredoka-latin-700-normal-C8FeHd3X.woff", "/lumora-logo.svg", "/favicon.svg", "/icon-192.png",
-    "/icon-512.png", "/lumora-mark.svg", "/index.html",
-};
-
 }  // namespace
 
 TEST(ContentTable, HoldsTheFortyFiveFilesOfTheGame) {
   const auto paths = ContentTable::paths();
   const std::set<std::string> have(paths.begin(), paths.end());
-  for (const char* p : kNamedPaths) EXPECT_TRUE(have.count(p)) << p << " is missing";
+  EXPECT_EQ(have, content_test::kTable);
   EXPECT_EQ(paths.size(), 45u);
 }
 
