@@ -30,12 +30,14 @@ constexpr Spot kGrandPrix{438, 712};
 constexpr Spot kTimeTrial{662, 712};
 constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
+constexpr Spot kFirstTileSky{400, 598};  // the track choice is up
 constexpr Spot kResultsMain{550, 702};  // "Race again", "Try again", "Next race", "See the cup"
 constexpr Spot kResultsGold{400, 702};
 constexpr Spot kResultsMenu{550, 755};
 constexpr Spot kKeepRacing{550, 377};
 constexpr Spot kKeepRacingGold{400, 377};
 constexpr Spot kRestart{550, 431};
+constexpr Spot kQuit{550, 475};
 
 std::string shell(const std::string& command) {
   std::string out;
@@ -65,6 +67,7 @@ std::string savedRecord(const std::filesystem::path& home) {
 }
 
 bool gold(const e2e::Rgb& c) { return c.r > 220 && c.g > 150 && c.g < 240 && c.b < 150; }
+bool sky(const e2e::Rgb& c) { return c.b > 200 && c.b > c.r + 60; }
 
 class GameFlowTest : public ::testing::Test {
  protected:
@@ -93,6 +96,17 @@ class GameFlowTest : public ::testing::Test {
     while (std::chrono::steady_clock::now() < end) {
       const auto kart = game.command("kart");
       if (kart && kart->rfind("name=", 0) == 0 && phase(game) == "menu") return true;
+      std::this_thread::sleep_for(250ms);
+    }
+    return false;
+  }
+
+  // The player's kart on the menu stage is `id` (its model loads after the choice).
+  bool waitKart(e2e::GameProcess& game, const std::string& id, std::chrono::milliseconds timeout = 30s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      const auto kart = game.command("kart");
+      if (kart && kart->find("id=" + id + " ") != std::string::npos) return true;
       std::this_thread::sleep_for(250ms);
     }
     return false;
@@ -132,9 +146,30 @@ class GameFlowTest : public ::testing::Test {
     if (const char* dir = std::getenv("SKIDLARK_E2E_SHOTS")) x_.savePpm(window_, std::string(dir) + "/" + name + ".ppm");
   }
 
+  // Waits until the pixel at `s` satisfies `test`: under software rendering on a busy machine a
+  // new card can take a few frames of a second each to appear.
+  bool waitPixel(Spot s, bool (*test)(const e2e::Rgb&), e2e::Rgb& last, std::chrono::milliseconds timeout = 15s) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      last = x_.pixel(window_, s.x, s.y);
+      if (test(last)) return true;
+      std::this_thread::sleep_for(200ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
   void expectGoldButton(Spot s, const std::string& what) {
-    const auto c = x_.pixel(window_, s.x, s.y);
-    EXPECT_TRUE(gold(c)) << what << ": " << c.r << " " << c.g << " " << c.b;
+    e2e::Rgb c;
+    EXPECT_TRUE(waitPixel(s, gold, c)) << what << ": " << c.r << " " << c.g << " " << c.b;
+  }
+
+  // Opens the track choice with the button at `pick` and starts the track at `track`.
+  void pickTrack(Spot pick, Spot track) {
+    click(pick);
+    e2e::Rgb c;
+    EXPECT_TRUE(waitPixel(kFirstTileSky, sky, c)) << "track choice: " << c.r << " " << c.g << " " << c.b;
+    shot("tracks");
+    click(track);
   }
 
   e2e::X11Probe x_;
@@ -148,21 +183,16 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     auto game = launch(home.path());
     ASSERT_NE(window_, 0u);
     ASSERT_TRUE(waitReady(*game));
-    std::this_thread::sleep_for(3000ms);  // the splash fades
+    expectGoldButton(kRaceGold, "Race button on the main menu");  // the splash has faded
     shot("menu");
-    expectGoldButton(kRaceGold, "Race button on the main menu");
 
     // Kart and difficulty.
     click(kPixie);
     click(kHard);
-    const auto kart = game->command("kart");
-    ASSERT_TRUE(kart.has_value());
-    EXPECT_NE(kart->find("id=kart-oopi"), std::string::npos) << *kart;
+    EXPECT_TRUE(waitKart(*game, "kart-oopi"));
 
     // A single race on the first circuit.
-    click(kRace);
-    shot("tracks");
-    click(kFirstTrack);
+    pickTrack(kRace, kFirstTrack);
     finishRace(*game);
     shot("results");
     expectGoldButton(kResultsGold, "Race again");
@@ -170,18 +200,19 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A time trial on the third, with a pause, a restart and the keyboard.
-    click(kTimeTrial);
-    click(kThirdTrack);
-    ASSERT_TRUE(waitPhase(*game, "count"));
+    pickTrack(kTimeTrial, kThirdTrack);
+    const bool counting = waitPhase(*game, "count");
+    if (!counting) shot("trial-stuck");
+    ASSERT_TRUE(counting);
     x_.tapKey("Escape");
     ASSERT_TRUE(waitPhase(*game, "paused", 5s));
-    std::this_thread::sleep_for(500ms);
-    shot("pause");
     expectGoldButton(kKeepRacingGold, "Keep racing");
+    shot("pause");
     click(kRestart);
     ASSERT_TRUE(waitPhase(*game, "count"));
     x_.tapKey("p");
     ASSERT_TRUE(waitPhase(*game, "paused", 5s));
+    expectGoldButton(kKeepRacingGold, "Keep racing after the restart");
     click(kKeepRacing);
     finishRace(*game);
     expectGoldButton(kResultsGold, "Try again");
@@ -189,6 +220,17 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     EXPECT_NE(trial->find("mode=trial"), std::string::npos) << *trial;
     click(kResultsMenu);
     ASSERT_TRUE(waitPhase(*game, "menu"));
+
+    // A race left from the pause card.
+    pickTrack(kRace, kFirstTrack);
+    ASSERT_TRUE(waitPhase(*game, "count"));
+    x_.tapKey("Escape");
+    ASSERT_TRUE(waitPhase(*game, "paused", 5s));
+    expectGoldButton(kKeepRacingGold, "Keep racing before quitting");
+    click(kQuit);
+    ASSERT_TRUE(waitPhase(*game, "menu", 5s));
+    std::this_thread::sleep_for(1000ms);
+    expectGoldButton(kRaceGold, "Race button after quitting");
 
     // A whole cup.
     click(kGrandPrix);
@@ -198,6 +240,7 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
       EXPECT_NE(state->find("gp=round " + std::to_string(round)), std::string::npos) << *state;
       expectGoldButton(kResultsGold, round < 2 ? "Next race" : "See the cup");
       click(kResultsMain);
+      if (round == 2) expectGoldButton(kResultsGold, "Race the cup again");
     }
     std::this_thread::sleep_for(500ms);
     shot("standings");
@@ -222,9 +265,7 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
   auto again = launch(home.path());
   ASSERT_NE(window_, 0u);
   ASSERT_TRUE(waitReady(*again));
-  const auto kart = again->command("kart");
-  ASSERT_TRUE(kart.has_value());
-  EXPECT_NE(kart->find("id=kart-oopi"), std::string::npos) << *kart;
+  EXPECT_TRUE(waitKart(*again, "kart-oopi"));
   x_.requestClose(window_);
   again->waitExit(15s);
   EXPECT_EQ(savedRecord(home.path()), record);
