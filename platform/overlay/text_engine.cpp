@@ -202,9 +202,13 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
         pango_attr_list_insert(attrs, a);
       }
     }
-    if (s.letterSpacingEm != 0)
-      pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacingEm * s.fontSize * PANGO_SCALE)));
     cache->lead_ = cache->trail_ = 0;
+    if (s.letterSpacingEm != 0) {
+      pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacingEm * s.fontSize * PANGO_SCALE)));
+      // Spacing follows every letter, the last one too, so spaced text centres as it does on
+      // the web; the line itself only spaces between letters.
+      cache->trail_ = s.letterSpacingEm * s.fontSize;
+    }
     if (s.tabularNums) {
       // Equal-width digits: the font's own tabular figures where it has them, and otherwise
       // spacing that pads every digit to the widest one, centred in its cell.
@@ -222,7 +226,7 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
         pango_attr_list_insert(attrs, a);
         // Spacing is dropped at the ends of a line; give that half back.
         if (i == 0) cache->lead_ = extra / 2;
-        if (i + 1 == text.size()) cache->trail_ = extra / 2;
+        if (i + 1 == text.size()) cache->trail_ += extra / 2;
       }
     }
     if (s.lineHeight > 0)

@@ -55,8 +55,8 @@ TEST_F(Text, MeasuresWithTheFontsRules) {
   EXPECT_GT(plain.box().w, 200);
   EXPECT_LT(plain.box().w, 260);
   EXPECT_NE(semi.box().w, plain.box().w);
-  // Spacing goes between the letters.
-  EXPECT_NEAR(spaced.box().w - plain.box().w, 7 * 0.3f * 58, 2);
+  // Spacing follows each of the eight letters.
+  EXPECT_NEAR(spaced.box().w - plain.box().w, 8 * 0.3f * 58, 2);
   EXPECT_EQ(upper.box(), (Rect{upper.box().x, upper.box().y, lower.box().w, lower.box().h}));
   EXPECT_LT(proportional.box().w, zeros.box().w - 4);  // the face's own ones are narrow
   EXPECT_NEAR(ones.box().w, zeros.box().w, 0.01);
