@@ -3,6 +3,7 @@
 // repainted where something changed.
 #include <benchmark/benchmark.h>
 
+#include "bench/no_models.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "platform/overlay/overlay.h"
@@ -16,16 +17,7 @@
 
 namespace {
 
-class NoModels final : public world::ModelSource {
- public:
-  explicit NoModels(platform::TaskQueue& tasks) : tasks_(tasks) {}
-  void copy(const std::string&, CopyDone done) override {
-    tasks_.post([done = std::move(done)] { done(nullptr); });
-  }
-
- private:
-  platform::TaskQueue& tasks_;
-};
+using bench::NoModels;
 
 overlay::Stylesheet presentationStyles() {
   overlay::Stylesheet sheet;

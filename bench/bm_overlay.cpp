@@ -77,7 +77,7 @@ struct HudBench {
   }
 };
 
-void BM_HudRefresh(benchmark::State& state) {
+void BM_OverlayHudTreeRefresh(benchmark::State& state) {
   HudBench bench;
   Overlay& ui = bench.ui;
   auto minimap = Image::blank(240, 240);
@@ -131,7 +131,7 @@ void BM_HudRefresh(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(ui.root().findAll([](const Element&) { return true; }).size());
   state.counters["painted/refresh"] = ui.lastPaint().elementsPainted;
 }
-BENCHMARK(BM_HudRefresh)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlayHudTreeRefresh)->Unit(benchmark::kMicrosecond);
 
 // A fade or pulse moves only compositing values: no layout, no paint.
 void BM_OverlayCompositedFrame(benchmark::State& state) {

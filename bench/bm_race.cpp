@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "bench/no_models.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "race/debug_handle.h"
@@ -13,18 +14,9 @@
 
 namespace {
 
+using bench::NoModels;
+
 // Karts drive without bodies here: the benchmark measures the simulation, not model copies.
-class NoModels final : public world::ModelSource {
- public:
-  explicit NoModels(platform::TaskQueue& tasks) : tasks_(tasks) {}
-  void copy(const std::string&, CopyDone done) override {
-    tasks_.post([done = std::move(done)] { done(nullptr); });
-  }
-
- private:
-  platform::TaskQueue& tasks_;
-};
-
 // A game on the real track loader, in a race on `track` with four Normal rivals.
 struct RaceWorld {
   platform::ManualClock clock;

@@ -37,6 +37,15 @@ constexpr const char* kFontFiles[] = {
     "assets/fredoka-latin-700-normal-C8FeHd3X.woff",
 };
 
+// Every built-in model: the five karts and the scenery props.
+constexpr const char* kModelNames[] = {
+    "kart-oobi",      "kart-oodi",        "kart-ooli",        "kart-oopi",     "kart-oozi",
+    "fenceStraight",  "barrierRed",       "barrierWhite",     "treeLarge",     "treeSmall",
+    "overheadLights", "grandStand",       "grandStandCovered", "tentLong",     "tent",
+    "flagRed",        "flagGreen",        "flagCheckers",     "bannerTowerRed", "bannerTowerGreen",
+    "lightPostLarge", "billboard",        "pitsGarage",       "pylon",
+};
+
 gfx::RendererSettings rendererSettings(const world::RenderSettings& r) {
   gfx::RendererSettings s;
   s.antialias = r.antialias;
@@ -110,7 +119,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
   p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
   p.presentation = std::make_unique<ui::Presentation>(
-      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, &store, app.coarsePointer()});
+      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, &store, app.coarsePointer(), &app.clock()});
 
   race::GameHooks hooks = p.presentation->hooks();
   hooks.sound = &p.sound;
@@ -128,6 +137,9 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
   p.compositorReady = p.compositor.init();
+  // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
+  // chain of copies then finds each model ready instead of waiting a frame for each one.
+  for (const char* name : kModelNames) p.cache.copy(name, [](gfx::NodePtr) {});
   p.game->start(app.width(), app.height());
 }
 
