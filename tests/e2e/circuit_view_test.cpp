@@ -51,19 +51,11 @@ int rowOfGround(double height, double d) {
   return static_cast<int>(std::lround(kHeight / 2.0 + (height / d) / kHalfFovTan * (kHeight / 2.0)));
 }
 
-class CircuitViewTest : public ::testing::Test {
+class CircuitViewTest : public e2e::DebugGameTest {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test starts one)";
-    ASSERT_TRUE(x_.connected());
-    ASSERT_TRUE(e2e::writeDebugStore(home_.path())) << "needs the sqlite3 shell (scripts/setup)";
-    game_ = std::make_unique<e2e::GameProcess>(SKIDLARK_EXE, home_.path());
-    window_ = x_.waitForWindow("skidlark", 60s);
-    ASSERT_NE(window_, 0u) << "no window titled skidlark";
-    std::string last;
-    ASSERT_TRUE(e2e::waitForAnswer(*game_, "game", [](const std::string& a) { return e2e::contains(a, "phase=menu"); },
-                                   120s, &last))
-        << last;
+    DebugGameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_EQ(game_->command("ui off").value_or(""), "ok");
   }
 
@@ -79,11 +71,6 @@ class CircuitViewTest : public ::testing::Test {
         << last;
     std::this_thread::sleep_for(2s);
   }
-
-  e2e::X11Probe x_;
-  e2e::TempDir home_{"circuit-view"};
-  std::unique_ptr<e2e::GameProcess> game_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(CircuitViewTest, SkyFogAndRoadOfEachCircuit) {

@@ -17,36 +17,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RaceViewTest : public ::testing::Test {
+class RaceViewTest : public e2e::DebugGameTest {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test starts one)";
-    ASSERT_TRUE(x_.connected());
-    ASSERT_TRUE(e2e::writeDebugStore(home_.path())) << "needs the sqlite3 shell (scripts/setup)";
-    game_ = std::make_unique<e2e::GameProcess>(SKIDLARK_EXE, home_.path());
-    window_ = x_.waitForWindow("skidlark", 60s);
-    ASSERT_NE(window_, 0u) << "no window titled skidlark";
-    ASSERT_TRUE(waitFor("game", "phase=menu", 120s));
-  }
-
   void TearDown() override { x_.key("Up", false); }
-
-  bool waitFor(const std::string& line, const std::string& part, std::chrono::milliseconds timeout) {
-    std::string last;
-    const bool ok =
-        e2e::waitForAnswer(*game_, line, [&](const std::string& a) { return e2e::contains(a, part); }, timeout, &last);
-    if (!ok) ADD_FAILURE() << "waiting for " << part << " from " << line << ", last answer: " << last;
-    return ok;
-  }
 
   double field(const std::string& line, const std::string& name) {
     return e2e::numberField(game_->command(line).value_or(""), name);
   }
-
-  e2e::X11Probe x_;
-  e2e::TempDir home_{"race-view"};
-  std::unique_ptr<e2e::GameProcess> game_;
-  unsigned long window_ = 0;
 };
 
 TEST_F(RaceViewTest, HeldUpArrowDrivesTheKartAndTheChaseCameraShowsIt) {

@@ -1,5 +1,5 @@
-// Shared by the end-to-end view tests: a player's store with the debug console switched on,
-// waiting on console answers, reading a patch of the window as one colour, and the colour the
+// Shared by the end-to-end view tests: a player's store with the debug console switched on, a
+// fixture that starts the game with it and waits for the menu, waiting on console answers, reading a patch of the window as one colour, and the colour the
 // renderer should give a lit surface or a sky (hex colours are sRGB; lighting works on linear
 // values, then ACES filmic tone mapping at exposure 1.05 and sRGB encoding).
 #pragma once
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -57,6 +58,33 @@ inline bool waitForAnswer(GameProcess& game, const std::string& line, const std:
 }
 
 inline bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Starts the game with the debug console on and waits for its window and the main menu.
+class DebugGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test starts one)";
+    ASSERT_TRUE(x_.connected());
+    ASSERT_TRUE(writeDebugStore(home_.path())) << "needs the sqlite3 shell (scripts/setup)";
+    game_ = std::make_unique<GameProcess>(SKIDLARK_EXE, home_.path());
+    window_ = x_.waitForWindow("skidlark", std::chrono::seconds(60));
+    ASSERT_NE(window_, 0u) << "no window titled skidlark";
+    ASSERT_TRUE(waitFor("game", "phase=menu", std::chrono::seconds(120)));
+  }
+
+  // Sends `line` until its answer contains `part`; a failure names the last answer.
+  bool waitFor(const std::string& line, const std::string& part, std::chrono::milliseconds timeout) {
+    std::string last;
+    const bool ok = waitForAnswer(*game_, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
+    if (!ok) ADD_FAILURE() << "waiting for " << part << " from " << line << ", last answer: " << last;
+    return ok;
+  }
+
+  X11Probe x_;
+  TempDir home_{"view"};
+  std::unique_ptr<GameProcess> game_;
+  unsigned long window_ = 0;
+};
 
 // The number after "name=" in a console answer, or NaN.
 inline double numberField(const std::string& answer, const std::string& name) {
