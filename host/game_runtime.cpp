@@ -210,14 +210,12 @@ void GameRuntime::frame(double nowMs) {
     p.world.camera.lookAt(p.pinnedCamera->second);
   }
   p.renderer.render(p.world.scene, p.world.camera);
-  if (!p.drawInterface) {
-    p.lastFrameMs = nowMs;
-    return;
-  }
   const double uiStart = p.app.clock().monotonicMs();
-  p.overlay->update(nowMs / 1000.0);
-  p.overlay->paint();
-  if (p.compositorReady) p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight);
+  if (p.drawInterface) {
+    p.overlay->update(nowMs / 1000.0);
+    p.overlay->paint();
+    if (p.compositorReady) p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight);
+  }
   const double uiMs = p.app.clock().monotonicMs() - uiStart;
   if (p.lastFrameMs >= 0.0) p.timings.add(nowMs - p.lastFrameMs, FrameTimings::threadCpuMs() - cpuStart, uiMs);
   p.lastFrameMs = nowMs;

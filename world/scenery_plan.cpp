@@ -38,8 +38,11 @@ std::vector<Placement> planFences(const Track& track) {
   out.reserve(kTrackSamples / 4 * 2);
   for (int i = 0; i < kTrackSamples; i += 4) {
     const TrackSample& s = track.samples[static_cast<std::size_t>(i)];
+    // The fence model stands off its origin towards its back (about 2.9 m at this scale), so
+    // each side faces the road with its back to the outside: the left side is turned half
+    // round. With one yaw for both sides the left fence would stand inside the kart wall.
     for (float side : {1.0f, -1.0f})
-      out.push_back(entry(s.p + side * (track.hw + kFenceOffset) * s.n, heading(s.t) + kPi / 2, 4.4f));
+      out.push_back(entry(s.p + side * (track.hw + kFenceOffset) * s.n, heading(s.t) + side * kPi / 2, 4.4f));
   }
   return out;
 }
@@ -52,7 +55,8 @@ void planBarriers(const Track& track, std::vector<Placement>& red, std::vector<P
     if (std::fabs(b) < kBendThreshold) continue;
     const float offset = b > 0 ? -(track.hw + kBarrierOffset) : track.hw + kBarrierOffset;
     const TrackSample& s = track.samples[static_cast<std::size_t>(i)];
-    const Placement p = entry(s.p + offset * s.n, heading(s.t) + kPi / 2, 3.0f);
+    // Turned like the fences, so that the model's offset keeps each barrier out of the road.
+    const Placement p = entry(s.p + offset * s.n, heading(s.t) + (offset > 0 ? kPi / 2 : -kPi / 2), 3.0f);
     ((i / 6) % 2 == 1 ? red : white).push_back(p);
   }
 }

@@ -17,6 +17,17 @@ std::string num(double v) {
   return s;
 }
 
+// One SVG path command with its `points` points: "M1 2", "L3 4", "C1 2 3 4 5 6".
+void appendCommand(std::string& out, char command, const cairo_path_data_t* d, int points) {
+  out.push_back(command);
+  for (int k = 1; k <= points; ++k) {
+    if (k > 1) out.push_back(' ');
+    out.append(num(d[k].point.x));
+    out.push_back(' ');
+    out.append(num(d[k].point.y));
+  }
+}
+
 // The spark and orbit inside a 64 × 64 box; shared by the mark, the tile and the logo.
 std::string markShapes(const std::string& prefix) {
   return
@@ -81,12 +92,9 @@ TextOutline textOutline(FontRegistry& fonts, const std::string& text, const std:
   for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t* d = &path->data[i];
     switch (d->header.type) {
-      case CAIRO_PATH_MOVE_TO: out.pathData += "M" + num(d[1].point.x) + " " + num(d[1].point.y); break;
-      case CAIRO_PATH_LINE_TO: out.pathData += "L" + num(d[1].point.x) + " " + num(d[1].point.y); break;
-      case CAIRO_PATH_CURVE_TO:
-        out.pathData += "C" + num(d[1].point.x) + " " + num(d[1].point.y) + " " + num(d[2].point.x) + " " +
-                        num(d[2].point.y) + " " + num(d[3].point.x) + " " + num(d[3].point.y);
-        break;
+      case CAIRO_PATH_MOVE_TO: appendCommand(out.pathData, 'M', d, 1); break;
+      case CAIRO_PATH_LINE_TO: appendCommand(out.pathData, 'L', d, 1); break;
+      case CAIRO_PATH_CURVE_TO: appendCommand(out.pathData, 'C', d, 3); break;
       case CAIRO_PATH_CLOSE_PATH: out.pathData += "Z"; break;
     }
   }

@@ -71,7 +71,8 @@ TEST(SceneryPlan, FencesRunAlongBothSides) {
     const float side = k % 2 == 0 ? 1.0f : -1.0f;
     EXPECT_NEAR(fences[k].x, s.p.x + side * 15.0f * s.n.x, 1e-3f);
     EXPECT_NEAR(fences[k].z, s.p.z + side * 15.0f * s.n.z, 1e-3f);
-    EXPECT_FLOAT_EQ(fences[k].yaw, heading(s.t) + std::numbers::pi_v<float> / 2);
+    // Both sides face the road, so the model's offset takes each fence outwards.
+    EXPECT_FLOAT_EQ(fences[k].yaw, heading(s.t) + side * std::numbers::pi_v<float> / 2);
     EXPECT_FLOAT_EQ(fences[k].scale, 4.4f);
   }
 }
