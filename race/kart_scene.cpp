@@ -6,6 +6,7 @@
 #include "platform/gfx/color.h"
 #include "race/kart.h"
 #include "race/mesh_shapes.h"
+#include "world/prop_placement.h"
 
 namespace race {
 
@@ -112,6 +113,8 @@ void Kart::makeSparks() {
   sparks->renderOrder = 1;
 }
 
+constexpr float kFlameLength = 1.6f;
+
 void Kart::makeSmokeAndFlame() {
   smokeMat = particleMaterial("#dddddd", 1.6f, 0.45f, gfx::Blending::Normal);
   smoke = gfx::Node::points(shapes::pointCloud(kSmokeCount), smokeMat, "smoke");
@@ -124,9 +127,16 @@ void Kart::makeSmokeAndFlame() {
   flameMat->opacity = 0.85f;
   flameMat->blending = gfx::Blending::Additive;
   flameMat->depthWrite = false;
-  flame = gfx::Node::mesh(shapes::cone(0.32f, 1.6f, 10, true), flameMat, "flame");
+  flame = gfx::Node::mesh(shapes::cone(0.32f, kFlameLength, 10, true), flameMat, "flame");
   flame->rotation = glm::vec3(-kPi / 2.0f, 0.0f, 0.0f);  // tip backwards (-z)
   flame->position = glm::vec3(0.0f, 0.75f, -1.55f);
+  // The built-in karts reach back to about -2.3 m, which would bury that cone in the body: the
+  // flame then starts at the model's tail instead, its wide end just inside the bodywork.
+  glm::vec3 min, max;
+  if (model && world::modelBounds(*model, min, max)) {
+    const float tail = min.z;  // the bounds include the model's own scale
+    if (tail < -1.55f + kFlameLength / 2.0f) flame->position.z = tail + 0.15f - kFlameLength / 2.0f;
+  }
   flame->visible = false;
   body->add(flame);
 }
