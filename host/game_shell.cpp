@@ -62,7 +62,7 @@ std::string runGame(const HostConfig& config) {
   desc.msaaSamples = 0;  // the renderer antialiases its own offscreen target
   for (int i = 0; i < 3; ++i) desc.background[i] = config.window.background[i];
   if (auto png = ContentTable::source()(config.window.iconPath)) {
-    IconImage icon = decodeWindowIcon(*png, 32);
+    gfx::Image icon = decodeWindowIcon(*png, 32);
     desc.iconWidth = icon.width;
     desc.iconHeight = icon.height;
     desc.iconRgba = std::move(icon.rgba);

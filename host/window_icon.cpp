@@ -10,12 +10,12 @@
 
 namespace host {
 
-IconImage decodeWindowIcon(const platform::Bytes& png, int size) {
+gfx::Image decodeWindowIcon(const platform::Bytes& png, int size) {
   if (size < 1) size = 32;
   int w = 0, h = 0, n = 0;
   stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &n, 4);
   if (!pixels) return {};
-  IconImage out{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
+  gfx::Image out{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size * size * 4))};
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int x0 = x * w / size, x1 = std::max(x0 + 1, (x + 1) * w / size);
