@@ -1,11 +1,40 @@
 #include "platform/app/app.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+
+#ifdef SKIDLARK_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include "platform/app/system_queries.h"
 
 namespace platform {
+
+namespace {
+
+// On X11 the server itself fills a newly mapped window with its background pixel, before any
+// frame of ours arrives: make that pixel the window's colour. (On Windows the window is shown
+// only after its first frame is in place, which the caller already does.)
+void setNativeBackground(SDL_Window* window, const std::uint8_t rgb[3]) {
+#ifdef SKIDLARK_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(display, info.info.x11.window, &attrs) || attrs.depth < 24) return;
+  const unsigned long pixel = (static_cast<unsigned long>(rgb[0]) << 16) | (static_cast<unsigned long>(rgb[1]) << 8) | rgb[2];
+  XSetWindowBackground(display, info.info.x11.window, pixel);
+  XFlush(display);
+#else
+  (void)window;
+  (void)rgb;
+#endif
+}
+
+}  // namespace
 
 App::App(const Clock& clock) : clock_(clock), tasks_(clock) {}
 
@@ -65,6 +94,7 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
     }
   }
   for (int i = 0; i < 3; ++i) app->background_[i] = desc.background[i];
+  setNativeBackground(app->window_, app->background_);
   app->presentBackground();
   if (!desc.hidden) {
     SDL_ShowWindow(app->window_);

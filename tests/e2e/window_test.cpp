@@ -43,7 +43,12 @@ TEST_F(WindowTest, OpensCentredAtItsSizeWithItsLimitsAndBackground) {
   EXPECT_EQ(min->second, 520);
   // The first thing shown is the splash colour #131824, edge to edge.
   for (auto [px, py] : {std::pair{3, 3}, std::pair{1096, 796}}) {
-    const auto c = x_.pixel(w, px, py);
+    // The server paints the window's background at once; allow for its first expose to land.
+    auto c = x_.pixel(w, px, py);
+    for (int i = 0; i < 10 && !near(c, 0x13, 0x18, 0x24); ++i) {
+      std::this_thread::sleep_for(50ms);
+      c = x_.pixel(w, px, py);
+    }
     EXPECT_TRUE(near(c, 0x13, 0x18, 0x24)) << px << "," << py << ": " << c.r << " " << c.g << " " << c.b;
   }
 }
