@@ -3,7 +3,7 @@
 // repainted where something changed.
 #include <benchmark/benchmark.h>
 
-#include "bench/no_models.h"
+#include "bench/headless_circuit.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "platform/overlay/overlay.h"
@@ -17,8 +17,6 @@
 
 namespace {
 
-using bench::NoModels;
-
 overlay::Stylesheet presentationStyles() {
   overlay::Stylesheet sheet;
   ui::Presentation::addStyles(sheet);
@@ -26,20 +24,12 @@ overlay::Stylesheet presentationStyles() {
 }
 
 // A race on the real track loader with the presentation attached, at 1280 × 720.
-struct HudWorld {
-  platform::ManualClock clock;
-  platform::TaskQueue tasks{clock};
-  race::SeededRandom random{17};
-  NoModels models{tasks};
-  world::WorldScene scene{false, 1.0f};
-  world::TrackLoader loader{scene, models, tasks, {race::ItemField::factory(random), {}}};
-  race::LoaderStage stage{loader};
+struct HudWorld : bench::HeadlessCircuit {
   overlay::TextEngine text;
   overlay::Stylesheet sheet = presentationStyles();
   overlay::Overlay view{text, sheet};
   ui::Presentation presentation{{view, tasks, {}, nullptr, false}};
-  race::Game game{race::GameDeps{tasks, clock, stage, models, nullptr, scene.scene.root.get(),
-                                 race::ViewObjects::of(scene, 1.0f), presentation.hooks(), &random, false}};
+  race::Game game{gameDeps(presentation.hooks())};
   race::DebugHandle debug{game};
 
   HudWorld() {

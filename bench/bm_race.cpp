@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "bench/no_models.h"
+#include "bench/headless_circuit.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "race/debug_handle.h"
@@ -14,20 +14,9 @@
 
 namespace {
 
-using bench::NoModels;
-
-// Karts drive without bodies here: the benchmark measures the simulation, not model copies.
 // A game on the real track loader, in a race on `track` with four Normal rivals.
-struct RaceWorld {
-  platform::ManualClock clock;
-  platform::TaskQueue tasks{clock};
-  race::SeededRandom random{17};
-  NoModels models{tasks};
-  world::WorldScene scene{false, 1.0f};
-  world::TrackLoader loader{scene, models, tasks, {race::ItemField::factory(random), {}}};
-  race::LoaderStage stage{loader};
-  race::Game game{race::GameDeps{tasks, clock, stage, models, nullptr, scene.scene.root.get(),
-                                 race::ViewObjects::of(scene, 1.0f), {}, &random, false}};
+struct RaceWorld : bench::HeadlessCircuit {
+  race::Game game{gameDeps()};
   race::DebugHandle debug{game};
 
   RaceWorld(int track, int laps) {
