@@ -15,6 +15,10 @@ thread_local int allocationsWhileRendering = 0;
 
 }  // namespace
 
+// The replacements pair malloc with free on purpose; GCC reads the free inside an operator
+// delete as a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
   if (rendering) ++allocationsWhileRendering;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -22,6 +26,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace platform::audio {
 namespace {
