@@ -1,0 +1,86 @@
+// The meta layer's stored record for one game, and its JSON form.
+//
+// PlayerState is written under `lumora.lm.<game>` with its fields in a fixed order. Fields a
+// stored record holds beyond the known ones (also inside `daily` and each season's progress)
+// are kept in `extra` and written back unchanged, so a newer build's additions survive an older
+// one. Reading is defensive: every field is type-checked on its own, and a field of the wrong
+// type, a number beyond the safe integer range or an oversized list falls back to its default
+// without touching the others.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace meta {
+
+using Json = nlohmann::ordered_json;
+template <class T>
+using OrderedMap = nlohmann::ordered_map<std::string, T>;
+
+// Largest magnitude accepted for any stored or received amount (the largest integer a double
+// holds exactly); anything beyond is treated as a bad value.
+inline constexpr std::int64_t kMaxAmount = 9'007'199'254'740'991;
+
+struct DailyState {
+  std::string last;        // day key of the last gift claimed, empty if none
+  int step = 0;            // 0 to 6, index into the daily gifts of the next gift
+  std::int64_t total = 0;  // gifts ever claimed
+  Json extra = Json::object();
+
+  bool operator==(const DailyState&) const = default;
+};
+
+struct SeasonProgress {
+  std::int64_t pts = 0;   // season points, never negative
+  std::vector<int> free;  // tiers whose free reward was claimed, in claim order
+  std::vector<int> prem;  // the same for the gold column
+  Json extra = Json::object();
+
+  bool operator==(const SeasonProgress&) const = default;
+};
+
+struct PlayerState {
+  int v = 1;
+  std::int64_t gems = 0;
+  std::vector<std::string> inv;     // look ids in the order obtained, no duplicates
+  OrderedMap<std::string> eq;       // slot id -> look id
+  std::string fx = "auto";          // "auto", "off" or an effect look id
+  DailyState daily;
+  OrderedMap<SeasonProgress> seasons;  // season key (id-year) -> progress
+  std::int64_t pend = 0;  // gems gained minus spent that the server has not acknowledged
+  bool synced = false;
+  std::int64_t seq = 0;
+  Json extra = Json::object();  // unknown fields, carried along
+
+  bool operator==(const PlayerState&) const = default;
+};
+
+// JSON text of a state, known fields first in their fixed order, then the carried ones.
+Json toJson(const PlayerState& s);
+Json toJson(const DailyState& d);
+Json toJson(const SeasonProgress& p);
+Json seasonsToJson(const OrderedMap<SeasonProgress>& seasons);
+
+// The state a stored text describes: defaults when the text is not JSON, not an object or not
+// version 1; otherwise the defaults with every well-typed stored field laid over them.
+PlayerState parsePlayerState(const std::string& text);
+
+// Readers shared with the sync answer. Each returns nullopt when the value has the wrong shape;
+// `lenient` readers keep the well-formed parts instead.
+std::optional<std::int64_t> readAmount(const Json& value);
+std::optional<std::vector<std::string>> readIdList(const Json& value);
+std::optional<std::vector<int>> readTierList(const Json& value);
+std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient);
+std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool lenient);
+std::optional<DailyState> readDaily(const Json& value, bool lenient);
+
+// Parses outside JSON text with limits on size and nesting; nullopt when it is not JSON or
+// exceeds them. Every parser of stored or downloaded data goes through here.
+std::optional<Json> parseBoundedJson(const std::string& text, std::size_t maxBytes = 1 << 20,
+                                     int maxDepth = 32);
+
+}  // namespace meta
