@@ -22,3 +22,7 @@ find_package(benchmark REQUIRED)
 add_library(thirdparty_headers INTERFACE)
 target_include_directories(thirdparty_headers SYSTEM INTERFACE /usr/include/stb /usr/include)
 target_link_libraries(thirdparty_headers INTERFACE nlohmann_json::nlohmann_json glm::glm)
+include(${CMAKE_CURRENT_LIST_DIR}/game_server_settings.cmake)
+# The reference game server: cpp-httplib (Debian builds it with OpenSSL) and OpenSSL itself.
+pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
+find_package(OpenSSL)
