@@ -1,10 +1,15 @@
 #include "platform/overlay/image.h"
 
+#ifdef _WIN32
+#include <glib.h>
+#else
 #include <librsvg/rsvg.h>
+#endif
 #include <webp/decode.h>
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace overlay {
@@ -66,6 +71,52 @@ std::shared_ptr<Image> Image::decodeWebp(std::span<const std::uint8_t> bytes) {
   return fromRgba(w, h, rgba);
 }
 
+#ifdef _WIN32
+// Windows has no librsvg: its build carries a vector picture as the same picture pre-rendered
+// into a PNG image embedded in the SVG (cmake/windows_content.cmake). That image is drawn,
+// scaled to the requested size.
+std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int width, int height) {
+  if (bytes.empty() || width <= 0 || height <= 0) return nullptr;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  constexpr std::string_view kMark = "data:image/png;base64,";
+  const auto begin = text.find(kMark);
+  if (begin == std::string_view::npos) return nullptr;
+  const auto end = text.find('"', begin);
+  if (end == std::string_view::npos) return nullptr;
+  const std::string encoded(text.substr(begin + kMark.size(), end - begin - kMark.size()));
+  gsize size = 0;
+  guchar* png = g_base64_decode(encoded.c_str(), &size);
+  struct Reader {
+    const guchar* data;
+    gsize left;
+  } reader{png, size};
+  cairo_surface_t* picture = cairo_image_surface_create_from_png_stream(
+      [](void* closure, unsigned char* out, unsigned int length) {
+        auto* r = static_cast<Reader*>(closure);
+        if (length > r->left) return CAIRO_STATUS_READ_ERROR;
+        std::memcpy(out, r->data, length);
+        r->data += length;
+        r->left -= length;
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &reader);
+  g_free(png);
+  std::shared_ptr<Image> image;
+  const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && pw > 0 && ph > 0) image = blank(width, height);
+  if (image) {
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_scale(cr, static_cast<double>(width) / pw, static_cast<double>(height) / ph);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image->surface());
+  }
+  cairo_surface_destroy(picture);
+  return image;
+}
+#else
 std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int width, int height) {
   if (bytes.empty() || width <= 0 || height <= 0) return nullptr;
   GError* error = nullptr;
@@ -87,5 +138,7 @@ std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int
   g_object_unref(handle);
   return ok ? image : nullptr;
 }
+
+#endif
 
 }  // namespace overlay

@@ -1,0 +1,42 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 compilers (POSIX thread model, so
+# std::thread works). The libraries come from the prefix that scripts/windows-deps/build makes;
+# its path arrives as SKIDLARK_WINDOWS_PREFIX (cache value or environment).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(mingw x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw}-windres)
+
+if(NOT SKIDLARK_WINDOWS_PREFIX)
+  set(SKIDLARK_WINDOWS_PREFIX "$ENV{SKIDLARK_WINDOWS_PREFIX}")
+endif()
+if(NOT SKIDLARK_WINDOWS_PREFIX OR NOT EXISTS "${SKIDLARK_WINDOWS_PREFIX}/.complete")
+  message(FATAL_ERROR "SKIDLARK_WINDOWS_PREFIX must name a finished library prefix "
+                      "(scripts/windows-deps/build prints it)")
+endif()
+set(SKIDLARK_WINDOWS_PREFIX "${SKIDLARK_WINDOWS_PREFIX}" CACHE PATH "Windows library prefix")
+# Try-compile projects see the prefix too.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES SKIDLARK_WINDOWS_PREFIX)
+
+set(CMAKE_FIND_ROOT_PATH ${SKIDLARK_WINDOWS_PREFIX} /usr/${mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config answers for the Windows prefix only.
+set(ENV{PKG_CONFIG_LIBDIR} "${SKIDLARK_WINDOWS_PREFIX}/lib/pkgconfig:${SKIDLARK_WINDOWS_PREFIX}/share/pkgconfig:/usr/${mingw}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# Header-only libraries: Debian's own headers, copied into the prefix so the cross compiler
+# never reads the rest of the host's include folder.
+set(SKIDLARK_HEADER_ONLY_DIRS "${SKIDLARK_WINDOWS_PREFIX}/include-header-only/stb;${SKIDLARK_WINDOWS_PREFIX}/include-header-only"
+    CACHE STRING "Header-only library folders")
+
+# The C and C++ runtimes go into the executables, so only the libraries' own DLLs ship beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+
+# Build steps that run a program made here (the content packer, test discovery) run it in Wine.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows-deps/wine-run)
