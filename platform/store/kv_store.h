@@ -5,6 +5,7 @@
 // that cannot be read gives the defaults, a failed write keeps the record in memory).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,15 @@ class KeyValueStore {
   virtual void remove(const std::string& key) = 0;
   // Every key, in ascending order.
   virtual std::vector<std::string> keys() = 0;
+
+  // Runs `body` as one atomic step: what it reads cannot change under it from another process,
+  // and its writes land together or not at all (an exception from `body` undoes them and is
+  // passed on). Stores that nothing else shares simply run it.
+  virtual void transaction(const std::function<void(KeyValueStore&)>& body) { body(*this); }
+
+  // A second, independent handle on the same data that another thread may use while this one
+  // stays in use here; null when the store cannot be shared between threads.
+  virtual std::unique_ptr<KeyValueStore> openAnother() { return nullptr; }
 };
 
 }  // namespace platform

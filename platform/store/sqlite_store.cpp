@@ -104,4 +104,29 @@ std::vector<std::string> SqliteStore::keys() {
   return out;
 }
 
+void SqliteStore::exec(const char* sql) {
+  open();
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw StoreError(msg);
+  }
+}
+
+void SqliteStore::transaction(const std::function<void(KeyValueStore&)>& body) {
+  // IMMEDIATE takes the write lock before the first read, so no other copy of the game can
+  // write between what `body` reads and what it writes.
+  exec("BEGIN IMMEDIATE");
+  try {
+    body(*this);
+    exec("COMMIT");
+  } catch (...) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+std::unique_ptr<KeyValueStore> SqliteStore::openAnother() { return std::make_unique<SqliteStore>(file_); }
+
 }  // namespace platform

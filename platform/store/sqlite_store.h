@@ -29,11 +29,14 @@ class SqliteStore final : public KeyValueStore {
   void set(const std::string& key, const std::string& value) override;
   void remove(const std::string& key) override;
   std::vector<std::string> keys() override;
+  void transaction(const std::function<void(KeyValueStore&)>& body) override;
+  std::unique_ptr<KeyValueStore> openAnother() override;
 
   const std::filesystem::path& file() const { return file_; }
 
  private:
   void open();
+  void exec(const char* sql);
   sqlite3_stmt* prepare(const char* sql);
   [[noreturn]] void fail(const std::string& what);
 

@@ -1,5 +1,5 @@
-// The SQLite key/value store: round trips, crash safety, two processes at once, and the files
-// and folders it cannot use.
+// The SQLite key/value store: round trips, crash safety, two processes at once, transactions,
+// the worker that writes off the interface thread, and the files and folders it cannot use.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,9 +7,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/store/sqlite_store.h"
+#include "platform/store/store_worker.h"
 
 namespace fs = std::filesystem;
 using platform::SqliteStore;
@@ -78,11 +84,13 @@ TEST_F(StoreTest, KilledWriterLosesNothingCommitted) {
       }
     }
     ::close(fds[1]);
-    ::usleep(80'000 + round * 40'000);
+    // Wait for the first commit however loaded the machine is, then kill a little later.
+    int last = -1, i = 0;
+    if (::read(fds[0], &i, sizeof i) == sizeof i) last = i;
+    ::usleep(20'000 + round * 40'000);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    int last = -1, i = 0;
     while (::read(fds[0], &i, sizeof i) == sizeof i) last = i;
     ::close(fds[0]);
     ASSERT_GE(last, 0) << "the writer never committed";
@@ -147,4 +155,87 @@ TEST_F(StoreTest, UnusableFolderIsReported) {
   SqliteStore s(file());
   EXPECT_THROW(s.get("k"), StoreError);
   EXPECT_THROW(s.set("k", "v"), StoreError);
+}
+
+TEST_F(StoreTest, TransactionIsAllOrNothing) {
+  SqliteStore s(file());
+  s.set("a", "1");
+  EXPECT_THROW(s.transaction([](platform::KeyValueStore& kv) {
+    kv.set("a", "2");
+    kv.set("b", "2");
+    throw StoreError("the body gave up");
+  }),
+               StoreError);
+  EXPECT_EQ(s.get("a"), "1");
+  EXPECT_EQ(s.get("b"), std::nullopt);
+  s.transaction([](platform::KeyValueStore& kv) { kv.set("b", *kv.get("a") + "+"); });
+  EXPECT_EQ(s.get("b"), "1+");
+}
+
+// Two processes adding to one counter: a read and a write in one transaction lose no update.
+TEST_F(StoreTest, TransactionsOfTwoProcessesLoseNoUpdate) {
+  constexpr int kRounds = 150;
+  SqliteStore(file()).set("n", "0");
+  pid_t kids[2];
+  for (pid_t& kid : kids) {
+    kid = ::fork();
+    if (kid == 0) {
+      SqliteStore s(file());
+      for (int i = 0; i < kRounds; ++i) {
+        s.transaction([](platform::KeyValueStore& kv) { kv.set("n", std::to_string(std::stoi(*kv.get("n")) + 1)); });
+      }
+      ::_exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ::waitpid(kid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(SqliteStore(file()).get("n"), std::to_string(2 * kRounds));
+}
+
+// The worker runs jobs in order on another thread with its own handle, hands continuations to
+// `post`, and keeps going while another connection holds the write lock.
+TEST_F(StoreTest, WorkerWritesOffTheCallersThreadWhileTheStoreIsLocked) {
+  SqliteStore mine(file());
+  mine.set("k", "0");
+  std::mutex m;
+  std::vector<std::function<void()>> posted;
+  auto post = [&](std::function<void()> fn) {
+    std::lock_guard lock(m);
+    posted.push_back(std::move(fn));
+  };
+  std::vector<std::string> done;
+  {
+    // Another copy of the game holds the write lock until released.
+    SqliteStore other(file());
+    std::promise<void> locked, release;
+    std::thread holder([&] {
+      other.transaction([&](platform::KeyValueStore& kv) {
+        kv.set("k", "other");
+        locked.set_value();
+        release.get_future().wait();
+      });
+    });
+    locked.get_future().wait();
+
+    platform::StoreWorker worker(mine, post);
+    const auto caller = std::this_thread::get_id();
+    for (const char* v : {"1", "2"}) {
+      worker.run([&, v](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+        EXPECT_NE(std::this_thread::get_id(), caller);
+        EXPECT_NE(&kv, &mine);
+        kv.transaction([&](platform::KeyValueStore& t) { t.set("k", *t.get("k") + "," + v); });
+        return [&done, v] { done.push_back(v); };
+      });
+    }
+    // The caller is free while the worker waits for the lock; nothing has landed yet.
+    EXPECT_EQ(mine.get("k"), "0");
+    release.set_value();
+    holder.join();
+  }  // the worker finishes its queue before it goes
+  for (auto& fn : posted) fn();
+  EXPECT_EQ(done, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(mine.get("k"), "other,1,2");
 }
