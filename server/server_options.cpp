@@ -1,0 +1,109 @@
+// Option table, parsing and the usage text.
+#include "server/server_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+namespace {
+
+struct Option {
+  std::string_view name;
+  std::string_view value;
+  std::string_view help;
+  std::function<bool(ServerOptions&, const std::string&)> set;
+};
+
+bool readInt(const std::string& text, int low, int high, int& out) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+  out = v;
+  return true;
+}
+
+const std::vector<Option>& optionTable() {
+  static const std::vector<Option> kOptions = {
+      {"address", "ADDR", "address to listen on (default 127.0.0.1, loopback only)",
+       [](ServerOptions& o, const std::string& v) { o.address = v; return !v.empty(); }},
+      {"port", "N", "port to listen on; 0 picks a free one (default 8443)",
+       [](ServerOptions& o, const std::string& v) { return readInt(v, 0, 65535, o.port); }},
+      {"cert", "FILE", "PEM certificate chain to serve (required)",
+       [](ServerOptions& o, const std::string& v) { o.certFile = v; return true; }},
+      {"key", "FILE", "PEM private key of the certificate (required)",
+       [](ServerOptions& o, const std::string& v) { o.keyFile = v; return true; }},
+      {"data", "DIR", "folder of the account database (default ./server-data)",
+       [](ServerOptions& o, const std::string& v) { o.dataFolder = v; return true; }},
+      {"calendar", "FILE", "season calendar served as /seasons.json",
+       [](ServerOptions& o, const std::string& v) { o.calendarFile = v; return true; }},
+      {"updates", "DIR", "folder served under /updates/skidlark/ (windows.json and packages)",
+       [](ServerOptions& o, const std::string& v) { o.updatesFolder = v; return true; }},
+      {"pages", "DIR", "folder served under /skidlark/ (index.html; default: a built-in page)",
+       [](ServerOptions& o, const std::string& v) { o.pageFolder = v; return true; }},
+      {"threads", "N", "request threads, one per open connection (default 8)",
+       [](ServerOptions& o, const std::string& v) { return readInt(v, 1, 1024, o.threads); }},
+  };
+  return kOptions;
+}
+
+}  // namespace
+
+std::string serverUsage() {
+  std::string text = "usage: skidlark_server --cert FILE --key FILE [options]\n\n";
+  text += "The reference game server: sync, usage ping, season calendar, updates and the game's page,\n";
+  text += "over HTTPS only.\n\noptions:\n";
+  for (const Option& o : optionTable()) {
+    std::string left = "  --" + std::string(o.name) + " " + std::string(o.value);
+    left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+    text += left + std::string(o.help) + "\n";
+  }
+  text += "  --help            show this text and exit\n";
+  return text;
+}
+
+OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOptions& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") return OptionsResult::help;
+    if (!arg.starts_with("--")) {
+      error = "unexpected argument: " + std::string(arg);
+      return OptionsResult::error;
+    }
+    arg.remove_prefix(2);
+    std::string value;
+    bool hasValue = false;
+    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+      value = std::string(arg.substr(eq + 1));
+      arg = arg.substr(0, eq);
+      hasValue = true;
+    }
+    const auto& table = optionTable();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const Option& o) { return o.name == arg; });
+    if (it == table.end()) {
+      error = "unknown option: --" + std::string(arg);
+      return OptionsResult::error;
+    }
+    if (!hasValue) {
+      if (i + 1 >= argc) {
+        error = "--" + std::string(arg) + " needs a value";
+        return OptionsResult::error;
+      }
+      value = argv[++i];
+    }
+    if (!it->set(options, value)) {
+      error = "bad value for --" + std::string(arg) + ": " + value;
+      return OptionsResult::error;
+    }
+  }
+  if (options.certFile.empty() || options.keyFile.empty()) {
+    error = "--cert and --key are required (the server speaks HTTPS only)";
+    return OptionsResult::error;
+  }
+  return OptionsResult::run;
+}
+
+}  // namespace server

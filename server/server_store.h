@@ -1,0 +1,40 @@
+// The game server's storage, kept to the few operations the routes need so that a deployment can
+// put it on another database without touching the routes. Each operation is one transaction.
+// Failures of the database itself are thrown as StoreError; the routes answer them with 503.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+#include "server/account_progress.h"
+#include "server/hello_request.h"
+#include "server/sync_request.h"
+
+namespace server {
+
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+enum class SyncStatus { applied, repeated, unknownPlayer };
+
+struct SyncOutcome {
+  SyncStatus status = SyncStatus::unknownPlayer;
+  AccountProgress account;  // the state after the request (unset for unknownPlayer)
+};
+
+class ServerStore {
+ public:
+  virtual ~ServerStore() = default;
+  // Applies a sync under the rules of applySync. A join of a player the server has never seen
+  // is unknownPlayer and changes nothing; any other request for an unknown player creates it.
+  virtual SyncOutcome sync(const SyncRequest& request) = 0;
+  // Counts one usage ping on the given UTC day (YYYY-MM-DD).
+  virtual void countHello(const HelloRequest& hello, std::string_view utcDay) = 0;
+  // The pings counted for that day, game, platform and first-start flag.
+  virtual std::int64_t helloCount(std::string_view utcDay, const HelloRequest& hello) = 0;
+};
+
+}  // namespace server

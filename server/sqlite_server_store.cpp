@@ -1,0 +1,183 @@
+// The SQLite schema and the transactions of the game server.
+#include "server/sqlite_server_store.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#include "server/sqlite_statement.h"
+#include "server/sync_merge.h"
+
+namespace server {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS players(
+  player TEXT PRIMARY KEY,
+  created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS progress(
+  player TEXT NOT NULL REFERENCES players(player),
+  game TEXT NOT NULL,
+  state TEXT NOT NULL,
+  updated INTEGER NOT NULL,
+  PRIMARY KEY(player, game));
+CREATE TABLE IF NOT EXISTS devices(
+  player TEXT NOT NULL REFERENCES players(player),
+  game TEXT NOT NULL,
+  device TEXT NOT NULL,
+  seq INTEGER NOT NULL,
+  joined INTEGER NOT NULL,
+  PRIMARY KEY(player, game, device));
+CREATE TABLE IF NOT EXISTS hello(
+  day TEXT NOT NULL,
+  game TEXT NOT NULL,
+  platform TEXT NOT NULL,
+  first INTEGER NOT NULL,
+  count INTEGER NOT NULL,
+  PRIMARY KEY(day, game, platform, first));
+)sql";
+
+std::int64_t nowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct SqliteServerStore::Statements {
+  explicit Statements(sqlite3* db)
+      : findPlayer(db, "SELECT 1 FROM players WHERE player = ?1"),
+        addPlayer(db, "INSERT INTO players(player, created) VALUES(?1, ?2)"),
+        readProgress(db, "SELECT state FROM progress WHERE player = ?1 AND game = ?2"),
+        writeProgress(db,
+                      "INSERT INTO progress(player, game, state, updated) VALUES(?1, ?2, ?3, ?4) "
+                      "ON CONFLICT(player, game) DO UPDATE SET state = excluded.state, updated = excluded.updated"),
+        readDevice(db, "SELECT seq, joined FROM devices WHERE player = ?1 AND game = ?2 AND device = ?3"),
+        writeDevice(db,
+                    "INSERT INTO devices(player, game, device, seq, joined) VALUES(?1, ?2, ?3, ?4, ?5) "
+                    "ON CONFLICT(player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined"),
+        countHello(db,
+                   "INSERT INTO hello(day, game, platform, first, count) VALUES(?1, ?2, ?3, ?4, 1) "
+                   "ON CONFLICT(day, game, platform, first) DO UPDATE SET count = count + 1"),
+        readHello(db, "SELECT count FROM hello WHERE day = ?1 AND game = ?2 AND platform = ?3 AND first = ?4"),
+        begin(db, "BEGIN IMMEDIATE"),
+        commit(db, "COMMIT"),
+        rollback(db, "ROLLBACK") {}
+
+  SqliteStatement findPlayer, addPlayer, readProgress, writeProgress, readDevice, writeDevice, countHello,
+      readHello, begin, commit, rollback;
+};
+
+SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
+  const std::string file = (dataFolder / kFileName).string();
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    throw StoreError("cannot open " + file + ": " + reason);
+  }
+  try {
+    sqlite3_busy_timeout(db_, 5000);
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+    exec("PRAGMA foreign_keys = ON");
+    exec(kSchema);
+    statements_ = std::make_unique<Statements>(db_);
+  } catch (...) {
+    sqlite3_close(db_);
+    throw;
+  }
+}
+
+SqliteServerStore::~SqliteServerStore() {
+  statements_.reset();
+  sqlite3_close(db_);
+}
+
+void SqliteServerStore::exec(const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    const std::string reason = message ? message : "unknown error";
+    sqlite3_free(message);
+    throw StoreError(reason);
+  }
+}
+
+SyncOutcome SqliteServerStore::sync(const SyncRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statements& s = *statements_;
+  s.begin.start().step();
+  try {
+    SyncOutcome outcome;
+    const bool known = s.findPlayer.start().bind(1, request.player).step();
+    s.findPlayer.start();
+    if (!known && request.join) {
+      s.rollback.start().step();
+      return outcome;
+    }
+    if (!known) s.addPlayer.start().bind(1, request.player).bind(2, nowSeconds()).step();
+
+    AccountProgress account;
+    if (s.readProgress.start().bind(1, request.player).bind(2, request.game).step()) {
+      account = progressFromJson(Json::parse(s.readProgress.text(0), nullptr, false));
+    }
+    s.readProgress.start();
+    DeviceSequence device;
+    if (s.readDevice.start().bind(1, request.player).bind(2, request.game).bind(3, request.device).step()) {
+      device = {true, s.readDevice.integer(0), s.readDevice.integer(1) != 0};
+    }
+    s.readDevice.start();
+
+    if (applySync(account, device, request)) {
+      outcome.status = SyncStatus::applied;
+      s.writeProgress.start()
+          .bind(1, request.player)
+          .bind(2, request.game)
+          .bind(3, toJson(account).dump())
+          .bind(4, nowSeconds())
+          .step();
+      s.writeDevice.start()
+          .bind(1, request.player)
+          .bind(2, request.game)
+          .bind(3, request.device)
+          .bind(4, device.seq)
+          .bind(5, std::int64_t{device.joined ? 1 : 0})
+          .step();
+    } else {
+      outcome.status = SyncStatus::repeated;
+    }
+    s.commit.start().step();
+    outcome.account = std::move(account);
+    return outcome;
+  } catch (...) {
+    for (SqliteStatement* q : {&s.findPlayer, &s.readProgress, &s.readDevice, &s.writeProgress, &s.writeDevice}) {
+      q->start();
+    }
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+}
+
+void SqliteServerStore::countHello(const HelloRequest& hello, std::string_view utcDay) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  statements_->countHello.start()
+      .bind(1, utcDay)
+      .bind(2, hello.game)
+      .bind(3, hello.platform)
+      .bind(4, std::int64_t{hello.firstStart ? 1 : 0})
+      .step();
+}
+
+std::int64_t SqliteServerStore::helloCount(std::string_view utcDay, const HelloRequest& hello) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SqliteStatement& q = statements_->readHello;
+  q.start().bind(1, utcDay).bind(2, hello.game).bind(3, hello.platform).bind(4, std::int64_t{hello.firstStart ? 1 : 0});
+  const std::int64_t count = q.step() ? q.integer(0) : 0;
+  q.start();
+  return count;
+}
+
+}  // namespace server

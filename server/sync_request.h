@@ -1,0 +1,35 @@
+// A sync request as the game sends it to POST /api/sync, read from hostile text: every field is
+// checked for type, form and range, and lists are capped, before anything reaches storage.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/account_progress.h"
+
+namespace server {
+
+inline constexpr std::int64_t kMaxAbsDelta = 1'000'000;
+inline constexpr std::int64_t kMaxSeq = 1'000'000'000'000;
+inline constexpr std::int64_t kMaxPoints = 1'000'000'000;
+inline constexpr std::size_t kMaxLooks = 1024;
+inline constexpr std::size_t kMaxSeasons = 256;
+inline constexpr std::size_t kMaxTierIndices = 64;
+
+struct SyncRequest {
+  std::string game;
+  std::string player;
+  std::string device;
+  std::int64_t delta = 0;
+  std::int64_t seq = 0;
+  bool join = false;
+  // The client's inventory, season progress and daily streak (its `gems` is unused).
+  AccountProgress progress;
+};
+
+// The request, or nothing with `error` saying what was wrong.
+std::optional<SyncRequest> parseSyncRequest(std::string_view body, std::string& error);
+
+}  // namespace server
