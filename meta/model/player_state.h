@@ -8,6 +8,7 @@
 // without touching the others.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ using OrderedMap = nlohmann::ordered_map<std::string, T>;
 // Largest magnitude accepted for any stored or received amount (the largest integer a double
 // holds exactly); anything beyond is treated as a bad value.
 inline constexpr std::int64_t kMaxAmount = 9'007'199'254'740'991;
+// Limits on what a record may hold; a longer stored list is a damaged field. Merges stop at them.
+inline constexpr std::size_t kMaxSeasonRecords = 500;
+inline constexpr std::size_t kMaxTierClaims = 64;
 
 struct DailyState {
   std::string last;        // day key of the last gift claimed, empty if none
@@ -69,14 +73,20 @@ Json seasonsToJson(const OrderedMap<SeasonProgress>& seasons);
 // version 1; otherwise the defaults with every well-typed stored field laid over them.
 PlayerState parsePlayerState(const std::string& text);
 
-// Readers shared with the sync answer. Each returns nullopt when the value has the wrong shape;
-// `lenient` readers keep the well-formed parts instead.
+// Readers shared with the sync answer and the server. Each returns nullopt when the value has the
+// wrong shape; with `lenient` the well-formed parts are kept instead (a stored record).
 std::optional<std::int64_t> readAmount(const Json& value);
 std::optional<std::vector<std::string>> readIdList(const Json& value);
 std::optional<std::vector<int>> readTierList(const Json& value);
 std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient);
 std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool lenient);
 std::optional<DailyState> readDaily(const Json& value, bool lenient);
+
+// Appends the tier indices of `from` that `into` lacks, in order, up to kMaxTierClaims.
+void mergeClaims(std::vector<int>& into, const std::vector<int>& from);
+
+// Compact JSON text; invalid UTF-8 inside strings is replaced rather than thrown on.
+std::string dumpJson(const Json& value);
 
 // Parses outside JSON text with limits on size and nesting; nullopt when it is not JSON or
 // exceeds them. Every parser of stored or downloaded data goes through here.

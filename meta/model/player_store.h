@@ -38,6 +38,9 @@ class PlayerStore {
   // to every player.
   void setCatalogue(LookLookup lookup) { catalogue_ = std::move(lookup); }
   bool owns(std::string_view id) const;
+  // The catalogue look with that id, or null.
+  const Look* look(std::string_view id) const { return catalogue_ ? catalogue_(id) : nullptr; }
+  const std::string& game() const { return game_; }
 
   void give(const Reward& reward);
   bool spend(std::int64_t amount);
@@ -66,6 +69,7 @@ class PlayerStore {
   PlayerState mergeOverStored(const PlayerState& stored) const;
 
   platform::KeyValueStore& kv_;
+  std::string game_;
   LookLookup catalogue_;
   bool unreadAtLoad_ = false;  // the store failed when the record was read
 };

@@ -1,0 +1,148 @@
+// Sync of the player's record with the game server, and the request it sends.
+#include "meta/model/meta_sync.h"
+
+#include <algorithm>
+
+#include "meta/model/identity.h"
+
+namespace meta {
+namespace {
+
+SyncReply replyOf(const platform::HttpResponse& response) {
+  SyncReply reply;
+  if (response.error.empty() && response.status == 404) {
+    reply.kind = SyncReply::Kind::unknown;
+  } else if (response.ok()) {
+    if (auto answer = parseSyncAnswer(response.body)) {
+      reply.kind = SyncReply::Kind::answer;
+      reply.answer = std::move(*answer);
+    }
+  }
+  return reply;
+}
+
+}  // namespace
+
+const char* toString(SyncResult result) {
+  switch (result) {
+    case SyncResult::ok: return "ok";
+    case SyncResult::unknown: return "unknown";
+    case SyncResult::offline: break;
+  }
+  return "offline";
+}
+
+void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl,
+              SyncBody body, bool keepalive, std::function<void(SyncReply)> done) {
+  const std::string player = body.player.empty() ? playerId(kv) : body.player;
+  const std::string device = deviceId(kv);
+  if (player.empty() || device.empty()) {
+    done({});
+    return;
+  }
+  const Json json = {{"game", body.game},
+                     {"delta", body.delta},
+                     {"seq", body.seq},
+                     {"inv", body.inv},
+                     {"seasons", seasonsToJson(body.seasons)},
+                     {"daily", toJson(body.daily)},
+                     {"join", body.join},
+                     {"player", player},
+                     {"device", device}};
+  platform::HttpRequest request;
+  request.method = "POST";
+  request.url = baseUrl + "/api/sync";
+  request.headers = {{"Content-Type", "application/json"}};
+  request.body = dumpJson(json);
+  request.keepalive = keepalive;
+  http.send(std::move(request), [done = std::move(done)](platform::HttpResponse response) {
+    done(replyOf(response));
+  });
+}
+
+MetaSync::MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
+                   Hooks hooks)
+    : kv_(kv),
+      http_(http),
+      baseUrl_(std::move(baseUrl)),
+      hooks_(std::move(hooks)),
+      alive_(std::make_shared<bool>(true)) {}
+
+MetaSync::~MetaSync() = default;
+
+void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> done) {
+  if (!done) done = [](SyncResult) {};
+  const bool joining = options.join.has_value();
+  if (!store_ || syncing || (!joining && !hasKey(kv_)) || (joining && !isPlayerId(*options.join))) {
+    done(SyncResult::offline);
+    return;
+  }
+  syncing = true;
+
+  const PlayerState& s = store_->s;
+  const std::int64_t delta = s.synced && !joining ? s.pend : s.gems;
+  const std::int64_t seq = joining ? 1 : s.seq + 1;
+  SyncBody body{store_->game(), delta, seq, s.inv, s.seasons, s.daily, joining,
+                joining ? *options.join : std::string{}};
+
+  std::weak_ptr<bool> alive = alive_;
+  auto finish = [this, alive, delta, seq, join = options.join,
+                 done = std::move(done)](SyncReply reply) {
+    if (alive.expired()) return;
+    SyncResult result = SyncResult::offline;
+    if (reply.kind == SyncReply::Kind::unknown) {
+      result = SyncResult::unknown;
+    } else if (reply.kind == SyncReply::Kind::answer && store_) {
+      merge(reply.answer, delta, seq, join);
+      if (hooks_.reapplyLooks) hooks_.reapplyLooks();
+      if (hooks_.redraw) hooks_.redraw();
+      result = SyncResult::ok;
+    }
+    syncing = false;
+    done(result);
+  };
+  postSync(http_, kv_, baseUrl_, std::move(body), options.keepalive, std::move(finish));
+}
+
+void MetaSync::merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq,
+                     const std::optional<std::string>& join) {
+  if (join) adoptPlayer(kv_, *join);
+  PlayerState& s = store_->s;
+  // Only the delta that was sent is acknowledged; what changed meanwhile stays pending.
+  s.pend -= delta;
+  s.gems = std::clamp<std::int64_t>(answer.gems + s.pend, 0, kMaxAmount);
+  s.synced = true;
+  s.seq = seq;
+
+  for (const auto& id : answer.inv)
+    if (std::find(s.inv.begin(), s.inv.end(), id) == s.inv.end() && store_->look(id)) s.inv.push_back(id);
+
+  if (answer.seasons) {
+    for (const auto& [key, theirs] : *answer.seasons) {
+      if (s.seasons.count(key) == 0 && s.seasons.size() >= kMaxSeasonRecords) continue;
+      SeasonProgress& mine = store_->season(key);
+      mine.pts = std::max(mine.pts, theirs.pts);
+      mergeClaims(mine.free, theirs.free);
+      mergeClaims(mine.prem, theirs.prem);
+    }
+  }
+  if (answer.daily && !answer.daily->last.empty() && answer.daily->last > s.daily.last)
+    s.daily = {answer.daily->last, answer.daily->step, answer.daily->total, Json::object()};
+
+  store_->save();
+  lastSig = sig();
+}
+
+std::string MetaSync::sig() const {
+  if (!store_) return {};
+  const PlayerState& s = store_->s;
+  return std::to_string(s.pend) + "|" + std::to_string(s.inv.size()) + "|" +
+         dumpJson(seasonsToJson(s.seasons)) + "|" + s.daily.last;
+}
+
+bool MetaSync::dirty() const {
+  if (!store_) return false;
+  return !store_->s.synced || sig() != lastSig;
+}
+
+}  // namespace meta

@@ -1,0 +1,242 @@
+// Reading and writing the player's record. Reading trusts nothing: the text may be old, hand-made
+// or damaged, so each field is checked on its own and a bad one falls back to its default.
+#include "meta/model/player_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace meta {
+namespace {
+
+constexpr std::size_t kMaxIds = 1000;        // looks in an inventory
+constexpr std::size_t kMaxIdLength = 64;     // a look, slot or season key
+constexpr int kMaxTierIndex = 999;
+constexpr std::size_t kMaxSlots = 64;
+
+bool shortText(const Json& value, std::size_t maxLength) {
+  return value.is_string() && value.get_ref<const std::string&>().size() <= maxLength;
+}
+
+// Is the nesting of `text` at most `maxDepth` deep? Brackets inside strings do not count.
+bool nestingWithin(const std::string& text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Json> parseBoundedJson(const std::string& text, std::size_t maxBytes, int maxDepth) {
+  if (text.size() > maxBytes || !nestingWithin(text, maxDepth)) return std::nullopt;
+  Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int64_t> readAmount(const Json& value) {
+  if (value.is_number_integer() && !value.is_number_unsigned()) {
+    const auto n = value.get<std::int64_t>();
+    if (n < -kMaxAmount || n > kMaxAmount) return std::nullopt;
+    return n;
+  }
+  if (value.is_number_unsigned()) {
+    const auto n = value.get<std::uint64_t>();
+    if (n > static_cast<std::uint64_t>(kMaxAmount)) return std::nullopt;
+    return static_cast<std::int64_t>(n);
+  }
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > static_cast<double>(kMaxAmount))
+      return std::nullopt;
+    return static_cast<std::int64_t>(d);
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+std::optional<std::vector<std::string>> readIds(const Json& value, bool lenient) {
+  if (!value.is_array() || value.size() > kMaxIds) return std::nullopt;
+  std::vector<std::string> out;
+  for (const auto& entry : value) {
+    if (!shortText(entry, kMaxIdLength)) {
+      if (lenient) continue;
+      return std::nullopt;
+    }
+    const auto& id = entry.get_ref<const std::string&>();
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  }
+  return out;
+}
+
+std::optional<std::vector<int>> readTiers(const Json& value, bool lenient) {
+  if (!value.is_array() || value.size() > kMaxTierClaims) return std::nullopt;
+  std::vector<int> out;
+  for (const auto& entry : value) {
+    const auto n = readAmount(entry);
+    if (!n || *n < 0 || *n > kMaxTierIndex) {
+      if (lenient) continue;
+      return std::nullopt;
+    }
+    const int k = static_cast<int>(*n);
+    if (std::find(out.begin(), out.end(), k) == out.end()) out.push_back(k);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> readIdList(const Json& value) {
+  return readIds(value, false);
+}
+
+std::optional<std::vector<int>> readTierList(const Json& value) { return readTiers(value, false); }
+
+std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient) {
+  if (!value.is_object()) return std::nullopt;
+  SeasonProgress p;
+  for (const auto& [name, field] : value.items()) {
+    if (name == "pts") {
+      const auto n = readAmount(field);
+      if (n) p.pts = std::max<std::int64_t>(0, *n);
+      else if (!lenient) return std::nullopt;
+    } else if (name == "free" || name == "prem") {
+      auto list = readTiers(field, lenient);
+      if (list) (name == "free" ? p.free : p.prem) = std::move(*list);
+      else if (!lenient) return std::nullopt;
+    } else {
+      p.extra[name] = field;
+    }
+  }
+  return p;
+}
+
+std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool lenient) {
+  if (!value.is_object() || value.size() > kMaxSeasonRecords) return std::nullopt;
+  OrderedMap<SeasonProgress> out;
+  for (const auto& [name, field] : value.items()) {
+    auto p = name.size() <= kMaxIdLength ? readSeasonProgress(field, lenient) : std::nullopt;
+    if (p) out[name] = std::move(*p);
+    else if (!lenient) return std::nullopt;
+  }
+  return out;
+}
+
+std::optional<DailyState> readDaily(const Json& value, bool lenient) {
+  if (!value.is_object()) return std::nullopt;
+  DailyState d;
+  for (const auto& [name, field] : value.items()) {
+    bool good = true;
+    if (name == "last") {
+      good = shortText(field, kMaxIdLength);
+      if (good) d.last = field.get<std::string>();
+    } else if (name == "step") {
+      const auto n = readAmount(field);
+      good = n && *n >= 0 && *n <= 6;
+      if (good) d.step = static_cast<int>(*n);
+    } else if (name == "total") {
+      const auto n = readAmount(field);
+      good = n && *n >= 0;
+      if (good) d.total = *n;
+    } else {
+      d.extra[name] = field;
+    }
+    if (!good && !lenient) return std::nullopt;
+  }
+  return d;
+}
+
+PlayerState parsePlayerState(const std::string& text) {
+  PlayerState s;
+  const auto parsed = parseBoundedJson(text);
+  if (!parsed || !parsed->is_object()) return s;
+  const auto version = parsed->contains("v") ? readAmount((*parsed)["v"]) : std::nullopt;
+  if (version != 1) return s;
+
+  for (const auto& [name, field] : parsed->items()) {
+    if (name == "v") continue;
+    if (name == "gems" || name == "pend" || name == "seq") {
+      const auto n = readAmount(field);
+      if (!n || (name != "pend" && *n < 0)) continue;
+      (name == "gems" ? s.gems : name == "pend" ? s.pend : s.seq) = *n;
+    } else if (name == "inv") {
+      if (auto ids = readIds(field, true)) s.inv = std::move(*ids);
+    } else if (name == "eq") {
+      if (!field.is_object() || field.size() > kMaxSlots) continue;
+      for (const auto& [slot, id] : field.items())
+        if (slot.size() <= kMaxIdLength && shortText(id, kMaxIdLength))
+          s.eq[slot] = id.get<std::string>();
+    } else if (name == "fx") {
+      if (shortText(field, kMaxIdLength)) s.fx = field.get<std::string>();
+    } else if (name == "daily") {
+      if (auto d = readDaily(field, true)) s.daily = std::move(*d);
+    } else if (name == "seasons") {
+      if (auto seasons = readSeasons(field, true)) s.seasons = std::move(*seasons);
+    } else if (name == "synced") {
+      if (field.is_boolean()) s.synced = field.get<bool>();
+    } else {
+      s.extra[name] = field;
+    }
+  }
+  return s;
+}
+
+Json toJson(const DailyState& d) {
+  Json out = {{"last", d.last}, {"step", d.step}, {"total", d.total}};
+  for (const auto& [name, field] : d.extra.items()) out[name] = field;
+  return out;
+}
+
+Json toJson(const SeasonProgress& p) {
+  Json out = {{"pts", p.pts}, {"free", p.free}, {"prem", p.prem}};
+  for (const auto& [name, field] : p.extra.items()) out[name] = field;
+  return out;
+}
+
+Json seasonsToJson(const OrderedMap<SeasonProgress>& seasons) {
+  Json out = Json::object();
+  for (const auto& [name, progress] : seasons) out[name] = toJson(progress);
+  return out;
+}
+
+Json toJson(const PlayerState& s) {
+  Json eq = Json::object();
+  for (const auto& [slot, id] : s.eq) eq[slot] = id;
+  Json out = {{"v", s.v},
+              {"gems", s.gems},
+              {"inv", s.inv},
+              {"eq", eq},
+              {"fx", s.fx},
+              {"daily", toJson(s.daily)},
+              {"seasons", seasonsToJson(s.seasons)},
+              {"pend", s.pend},
+              {"synced", s.synced},
+              {"seq", s.seq}};
+  for (const auto& [name, field] : s.extra.items()) out[name] = field;
+  return out;
+}
+
+void mergeClaims(std::vector<int>& into, const std::vector<int>& from) {
+  for (int value : from)
+    if (std::find(into.begin(), into.end(), value) == into.end() && into.size() < kMaxTierClaims)
+      into.push_back(value);
+}
+
+std::string dumpJson(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace meta
