@@ -35,7 +35,10 @@ void SqliteStore::open() {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(file_.string().c_str(), &db,
+  // SQLite takes UTF-8 names everywhere; on Windows path::string() would be the ANSI code page,
+  // which loses the store of a player whose user folder has a name outside it.
+  const std::u8string name = file_.u8string();
+  const int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : "out of memory";
