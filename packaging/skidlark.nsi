@@ -1,0 +1,175 @@
+; The skidlark installer: a per-user install (no elevation) into the user's own programs folder,
+; a Start-menu entry and an uninstaller. The player's data (the data folder com.lumora.skidlark
+; under LocalAppData) is never touched, neither by an install, an update nor an uninstall.
+;
+; Switches, as the program's updater passes them:
+;   /S          silent: no window at all
+;   /P          passive: progress only, no questions, closes itself when done
+;   /UPDATE     replace the installed copy where it is (waits for a closing copy to let go of it)
+;   /R          start the program again afterwards ...
+;   /ARGS ...   ... with everything after /ARGS as its command line
+;
+; Defines from the build (scripts/windows): VERSION (x.y.z, from the CMake project), STAGE (the
+; folder with skidlark.exe and its DLLs), ICON (the program's icon file), OUTFILE.
+
+Unicode true
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+ManifestDPIAware true
+
+!include LogicLib.nsh
+!include FileFunc.nsh
+!include StrFunc.nsh
+${StrStr}
+
+!define PRODUCT "skidlark"
+!define APPID "com.lumora.skidlark"
+!define PUBLISHER "lumora"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPID}"
+
+Name "${PRODUCT}"
+Caption "${PRODUCT} ${VERSION} Setup"
+OutFile "${OUTFILE}"
+Icon "${ICON}"
+UninstallIcon "${ICON}"
+InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
+InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
+ShowInstDetails nevershow
+ShowUninstDetails nevershow
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} installer"
+VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+
+Var Passive
+Var Update
+Var Relaunch
+Var RelaunchArgs
+
+Page directory SkipWhenUnattended
+Page instfiles
+UninstPage uninstConfirm un.SkipWhenSilent
+UninstPage instfiles
+
+Function .onInit
+  SetShellVarContext current
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/P" $R1
+  ${IfNot} ${Errors}
+    StrCpy $Passive 1
+    SetAutoClose true
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/UPDATE" $R1
+  ${IfNot} ${Errors}
+    StrCpy $Update 1
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/R" $R1
+  ${IfNot} ${Errors}
+    StrCpy $Relaunch 1
+  ${EndIf}
+  ; The program's own arguments: everything after "/ARGS ", kept exactly as quoted.
+  ${StrStr} $R1 $R0 "/ARGS"
+  ${If} $R1 != ""
+    StrCpy $RelaunchArgs $R1 "" 5
+    ${StrStr} $R2 $RelaunchArgs " "
+    ${If} $R2 != ""
+      StrCpy $RelaunchArgs $R2 "" 1
+    ${Else}
+      StrCpy $RelaunchArgs ""
+    ${EndIf}
+  ${EndIf}
+  ${If} ${Silent}
+    SetAutoClose true
+  ${EndIf}
+FunctionEnd
+
+Function SkipWhenUnattended
+  ${If} $Passive == 1
+  ${OrIf} $Update == 1
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; An update starts while the old copy is still ending: wait up to 15 s for its executable to
+; become free before replacing it.
+Function WaitForClosingCopy
+  ${IfNot} ${FileExists} "$INSTDIR\${PRODUCT}.exe"
+    Return
+  ${EndIf}
+  StrCpy $R3 0
+  ${Do}
+    ClearErrors
+    Rename "$INSTDIR\${PRODUCT}.exe" "$INSTDIR\${PRODUCT}.exe.old"
+    ${IfNot} ${Errors}
+      Delete "$INSTDIR\${PRODUCT}.exe.old"
+      Return
+    ${EndIf}
+    IntOp $R3 $R3 + 1
+    ${If} $R3 >= 30
+      Return
+    ${EndIf}
+    Sleep 500
+  ${Loop}
+FunctionEnd
+
+Section "${PRODUCT}"
+  SetShellVarContext current
+  SetOutPath "$INSTDIR"
+  ${If} $Update == 1
+    Call WaitForClosingCopy
+  ${EndIf}
+  SetOverwrite on
+  File /r "${STAGE}\*.*"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe" "" "$INSTDIR\${PRODUCT}.exe" 0
+
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PRODUCT}.exe,0"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ${GetSize} "$INSTDIR" "/S=0K" $R0 $R1 $R2
+  IntFmt $R0 "0x%08X" $R0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" "$R0"
+SectionEnd
+
+Function .onInstSuccess
+  ${If} $Relaunch == 1
+    Exec '"$INSTDIR\${PRODUCT}.exe" $RelaunchArgs'
+  ${EndIf}
+FunctionEnd
+
+Function un.onInit
+  SetShellVarContext current
+FunctionEnd
+
+Function un.SkipWhenSilent
+  ${If} ${Silent}
+    Abort
+  ${EndIf}
+FunctionEnd
+
+Section "Uninstall"
+  SetShellVarContext current
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  ; Only what the installer put there; the player's data lives elsewhere and stays.
+  Delete "$INSTDIR\${PRODUCT}.exe"
+  Delete "$INSTDIR\*.dll"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
