@@ -101,12 +101,14 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
     SDL_PumpEvents();
     app->presentBackground();
   }
+  app->pads_ = std::make_unique<Gamepads>();
   app->coarsePointer_ = systemCoarsePointer();
   app->reducedMotion_ = systemReducedMotion();
   return app;
 }
 
 App::~App() {
+  pads_.reset();
   if (gl_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(gl_));
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
@@ -158,6 +160,22 @@ float App::displayScale() const {
 #endif
   return scale > 0.0f ? scale : 1.0f;
 }
+
+void App::displayPixels(int& width, int& height) const {
+  width = height = 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+}
+
+bool App::setFullscreen(bool on) {
+  return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool App::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void App::notifyResize(AppHandler& handler) {
   handler.onResize(width(), height(), drawableWidth(), drawableHeight());
@@ -234,7 +252,12 @@ void App::dispatch(AppHandler& handler, const void* raw) {
       handler.onPointer(p);
       break;
     }
-    default: break;
+    default:
+      if (pads_ && pads_->translate(e, padEvents_)) {
+        for (const PadEvent& p : padEvents_) handler.onPad(p);
+        padEvents_.clear();
+      }
+      break;
   }
 }
 

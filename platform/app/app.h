@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/app/clock.h"
+#include "platform/app/gamepad.h"
 #include "platform/app/task_queue.h"
 
 struct SDL_Window;
@@ -61,6 +62,8 @@ class AppHandler {
     (void)width, (void)height, (void)drawableWidth, (void)drawableHeight;
   }
   virtual void onVisibility(bool visible) { (void)visible; }
+  // A game controller was plugged in or out, or one of its controls pressed or released.
+  virtual void onPad(const PadEvent& e) { (void)e; }
   // Once per displayed frame, before the buffers are swapped.
   virtual void onFrame(double nowMs) { (void)nowMs; }
 };
@@ -93,6 +96,14 @@ class App {
   bool coarsePointer() const { return coarsePointer_; }
   // Device pixels per logical pixel, 1 when the display gives nothing.
   float displayScale() const;
+  // The size in device pixels of the display the window is on (0 × 0 when it gives nothing).
+  void displayPixels(int& width, int& height) const;
+
+  // Borderless fullscreen on the window's display, and back to the window as it was.
+  bool setFullscreen(bool on);
+  bool fullscreen() const;
+
+  Gamepads& gamepads() { return *pads_; }
   // The user asked the system to reduce animations.
   bool reducedMotion() const { return reducedMotion_; }
   // The number of frames presented so far.
@@ -111,6 +122,8 @@ class App {
   TaskQueue tasks_;
   SDL_Window* window_ = nullptr;
   void* gl_ = nullptr;
+  std::unique_ptr<Gamepads> pads_;
+  std::vector<PadEvent> padEvents_;
   bool running_ = false;
   bool visible_ = true;
   bool coarsePointer_ = false;
