@@ -326,6 +326,12 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
 
 Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()), settings_(settings) {
   if (settings_.pixelRatio <= 0.0f) settings_.pixelRatio = 1.0f;
+  GLint maxTexture = 0, maxRenderbuffer = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  driverLimit_ = tighter(tighter({maxTexture, maxTexture}, {maxRenderbuffer, maxRenderbuffer}),
+                         {maxViewport[0], maxViewport[1]});
   impl_->warmUp(error_);
 }
 
@@ -345,9 +351,22 @@ void Renderer::setPixelRatio(float ratio) {
   if (ratio > 0.0f && std::isfinite(ratio)) settings_.pixelRatio = ratio;
 }
 
+float Renderer::targetRatio() const {
+  return fitScale(static_cast<float>(width_), static_cast<float>(height_), settings_.pixelRatio,
+                  tighter(driverLimit_, sizeLimit_));
+}
+
+int Renderer::targetWidth() const {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * targetRatio())));
+}
+
+int Renderer::targetHeight() const {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * targetRatio())));
+}
+
 void Renderer::render(const Scene& scene, const Camera& camera) {
-  const int w = std::max(1, static_cast<int>(std::lround(width_ * settings_.pixelRatio)));
-  const int h = std::max(1, static_cast<int>(std::lround(height_ * settings_.pixelRatio)));
+  const int w = targetWidth();
+  const int h = targetHeight();
   const int outW = drawableWidth_ > 0 ? drawableWidth_ : width_;
   const int outH = drawableHeight_ > 0 ? drawableHeight_ : height_;
   RenderTarget& target = impl_->screenTarget;

@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gfx/image.h"
+#include "platform/gfx/render_size.h"
 #include "platform/gfx/scene.h"
 
 namespace gfx {
@@ -56,6 +57,12 @@ class Renderer {
   void setDrawableSize(int width, int height);
   void setPixelRatio(float ratio);
   float pixelRatio() const { return settings_.pixelRatio; }
+  // The largest drawing resolution wanted (the display's size); the driver's own limits always
+  // apply. A larger view is drawn smaller and scaled up to the window.
+  void setSizeLimit(PixelLimit limit) { sizeLimit_ = limit; }
+  // The drawing resolution of the next frame: the view size times the pixel ratio, within limits.
+  int targetWidth() const;
+  int targetHeight() const;
   // Shadow mapping for the renderer and every material; may change at any time.
   void setShadowsEnabled(bool on) { settings_.shadows = on; }
   bool shadowsEnabled() const { return settings_.shadows; }
@@ -73,9 +80,13 @@ class Renderer {
   const std::string& error() const { return error_; }
 
  private:
+  float targetRatio() const;
+
   class Impl;
   std::unique_ptr<Impl> impl_;
   RendererSettings settings_;
+  PixelLimit driverLimit_;
+  PixelLimit sizeLimit_;
   RenderStats stats_;
   std::string error_;
   int width_ = 1, height_ = 1;

@@ -135,7 +135,10 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const float scale = overlay.scale();
+  // Overlay pixels map onto the whole framebuffer, whatever the surfaces' own scale (a window
+  // larger than the display gets surfaces drawn smaller and stretched).
+  const float viewWidth = overlay.width() > 0 ? overlay.width() : static_cast<float>(framebufferWidth);
+  const float viewHeight = overlay.height() > 0 ? overlay.height() : static_cast<float>(framebufferHeight);
   for (OverlayLayer* layer : overlay.layers()) {
     if (!layer->surface) continue;
     Texture& texture = textures_[layer->uid];
@@ -158,8 +161,8 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
     for (int i = 0; i < 4; ++i) {
       float x = corners[i][0], y = corners[i][1];
       layer->transform.apply(x, y);
-      vertices[i * 4 + 0] = 2.0f * x * scale / static_cast<float>(framebufferWidth) - 1.0f;
-      vertices[i * 4 + 1] = 1.0f - 2.0f * y * scale / static_cast<float>(framebufferHeight);
+      vertices[i * 4 + 0] = 2.0f * x / viewWidth - 1.0f;
+      vertices[i * 4 + 1] = 1.0f - 2.0f * y / viewHeight;
       vertices[i * 4 + 2] = uvs[i][0];
       vertices[i * 4 + 3] = uvs[i][1];
     }
