@@ -23,6 +23,8 @@ class ClickDispatcher {
   Element* actionTarget(Element* hit) const;
   // Returns true when a handler ran.
   bool dispatch(Element* hit) const;
+  // Whether `e` itself carries an action; `attr` receives the attribute that matched.
+  bool answers(const Element& e, std::string* attr = nullptr) const { return entryFor(e, attr) != nullptr; }
 
  private:
   struct Entry {

@@ -1,0 +1,36 @@
+#include "host/player_input.h"
+
+#include "race/game.h"
+
+namespace host {
+
+PlayerInput::PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks, PhaseFn phase,
+                         std::function<void()> pauseRace)
+    : menus_(screens, clicks), phase_(std::move(phase)), pauseRace_(std::move(pauseRace)) {}
+
+bool PlayerInput::key(const std::string& name, bool down) { return menus_.key(name, down, phase_()); }
+
+void PlayerInput::pad(const platform::PadEvent& e, const KeyFn& sendKey) {
+  switch (e.kind) {
+    case platform::PadEvent::Kind::Added: break;
+    case platform::PadEvent::Kind::Removed:
+      for (const ui::PadKeys::Key& k : pads_.releaseAll()) sendKey(k.name, k.down);
+      pauseRace_();  // does nothing outside a race
+      break;
+    case platform::PadEvent::Kind::Control:
+      for (const ui::PadKeys::Key& k : pads_.control(e.control, e.down, menus_.active(phase_()))) sendKey(k.name, k.down);
+      break;
+  }
+}
+
+std::string PlayerInput::describeFocus() {
+  menus_.active(phase_());
+  overlay::Element* e = menus_.ring().focused();
+  if (!e) return "focus none";
+  std::string out = "focus";
+  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-track", "data-lm"})
+    if (e->hasAttr(attr)) out += std::string(" ") + attr + "=" + e->attr(attr);
+  return out + " text=" + e->text();
+}
+
+}  // namespace host

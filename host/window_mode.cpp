@@ -1,0 +1,61 @@
+#include "host/window_mode.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/app.h"
+#include "platform/store/kv_store.h"
+#include "platform/store/store_worker.h"
+
+namespace host {
+
+WindowMode::WindowMode(platform::App& app, platform::KeyValueStore& store)
+    : app_(app), store_(store), writer_(std::make_unique<platform::StoreWorker>(store, [&app](auto fn) {
+        app.tasks().post(std::move(fn));
+      })) {}
+
+WindowMode::~WindowMode() = default;
+
+std::string WindowMode::encode(bool fullscreen) { return nlohmann::json{{"fullscreen", fullscreen}}.dump(); }
+
+bool WindowMode::decode(const std::string& text) {
+  const auto obj = nlohmann::json::parse(text, nullptr, false);
+  if (!obj.is_object()) return false;
+  const auto it = obj.find("fullscreen");
+  return it != obj.end() && it->is_boolean() && it->get<bool>();
+}
+
+void WindowMode::restore() {
+  try {
+    const auto text = store_.get(kWindowKey);
+    if (text && decode(*text)) app_.setFullscreen(true);
+  } catch (const std::exception&) {
+    // An unreadable store opens the window as it is.
+  }
+}
+
+bool WindowMode::fullscreen() const { return app_.fullscreen(); }
+
+void WindowMode::toggle() {
+  const bool on = !app_.fullscreen();
+  if (!app_.setFullscreen(on)) return;
+  writer_->run([text = encode(on)](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+    try {
+      kv.set(kWindowKey, text);
+    } catch (const std::exception&) {
+      // Not remembered this time; the window is as the player asked all the same.
+    }
+    return {};
+  });
+}
+
+bool WindowMode::key(const std::string& name, bool down, bool repeat) {
+  if (name == "Alt") alt_ = down;
+  if (!down || repeat) return (name == "F11") || (name == "Enter" && alt_);
+  if (name == "F11" || (name == "Enter" && alt_)) {
+    toggle();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace host

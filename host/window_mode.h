@@ -1,0 +1,44 @@
+// Fullscreen or windowed: F11 or Alt+Enter toggles borderless fullscreen on the window's
+// display, and the choice is kept in the store under `skidlark.window` so the next start opens
+// the same way. The layout follows the new size through the ordinary resize path.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class App;
+class KeyValueStore;
+class StoreWorker;
+}
+
+namespace host {
+
+inline constexpr const char* kWindowKey = "skidlark.window";
+
+class WindowMode {
+ public:
+  WindowMode(platform::App& app, platform::KeyValueStore& store);
+  ~WindowMode();
+  WindowMode(const WindowMode&) = delete;
+  WindowMode& operator=(const WindowMode&) = delete;
+
+  // Applies the stored choice (windowed when nothing or nothing readable is stored).
+  void restore();
+  // A key pressed or released; true when it was the toggle (the game must not see it).
+  bool key(const std::string& name, bool down, bool repeat);
+  void toggle();
+  bool fullscreen() const;
+
+  // The stored text for a choice, and the choice in a stored text.
+  static std::string encode(bool fullscreen);
+  static bool decode(const std::string& text);
+
+ private:
+  platform::App& app_;
+  platform::KeyValueStore& store_;
+  std::unique_ptr<platform::StoreWorker> writer_;
+  bool alt_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,149 @@
+#include "platform/overlay/focus_ring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/overlay/click_dispatcher.h"
+#include "platform/overlay/stylesheet.h"
+
+namespace overlay {
+
+namespace {
+
+bool shown(const Element& e, const Element* scope) {
+  for (const Element* p = &e; p; p = p->parent()) {
+    if (p->hidden()) return false;
+    if (p == scope) break;
+  }
+  return !e.box().empty();
+}
+
+float centreX(const Element& e) { return e.box().x + e.box().w / 2; }
+float centreY(const Element& e) { return e.box().y + e.box().h / 2; }
+
+}  // namespace
+
+void FocusRing::addStyles(Stylesheet& sheet) {
+  sheet.add(std::string(".") + kClass, Style().ring(3, "#ffffff").shadows({glow(14, "#fff3b0cc")}));
+}
+
+void FocusRing::setScope(Element* scope) {
+  if (scope == scope_) return;
+  // The old scope may be gone already (a rebuilt card), so it is not touched.
+  scope_ = scope;
+  uid_ = 0;  // found again by its key in the new scope
+  if (shown_) focusOn(find());
+}
+
+std::vector<Element*> FocusRing::focusable() const {
+  if (!scope_) return {};
+  return scope_->findAll([this](const Element& e) { return clicks_.answers(e) && shown(e, scope_); });
+}
+
+FocusRing::Key FocusRing::keyOf(const Element& e) const {
+  Key k;
+  clicks_.answers(e, &k.attr);
+  k.value = e.attr(k.attr);
+  k.text = e.text();
+  return k;
+}
+
+Element* FocusRing::find() {
+  if (!scope_) return nullptr;
+  const std::vector<Element*> all = focusable();
+  for (Element* e : all)
+    if (e->uid() == uid_) return e;
+  // The newest remembered button this card has: on going back, the one that led away.
+  for (auto key = history_.rbegin(); key != history_.rend(); ++key) {
+    Element* byValue = nullptr;
+    for (Element* e : all) {
+      const Key k = keyOf(*e);
+      if (k.attr != key->attr || k.value != key->value) continue;
+      if (k.text == key->text) return e;
+      if (!byValue) byValue = e;
+    }
+    if (byValue) return byValue;
+  }
+  return nullptr;
+}
+
+void FocusRing::focusOn(Element* e) {
+  if (Element* old = find(); old && old != e) old->removeClass(kClass);
+  if (!e) {
+    uid_ = 0;
+    return;
+  }
+  uid_ = e->uid();
+  const Key key = keyOf(*e);
+  std::erase(history_, key);
+  history_.push_back(key);
+  if (history_.size() > kHistory) history_.erase(history_.begin());
+  if (shown_) e->addClass(kClass);
+}
+
+Element* FocusRing::focused() {
+  if (!shown_) return nullptr;
+  Element* e = find();
+  // A rebuilt card: the remembered element is found again and carries the ring.
+  if (e && e->uid() != uid_) focusOn(e);
+  if (e && !e->hasClass(kClass)) e->addClass(kClass);
+  return e;
+}
+
+bool FocusRing::step(bool backwards) {
+  const std::vector<Element*> all = focusable();
+  if (all.empty()) return false;
+  Element* current = find();
+  if (!shown_) {
+    shown_ = true;
+    focusOn(current ? current : all.front());
+    return true;
+  }
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (all[i] == current) at = i;
+  const std::size_t n = all.size();
+  const std::size_t next = !current ? 0 : backwards ? (at + n - 1) % n : (at + 1) % n;
+  focusOn(all[next]);
+  return true;
+}
+
+bool FocusRing::move(FocusMove dir) {
+  const std::vector<Element*> all = focusable();
+  Element* current = find();
+  if (!shown_ || !current) return step(false);
+  const float cx = centreX(*current), cy = centreY(*current);
+  Element* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Element* e : all) {
+    if (e == current) continue;
+    const float dx = centreX(*e) - cx, dy = centreY(*e) - cy;
+    // Along: how far that way; across: how far off the line. Rows and columns come first.
+    float along = 0, across = 0;
+    switch (dir) {
+      case FocusMove::Up: along = -dy, across = dx; break;
+      case FocusMove::Down: along = dy, across = dx; break;
+      case FocusMove::Left: along = -dx, across = dy; break;
+      case FocusMove::Right: along = dx, across = dy; break;
+    }
+    if (along <= 1.0f) continue;
+    const float score = along + 2.0f * std::fabs(across);
+    if (score < bestScore) bestScore = score, best = e;
+  }
+  if (best) focusOn(best);
+  return true;
+}
+
+bool FocusRing::activate() {
+  Element* e = find();
+  if (!shown_ || !e) return step(false);
+  return clicks_.dispatch(e);
+}
+
+void FocusRing::hide() {
+  if (Element* e = find()) e->removeClass(kClass);
+  shown_ = false;
+}
+
+}  // namespace overlay

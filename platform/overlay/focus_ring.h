@@ -1,0 +1,73 @@
+// Keyboard and gamepad focus: which button of the shown card the next "activate" presses.
+//
+// The focusable elements are the shown elements under a scope (the card on screen) that carry an
+// action the click dispatcher answers. Tab and Shift+Tab step through them in document order;
+// the arrow keys (or a pad's d-pad) move to the nearest one in that direction; activating one
+// sends it through the same dispatcher a mouse click uses. The focused element carries a class
+// (`focus`) that the stylesheet draws as a visible ring; the ring shows only after a key or pad
+// has moved it, as a mouse user never needs it.
+//
+// Cards are rebuilt after most actions, so the focus is remembered by the action it names (the
+// attribute and its value, then its text) and found again in the new card; going back to a card
+// finds the button that led away from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/overlay/element.h"
+
+namespace overlay {
+
+class ClickDispatcher;
+class Stylesheet;
+
+enum class FocusMove { Up, Down, Left, Right };
+
+class FocusRing {
+ public:
+  static constexpr const char* kClass = "focus";
+
+  explicit FocusRing(ClickDispatcher& clicks) : clicks_(clicks) {}
+
+  // The look of the ring: a light inner ring and a soft glow round the element.
+  static void addStyles(Stylesheet& sheet);
+
+  // The element under which focus moves (null: nothing is focusable). Call it with the card on
+  // screen before each use: the previous scope may have been destroyed since.
+  void setScope(Element* scope);
+  Element* scope() const { return scope_; }
+
+  // Tab (or Shift+Tab): the next (previous) element, wrapping round. The first press only shows
+  // the ring on the focused or first element. False when nothing is focusable.
+  bool step(bool backwards);
+  // An arrow: the nearest element whose centre lies that way; stays put at the edge.
+  bool move(FocusMove dir);
+  // Sends a click to the focused element. With the ring not yet shown, shows it instead.
+  bool activate();
+  // A pointer was used: the ring hides until the next key.
+  void hide();
+
+  // The focused element if the ring is shown and it is still on screen.
+  Element* focused();
+  std::vector<Element*> focusable() const;
+
+ private:
+  struct Key {
+    std::string attr, value, text;
+    bool operator==(const Key&) const = default;
+  };
+  static constexpr std::size_t kHistory = 32;
+  Element* find();
+  void focusOn(Element* e);
+  Key keyOf(const Element& e) const;
+
+  ClickDispatcher& clicks_;
+  Element* scope_ = nullptr;
+  std::uint64_t uid_ = 0;
+  std::vector<Key> history_;  // the buttons focused lately, newest last
+  bool shown_ = false;
+};
+
+}  // namespace overlay

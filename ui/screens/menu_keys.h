@@ -1,0 +1,47 @@
+// The menus without a mouse: while a card with buttons is up (in the menu, the pause card, the
+// results), Tab and Shift+Tab and the arrow keys move a visible focus ring over its buttons,
+// Enter (or Space) presses the focused one, and Escape goes back by the card's own "menu"
+// action. In the pause card Escape stays the game's: it resumes the race. A gamepad reaches the
+// same keys through PadKeys.
+#pragma once
+
+#include <string>
+
+#include "platform/overlay/focus_ring.h"
+
+namespace overlay {
+class ClickDispatcher;
+class Stylesheet;
+}
+
+namespace race {
+enum class Phase;
+}
+
+namespace ui {
+
+class ScreenView;
+
+class MenuKeys {
+ public:
+  MenuKeys(ScreenView& screens, overlay::ClickDispatcher& clicks);
+
+  static void addStyles(overlay::Stylesheet& sheet) { overlay::FocusRing::addStyles(sheet); }
+
+  // A key pressed or released. True when the menus took it (the game must not see it then).
+  bool key(const std::string& name, bool down, race::Phase phase);
+  // A card with buttons is up and takes the keys.
+  bool active(race::Phase phase);
+  // The mouse or a finger was used: the ring hides until the next key.
+  void pointerUsed() { ring_.hide(); }
+
+  overlay::FocusRing& ring() { return ring_; }
+
+ private:
+  ScreenView& screens_;
+  overlay::ClickDispatcher& clicks_;
+  overlay::FocusRing ring_;
+  bool shift_ = false;
+};
+
+}  // namespace ui
