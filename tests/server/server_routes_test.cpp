@@ -111,15 +111,16 @@ TEST_F(ServerRoutes, JoinOfAnUnknownPlayerIs404AndCreatesNothing) {
 }
 
 TEST_F(ServerRoutes, BadBodiesAreRefusedAndTheServerKeepsServing) {
-  const std::string valid = syncBody(kPlayer, 1, 100).dump();
+  const std::string player = "lk_bbbbbbbbbbbbbbbbbbbb";
+  const std::string valid = syncBody(player, 1, 1).dump();
   std::string deep(500, '[');
   std::string megabyte = valid;
   megabyte.insert(1, "\"pad\":\"" + std::string(1 << 20, 'x') + "\",");
-  Json hugeList = syncBody(kPlayer, 1, 100);
+  Json hugeList = syncBody(player, 1, 1);
   hugeList["inv"] = std::vector<std::string>(20'000, "a");
-  Json hugeNumber = syncBody(kPlayer, 1, 100);
+  Json hugeNumber = syncBody(player, 1, 1);
   hugeNumber["delta"] = 1e300;
-  Json badId = syncBody("lk_../../etc/passwd0000", 1, 100);
+  Json badId = syncBody("lk_../../etc/passwd0000", 1, 1);
   struct Case {
     const char* name;
     std::string body;
