@@ -79,7 +79,9 @@ void crescent(Pen& p) {
   p.fillWith(p.c);
   p.g.beginPath();
   p.g.arc(0, 0, 0.8 * s, 0, 2 * kPi);
-  p.g.arc(0.35 * s, -0.18 * s, 0.66 * s, 0, 2 * kPi, true);
+  // The second circle runs the other way round, from a full turn back to zero (0 to 2pi
+  // counter-clockwise would be an empty arc).
+  p.g.arc(0.35 * s, -0.18 * s, 0.66 * s, 2 * kPi, 0, true);
   p.g.fill(canvas::FillRule::EvenOdd);
   p.fillWith(p.c2);
   starPath(p.g, 0.55 * s, -0.45 * s, 0.26 * s);

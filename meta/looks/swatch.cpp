@@ -25,6 +25,9 @@ void drawSwatch(canvas::Canvas& g, double w, double h, const Palette& p, std::st
   g.beginPath();
   g.roundRect(0, 0, w, h, 0.16 * m);
   g.fill();
+  // The scatter starts at the corner; keep it on the tile.
+  g.save();
+  g.clip();
   if (framed(style)) {
     g.setStrokeStyle(kGoldAccent);
     g.setLineWidth(std::max(2.0, 0.05 * w));
@@ -36,7 +39,7 @@ void drawSwatch(canvas::Canvas& g, double w, double h, const Palette& p, std::st
   g.setGlobalAlpha(kScatterAlpha);
   for (int k = 0; k < kScatterCount; ++k)
     drawMotif(g, motif, (37 * k % 100) / 100.0 * w, (61 * k % 100) / 100.0 * h, 0.12 * w, p.light);
-  g.setGlobalAlpha(1);
+  g.restore();
   drawMotif(g, motif, w / 2, h / 2, 0.3 * m, p.light, p.accent);
   g.restore();
 }
