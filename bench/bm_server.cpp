@@ -52,7 +52,7 @@ void BM_ServerSync(benchmark::State& state) {
   const std::string player = benchPlayer();
   const std::string head = R"({"game":"skidlark","delta":5,"seq":)";
   const std::string tail = R"(,"inv":["winter-kart","candy-trail"],"seasons":{"winter-2026":{"pts":40,"free":[0,1],"prem":[1]}},"daily":{"last":"2026-12-20","step":3,"total":10},"join":false,"player":")" +
-                           player + R"(","device":"benchdevice01"})";
+                           player + R"(","device":"benchdevice1"})";
   std::string body;
   long seq = 0;
   for (auto _ : state) {
@@ -71,6 +71,6 @@ void BM_ServerSync(benchmark::State& state) {
   curl_slist_free_all(headers);
   curl_easy_cleanup(easy);
 }
-BENCHMARK(BM_ServerSync)->Threads(1)->Threads(4)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ServerSync)->Threads(1)->Threads(4)->Threads(8)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

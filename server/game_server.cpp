@@ -68,6 +68,8 @@ GameServer::GameServer(const ServerOptions& options, ServerStore& store)
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http_->set_payload_max_length(kMaxPayloadBytes);
   http_->set_keep_alive_max_count(kKeepAliveRequests);
+  // Headers and body go out in separate writes; without this each answer waits on a delayed ACK.
+  http_->set_tcp_nodelay(true);
   http_->set_default_headers({{"X-Content-Type-Options", "nosniff"}});
   addRoutes();
 }
