@@ -18,7 +18,8 @@ void PlayerInput::pad(const platform::PadEvent& e, const KeyFn& sendKey) {
       pauseRace_();  // does nothing outside a race
       break;
     case platform::PadEvent::Kind::Control:
-      for (const ui::PadKeys::Key& k : pads_.control(e.control, e.down, menus_.active(phase_()))) sendKey(k.name, k.down);
+      for (const ui::PadKeys::Key& k : pads_.control(e.control, e.down, menus_.active(phase_())))
+        sendKey(k.name, k.down);
       break;
   }
 }

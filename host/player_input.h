@@ -19,7 +19,8 @@ class PlayerInput {
   using KeyFn = std::function<void(const std::string& name, bool down)>;
 
   // `phase` reads the game's phase; `pauseRace` pauses a race under way (and nothing else).
-  PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks, PhaseFn phase, std::function<void()> pauseRace);
+  PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks, PhaseFn phase,
+              std::function<void()> pauseRace);
 
   // A key from the keyboard (or a pad); true when the menus took it.
   bool key(const std::string& name, bool down);

@@ -9,9 +9,9 @@
 namespace host {
 
 WindowMode::WindowMode(platform::App& app, platform::KeyValueStore& store)
-    : app_(app), store_(store), writer_(std::make_unique<platform::StoreWorker>(store, [&app](auto fn) {
-        app.tasks().post(std::move(fn));
-      })) {}
+    : app_(app),
+      store_(store),
+      writer_(std::make_unique<platform::StoreWorker>(store, [&app](auto fn) { app.tasks().post(std::move(fn)); })) {}
 
 WindowMode::~WindowMode() = default;
 

@@ -10,7 +10,7 @@ namespace platform {
 class App;
 class KeyValueStore;
 class StoreWorker;
-}
+}  // namespace platform
 
 namespace host {
 

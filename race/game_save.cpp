@@ -143,7 +143,8 @@ GameSave GameSave::writeMerged(platform::KeyValueStore& store) const {
     if (text && !readable(*text)) {
       // Keep the unreadable record so it can be recovered; never drop an older one kept there.
       std::string aside = kUnreadableSaveKey;
-      for (int n = 2; kv.get(aside) && kv.get(aside) != text; ++n) aside = std::string(kUnreadableSaveKey) + "." + std::to_string(n);
+      for (int n = 2; kv.get(aside) && kv.get(aside) != text; ++n)
+        aside = std::string(kUnreadableSaveKey) + "." + std::to_string(n);
       kv.set(aside, *text);
     }
     written = merge(text ? parse(*text) : GameSave{}, *this, base ? *base : kNothingRead);

@@ -25,22 +25,24 @@ struct SaveKeeper::Flight {
 };
 
 SaveKeeper::SaveKeeper(platform::KeyValueStore* store, platform::TaskQueue& tasks) : store_(store) {
-  if (store_) worker_ = std::make_unique<platform::StoreWorker>(*store_, [&tasks](auto fn) { tasks.post(std::move(fn)); });
+  if (store_)
+    worker_ = std::make_unique<platform::StoreWorker>(*store_, [&tasks](auto fn) { tasks.post(std::move(fn)); });
 }
 
 SaveKeeper::~SaveKeeper() {
   if (!worker_) return;
   if (live_ && (pending_ || failing_)) {
     // The last write owed: run after the one under way, onto what that one wrote.
-    worker_->run([flight = inFlight_, mine = *live_](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
-      const GameSave record = flight && flight->ok ? rebase(flight->written, mine, flight->sent) : mine;
-      try {
-        record.writeMerged(kv);
-      } catch (const std::exception&) {
-        // Nothing more can be done at exit; the store is left as it was.
-      }
-      return {};
-    });
+    worker_->run(
+        [flight = inFlight_, mine = *live_](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+          const GameSave record = flight && flight->ok ? rebase(flight->written, mine, flight->sent) : mine;
+          try {
+            record.writeMerged(kv);
+          } catch (const std::exception&) {
+            // Nothing more can be done at exit; the store is left as it was.
+          }
+          return {};
+        });
   }
   worker_.reset();  // finishes what is queued
 }

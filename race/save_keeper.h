@@ -18,7 +18,7 @@
 namespace platform {
 class KeyValueStore;
 class StoreWorker;
-}
+}  // namespace platform
 
 namespace race {
 

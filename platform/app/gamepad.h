@@ -43,7 +43,7 @@ class Gamepads {
 
  private:
   struct Pad {
-    void* controller = nullptr;  // SDL_GameController
+    void* controller = nullptr;        // SDL_GameController
     std::map<std::string, bool> held;  // axis-made controls
   };
   void axis(std::int32_t id, Pad& pad, int axisIndex, float value, std::vector<PadEvent>& out);

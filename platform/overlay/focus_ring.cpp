@@ -24,9 +24,7 @@ float centreY(const Element& e) { return e.box().y + e.box().h / 2; }
 
 }  // namespace
 
-void FocusRing::addStyles(Stylesheet& sheet) {
-  sheet.add(std::string(".") + kClass, Style().ring(3, "#ffffff").shadows({glow(14, "#fff3b0cc")}));
-}
+void FocusRing::addStyles(Stylesheet& sheet) { sheet.add(std::string(".") + kClass, Style().ring(3, "#ffffff")); }
 
 void FocusRing::setScope(Element* scope) {
   if (scope == scope_) return;

@@ -31,7 +31,7 @@ class FocusRing {
 
   explicit FocusRing(ClickDispatcher& clicks) : clicks_(clicks) {}
 
-  // The look of the ring: a light inner ring and a soft glow round the element.
+  // The look of the ring: a white inner ring over whatever ring the button has.
   static void addStyles(Stylesheet& sheet);
 
   // The element under which focus moves (null: nothing is focusable). Call it with the card on

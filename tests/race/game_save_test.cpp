@@ -43,9 +43,8 @@ struct KeeperTest : ::testing::Test {
 };
 
 struct SqliteKeeperTest : KeeperTest {
-  fs::path dir = fs::temp_directory_path() /
-                 ("skidlark-save-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = fs::temp_directory_path() / ("skidlark-save-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path file = dir / "store.sqlite3";
   void SetUp() override { fs::remove_all(dir); }
   void TearDown() override { fs::remove_all(dir); }

@@ -12,7 +12,7 @@
 namespace overlay {
 class ClickDispatcher;
 class Stylesheet;
-}
+}  // namespace overlay
 
 namespace race {
 enum class Phase;

@@ -11,16 +11,35 @@ struct Mapping {
 };
 
 constexpr Mapping kRace[] = {
-    {"dpleft", "ArrowLeft"}, {"stickleft", "ArrowLeft"}, {"dpright", "ArrowRight"}, {"stickright", "ArrowRight"},
-    {"a", "ArrowUp"},        {"rt", "ArrowUp"},          {"dpup", "ArrowUp"},       {"b", "ArrowDown"},
-    {"lt", "ArrowDown"},     {"dpdown", "ArrowDown"},    {"lb", "Shift"},           {"rb", "Shift"},
-    {"x", "e"},              {"y", "e"},                 {"start", "Escape"},
+    {"dpleft", "ArrowLeft"},
+    {"stickleft", "ArrowLeft"},
+    {"dpright", "ArrowRight"},
+    {"stickright", "ArrowRight"},
+    {"a", "ArrowUp"},
+    {"rt", "ArrowUp"},
+    {"dpup", "ArrowUp"},
+    {"b", "ArrowDown"},
+    {"lt", "ArrowDown"},
+    {"dpdown", "ArrowDown"},
+    {"lb", "Shift"},
+    {"rb", "Shift"},
+    {"x", "e"},
+    {"y", "e"},
+    {"start", "Escape"},
 };
 
 constexpr Mapping kMenu[] = {
-    {"dpleft", "ArrowLeft"}, {"stickleft", "ArrowLeft"}, {"dpright", "ArrowRight"}, {"stickright", "ArrowRight"},
-    {"dpup", "ArrowUp"},     {"stickup", "ArrowUp"},     {"dpdown", "ArrowDown"},   {"stickdown", "ArrowDown"},
-    {"a", "Enter"},          {"b", "Escape"},            {"start", "Escape"},
+    {"dpleft", "ArrowLeft"},
+    {"stickleft", "ArrowLeft"},
+    {"dpright", "ArrowRight"},
+    {"stickright", "ArrowRight"},
+    {"dpup", "ArrowUp"},
+    {"stickup", "ArrowUp"},
+    {"dpdown", "ArrowDown"},
+    {"stickdown", "ArrowDown"},
+    {"a", "Enter"},
+    {"b", "Escape"},
+    {"start", "Escape"},
 };
 
 template <std::size_t N>
