@@ -63,6 +63,17 @@ void SqliteStore::open() {
   }
 }
 
+void SqliteStore::openForWriting() {
+  open();
+  // A file that could not be written when it was opened gives a read-only connection for good;
+  // once it can be written again a fresh connection writes, so saving resumes.
+  if (sqlite3_db_readonly(db_, "main") != 1) return;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  open();
+  if (sqlite3_db_readonly(db_, "main") == 1) fail("the store cannot be written");
+}
+
 sqlite3_stmt* SqliteStore::prepare(const char* sql) {
   open();
   sqlite3_stmt* stmt = nullptr;
@@ -82,14 +93,17 @@ std::optional<std::string> SqliteStore::get(const std::string& key) {
 }
 
 void SqliteStore::set(const std::string& key, const std::string& value) {
-  Statement s{prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT(key) DO UPDATE SET value = excluded.value")};
+  if (!inTransaction_) openForWriting();
+  Statement s{
+      prepare("INSERT INTO kv (key, value) VALUES (?1, ?2) "
+              "ON CONFLICT(key) DO UPDATE SET value = excluded.value")};
   sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(s.stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(s.stmt) != SQLITE_DONE) fail("cannot write the store");
 }
 
 void SqliteStore::remove(const std::string& key) {
+  if (!inTransaction_) openForWriting();
   Statement s{prepare("DELETE FROM kv WHERE key = ?1")};
   sqlite3_bind_text(s.stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   if (sqlite3_step(s.stmt) != SQLITE_DONE) fail("cannot write the store");
@@ -120,11 +134,15 @@ void SqliteStore::exec(const char* sql) {
 void SqliteStore::transaction(const std::function<void(KeyValueStore&)>& body) {
   // IMMEDIATE takes the write lock before the first read, so no other copy of the game can
   // write between what `body` reads and what it writes.
+  openForWriting();
   exec("BEGIN IMMEDIATE");
+  inTransaction_ = true;
   try {
     body(*this);
     exec("COMMIT");
+    inTransaction_ = false;
   } catch (...) {
+    inTransaction_ = false;
     if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }

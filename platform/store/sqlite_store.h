@@ -36,12 +36,14 @@ class SqliteStore final : public KeyValueStore {
 
  private:
   void open();
+  void openForWriting();
   void exec(const char* sql);
   sqlite3_stmt* prepare(const char* sql);
   [[noreturn]] void fail(const std::string& what);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
+  bool inTransaction_ = false;
 };
 
 }  // namespace platform

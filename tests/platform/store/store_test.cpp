@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,9 +27,8 @@ namespace {
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("skidlark-store-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("skidlark-store-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -133,7 +133,8 @@ TEST_F(StoreTest, TwoProcessesWritingAtOnceCorruptNothing) {
   SqliteStore s(file());
   EXPECT_EQ(s.keys().size(), 2u * kWrites + 1u);
   for (int p = 0; p < 2; ++p)
-    for (int i = 0; i < kWrites; ++i) EXPECT_EQ(s.get("p" + std::to_string(p) + "." + std::to_string(i)), std::to_string(i));
+    for (int i = 0; i < kWrites; ++i)
+      EXPECT_EQ(s.get("p" + std::to_string(p) + "." + std::to_string(i)), std::to_string(i));
   const auto shared = s.get("shared");
   EXPECT_TRUE(shared == "0" || shared == "1");
 }
@@ -238,4 +239,25 @@ TEST_F(StoreTest, WorkerWritesOffTheCallersThreadWhileTheStoreIsLocked) {
   for (auto& fn : posted) fn();
   EXPECT_EQ(done, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(mine.get("k"), "other,1,2");
+}
+
+// A store first opened while its file could not be written (a read-only or locked-down file)
+// writes again once the file can be: the read-only connection is not kept for good.
+TEST_F(StoreTest, WritesResumeOnceTheFileCanBeWrittenAgain) {
+  SqliteStore(file()).set("a", "1");
+  const std::string quoted = "'" + file().string() + "'";
+  // Immutable even for the superuser where the file system allows it, else read-only.
+  const bool immutable = std::system(("chattr +i " + quoted + " 2>/dev/null").c_str()) == 0;
+  struct Writable {  // whatever happens below, the folder can be removed afterwards
+    std::string command;
+    ~Writable() { (void)std::system(command.c_str()); }
+  } restore{"chattr -i " + quoted + " 2>/dev/null; chmod u+w " + quoted};
+  if (!immutable) fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (!immutable && ::geteuid() == 0) GTEST_SKIP() << "cannot make the file unwritable here";
+  SqliteStore s(file());
+  EXPECT_THROW(s.set("a", "2"), StoreError);
+  (void)std::system(restore.command.c_str());
+  s.set("a", "3");
+  s.transaction([](platform::KeyValueStore& kv) { kv.set("b", *kv.get("a")); });
+  EXPECT_EQ(SqliteStore(file()).get("b"), "3");
 }
