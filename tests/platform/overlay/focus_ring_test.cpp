@@ -1,0 +1,125 @@
+// Keyboard focus over a card: Tab order, arrows by position, activation through the click
+// dispatcher, hidden buttons skipped, and the focus found again after the card is rebuilt.
+#include "platform/overlay/focus_ring.h"
+
+#include "tests/platform/overlay/overlay_fixture.h"
+
+namespace overlay::testing {
+namespace {
+
+class Focus : public OverlayTest {
+ protected:
+  std::vector<std::string> log;
+  std::unique_ptr<FocusRing> ring;
+
+  void SetUp() override {
+    FocusRing::addStyles(sheet);
+    make(400, 300);
+    ui->clicks().on({"data-kart", "data-act"},
+                    [this](Element& e, const std::string& attr) { log.push_back(e.attr(attr)); });
+    ring = std::make_unique<FocusRing>(ui->clicks());
+  }
+
+  // A card: two kart buttons side by side, a hidden one, a wide "go" button below, a plain label.
+  Element& card() {
+    auto b = [](const char* id, const char* attr, const char* value, float x, float y, float w) {
+      return el(
+          "button",
+          {.id = id, .text = id, .attrs = {{attr, value}}, .style = Style().absolute().left(x).top(y).size(w, 40)});
+    };
+    Element& c =
+        add(el("div", {.id = "card", .style = Style().absolute().left(0).top(0).size(400, 300)},
+               el("span", {.id = "title", .text = "Pick", .style = Style().absolute().left(0).top(0).size(100, 20)}),
+               b("blaze", "data-kart", "blaze", 20, 40, 100), b("dash", "data-kart", "dash", 140, 40, 100),
+               b("secret", "data-kart", "lime", 260, 40, 100), b("go", "data-act", "pick", 20, 120, 220)));
+    c.find("secret")->setHidden(true);
+    frame();
+    ring->setScope(&c);
+    return c;
+  }
+  std::string focusedId() {
+    Element* e = ring->focused();
+    return e ? e->id() : "";
+  }
+};
+
+TEST_F(Focus, TabStepsThroughShownButtonsAndWraps) {
+  card();
+  EXPECT_EQ(focusedId(), "");
+  ASSERT_TRUE(ring->step(false));  // the first press only shows the ring
+  EXPECT_EQ(focusedId(), "blaze");
+  EXPECT_TRUE(ui->root().find("blaze")->hasClass(FocusRing::kClass));
+  std::vector<std::string> order;
+  for (int i = 0; i < 3; ++i) {
+    ring->step(false);
+    order.push_back(focusedId());
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"dash", "go", "blaze"}));  // the hidden one is skipped
+  ring->step(true);
+  EXPECT_EQ(focusedId(), "go");
+  EXPECT_FALSE(ui->root().find("blaze")->hasClass(FocusRing::kClass));
+  EXPECT_TRUE(ui->root().find("go")->hasClass(FocusRing::kClass));
+}
+
+TEST_F(Focus, ArrowsMoveByPositionAndStopAtTheEdge) {
+  card();
+  ring->step(false);
+  struct Step {
+    FocusMove move;
+    const char* expected;
+  };
+  const Step steps[] = {{FocusMove::Right, "dash"}, {FocusMove::Right, "dash"}, {FocusMove::Down, "go"},
+                        {FocusMove::Down, "go"},    {FocusMove::Up, "blaze"},   {FocusMove::Left, "blaze"}};
+  for (const Step& s : steps) {
+    ring->move(s.move);
+    EXPECT_EQ(focusedId(), s.expected);
+  }
+}
+
+TEST_F(Focus, ActivateClicksTheFocusedButtonOnly) {
+  card();
+  EXPECT_TRUE(ring->activate());  // shows the ring, clicks nothing
+  EXPECT_TRUE(log.empty());
+  ring->move(FocusMove::Down);
+  EXPECT_TRUE(ring->activate());
+  EXPECT_EQ(log, (std::vector<std::string>{"pick"}));
+  ring->hide();  // the mouse was used
+  EXPECT_EQ(ring->focused(), nullptr);
+  EXPECT_FALSE(ui->root().find("go")->hasClass(FocusRing::kClass));
+}
+
+TEST_F(Focus, FocusSurvivesTheCardBeingRebuilt) {
+  Element* old = &card();
+  ring->step(false);
+  ring->step(false);
+  EXPECT_EQ(focusedId(), "dash");
+  ui->root().remove(*old);
+  Element& again = card();
+  EXPECT_EQ(ring->scope(), &again);
+  EXPECT_EQ(focusedId(), "dash");
+  EXPECT_TRUE(again.find("dash")->hasClass(FocusRing::kClass));
+  // A card without the focused action starts again from its first button ...
+  ring->move(FocusMove::Down);
+  EXPECT_EQ(focusedId(), "go");
+  ui->root().remove(again);
+  auto other = [&]() -> Element& {
+    Element& c = add(el("div", {.id = "other", .style = Style().absolute().left(0).top(0).size(400, 300)},
+                        el("button", {.id = "back", .attrs = {{"data-act", "menu"}}, .style = Style().size(100, 40)}),
+                        el("button", {.id = "next", .attrs = {{"data-act", "next"}}, .style = Style().size(100, 40)})));
+    frame();
+    ring->setScope(&c);
+    return c;
+  };
+  Element* second = &other();
+  EXPECT_EQ(focusedId(), "");
+  ring->step(false);
+  ring->step(false);
+  EXPECT_EQ(focusedId(), "next");
+  // ... and going back finds the button that led away.
+  ui->root().remove(*second);
+  card();
+  EXPECT_EQ(focusedId(), "go");
+}
+
+}  // namespace
+}  // namespace overlay::testing
