@@ -91,7 +91,8 @@ Particle ParticleOverlay::spawn(bool initial) {
 }
 
 void ParticleOverlay::frame(double t) {
-  const double dt = std::min(kMaxStep, (t - last_) / 1000);
+  // Capped so that a stall moves nothing far; never negative, whatever the caller's clock did.
+  const double dt = std::clamp((t - last_) / 1000, 0.0, kMaxStep);
   last_ = t;
   if (!viewVisible_ || off()) return;
   layer_.sprites.clear();
