@@ -69,7 +69,7 @@ TEST(GameSave, EachStoredFieldIsCheckedOnItsOwn) {
        })},
       {R"({"bestLap":{"A":"fast","B":20.5},"kart":"dash"})", rec([](GameSave& s) {
          s.bestLap = {{"B", 20.5}};
-         s.debug()->kart() = "dash";
+         s.kart = "dash";
        })},
       {R"({"wins":2147483647,"cups":99999999999999,"diff":0})", rec([](GameSave& s) {
          s.wins = race::kMaxCount;
@@ -103,7 +103,7 @@ TEST(GameSave, MergeKeepsBothRunsOwnChanges) {
   mine.bestLap["A"] = 20;
   mine.wins = 5;
   const GameSave out = GameSave::merge(stored, mine, base);
-  EXPECT_EQ(out.debug()->kart(), "zap");
+  EXPECT_EQ(out.kart, "zap");
   EXPECT_EQ(out.diff, 0);
   EXPECT_EQ(out.best, (std::map<std::string, double>{{"A", 65}, {"B", 75}}));
   EXPECT_EQ(out.bestLap, (std::map<std::string, double>{{"A", 20}}));
@@ -186,7 +186,7 @@ TEST_F(SqliteKeeperTest, TwoCopiesOfTheGameKeepEachOthersRecords) {
     b.best["C"] = 50;
     b.best["A"] = 65;
     b.wins = 3;
-    b.debug()->kart() = "pixie";
+    b.kart = "pixie";
     keeperB.save(b);
     settle(keeperA);
     settle(keeperB);
@@ -197,9 +197,9 @@ TEST_F(SqliteKeeperTest, TwoCopiesOfTheGameKeepEachOthersRecords) {
   const GameSave stored = GameSave::parse(*platform::SqliteStore(file).get(race::kSaveKey));
   EXPECT_EQ(stored.best, (std::map<std::string, double>{{"A", 60}, {"B", 85}, {"C", 50}}));
   EXPECT_EQ(stored.wins, 5);
-  EXPECT_EQ(stored.debug()->kart(), "pixie");
+  EXPECT_EQ(stored.kart, "pixie");
   EXPECT_EQ(a.wins, 5);
-  EXPECT_EQ(a.debug()->kart(), "pixie");
+  EXPECT_EQ(a.kart, "pixie");
 }
 
 TEST_F(SqliteKeeperTest, UnreadableRecordIsKeptAsideBeforeItIsReplaced) {
@@ -210,7 +210,7 @@ TEST_F(SqliteKeeperTest, UnreadableRecordIsKeptAsideBeforeItIsReplaced) {
   EXPECT_EQ(live, GameSave{});
   {
     SaveKeeper keeper(&store, tasks);
-    live.debug()->kart() = "lime";
+    live.kart = "lime";
     keeper.save(live);
     settle(keeper);
   }
