@@ -12,7 +12,8 @@
 ; Defines from the build (scripts/windows): VERSION (x.y.z, from the CMake project), STAGE (the
 ; folder with skidlark.exe and its DLLs), ICON (the program's icon file), OUTFILE.
 
-Unicode true
+; A 64-bit installer for the 64-bit program (Wine and Windows both run it without a 32-bit layer).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true

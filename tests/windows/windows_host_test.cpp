@@ -33,11 +33,11 @@ TEST(WindowsHost, StoreKeepsItsValuesInAFolderWithANonAsciiName) {
   fs::create_directories(dir);
   {
     platform::SqliteStore store(dir / "store.sqlite3");
-    store.set("skidlark.save.v1", u8"{\"name\":\"\u00c5sa\"}");
+    store.set("skidlark.save.v1", "{\"name\":\"\u00c5sa\"}");
   }
   {
     platform::SqliteStore again(dir / "store.sqlite3");
-    EXPECT_EQ(again.get("skidlark.save.v1"), std::optional<std::string>(u8"{\"name\":\"\u00c5sa\"}"));
+    EXPECT_EQ(again.get("skidlark.save.v1"), std::optional<std::string>("{\"name\":\"\u00c5sa\"}"));
   }
   EXPECT_TRUE(fs::exists(dir / "store.sqlite3"));
   fs::remove_all(dir);
