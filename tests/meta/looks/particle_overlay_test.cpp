@@ -122,7 +122,7 @@ TEST_F(ParticleOverlayTest, FrameListsOneSpritePerParticleAtTheKindsOpacityAndTu
   }
 }
 
-TEST_F(ParticleOverlayTest, StepIsCappedAtFiftyMilliseconds) {
+TEST_F(ParticleOverlayTest, StepIsCappedAtFiftyMillisecondsAndNeverNegative) {
   fx.size(1280, 720);
   fx.set("snow", kWinter);
   const std::vector<Particle> before = fx.particles();
@@ -134,6 +134,10 @@ TEST_F(ParticleOverlayTest, StepIsCappedAtFiftyMilliseconds) {
     EXPECT_NEAR(p.ph - before[i].ph, 0.05, 1e-9);
     EXPECT_NEAR(p.y - before[i].y, before[i].vy * 0.05, 1e-9);
   }
+  // A time stamp older than the last one is a step of nothing, never a step back.
+  const std::vector<Particle> moved = fx.particles();
+  fx.frame(clock.monotonicMs() - 500);
+  for (std::size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(fx.particles()[i].ph, moved[i].ph);
 }
 
 TEST_F(ParticleOverlayTest, NothingMovesOrDrawsWhileTheViewIsHidden) {
