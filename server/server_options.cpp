@@ -26,6 +26,14 @@ bool readInt(const std::string& text, int low, int high, int& out) {
   return true;
 }
 
+// An option that names a file or folder.
+std::function<bool(ServerOptions&, const std::string&)> pathOption(std::filesystem::path ServerOptions::*field) {
+  return [field](ServerOptions& o, const std::string& v) {
+    o.*field = v;
+    return !v.empty();
+  };
+}
+
 const std::vector<Option>& optionTable() {
   static const std::vector<Option> kOptions = {
       {"address", "ADDR", "address to listen on (default 127.0.0.1, loopback only)",
@@ -33,17 +41,17 @@ const std::vector<Option>& optionTable() {
       {"port", "N", "port to listen on; 0 picks a free one (default 8443)",
        [](ServerOptions& o, const std::string& v) { return readInt(v, 0, 65535, o.port); }},
       {"cert", "FILE", "PEM certificate chain to serve (required)",
-       [](ServerOptions& o, const std::string& v) { o.certFile = v; return true; }},
+       pathOption(&ServerOptions::certFile)},
       {"key", "FILE", "PEM private key of the certificate (required)",
-       [](ServerOptions& o, const std::string& v) { o.keyFile = v; return true; }},
+       pathOption(&ServerOptions::keyFile)},
       {"data", "DIR", "folder of the account database (default ./server-data)",
-       [](ServerOptions& o, const std::string& v) { o.dataFolder = v; return true; }},
+       pathOption(&ServerOptions::dataFolder)},
       {"calendar", "FILE", "season calendar served as /seasons.json",
-       [](ServerOptions& o, const std::string& v) { o.calendarFile = v; return true; }},
+       pathOption(&ServerOptions::calendarFile)},
       {"updates", "DIR", "folder served under /updates/skidlark/ (windows.json and packages)",
-       [](ServerOptions& o, const std::string& v) { o.updatesFolder = v; return true; }},
+       pathOption(&ServerOptions::updatesFolder)},
       {"pages", "DIR", "folder served under /skidlark/ (index.html; default: a built-in page)",
-       [](ServerOptions& o, const std::string& v) { o.pageFolder = v; return true; }},
+       pathOption(&ServerOptions::pageFolder)},
       {"threads", "N", "request threads, one per open connection (default 8)",
        [](ServerOptions& o, const std::string& v) { return readInt(v, 1, 1024, o.threads); }},
   };
