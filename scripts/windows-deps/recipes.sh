@@ -5,10 +5,10 @@
 
 # Message catalogue stand-in that GLib requires (see intl/libintl.h).
 intl() {
-  $host-gcc-posix -O2 -c "$here/intl/intl.c" -o "$work/intl/intl.o"
-  $host-ar rcs "$prefix/lib/libintl.a" "$work/intl/intl.o"
-  mkdir -p "$prefix/include"
-  cp "$here/intl/libintl.h" "$prefix/include/"
+  $host-gcc-posix -O2 -c "$here/intl/intl.c" -o "$work/intl/intl.o" &&
+    $host-ar rcs "$prefix/lib/libintl.a" "$work/intl/intl.o" &&
+    mkdir -p "$prefix/include" &&
+    cp "$here/intl/libintl.h" "$prefix/include/"
 }
 mkdir -p "$prefix/lib"
 build intl intl
@@ -55,7 +55,7 @@ build cairo configure_build "$src/cairo-1.16.0" --enable-shared --disable-static
 build cairo-install make -C "$work/cairo/src" -j "$jobs" install
 
 fetch harfbuzz 6.0.0+dfsg-3 harfbuzz-6.0.0+dfsg
-build harfbuzz meson_build "$src/harfbuzz-6.0.0+dfsg" "$work/harfbuzz" -Dglib=enabled -Dgobject=disabled \
+build harfbuzz meson_build "$src/harfbuzz-6.0.0+dfsg" "$work/harfbuzz" -Dglib=disabled -Dgobject=disabled \
   -Dcairo=disabled -Dchafa=disabled -Dicu=disabled -Dfreetype=enabled -Dtests=disabled \
   -Dintrospection=disabled -Ddocs=disabled -Dutilities=disabled
 
@@ -86,12 +86,11 @@ build brotli cmake_build "$src/brotli-1.0.9" "$work/brotli" -DBROTLI_DISABLE_TES
 # into a static library.
 sqlite() {
   (cd "$work/sqlite" && nice -n 15 "$src/sqlite3-3.40.1/configure" --disable-tcl --disable-readline >/dev/null &&
-    nice -n 15 make -j "$jobs" sqlite3.c)
-  nice -n 15 $host-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_ENABLE_FTS5 -c "$work/sqlite/sqlite3.c" \
-    -o "$work/sqlite/sqlite3.o"
-  $host-ar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o"
+    nice -n 15 make -j "$jobs" sqlite3.c) || return 1
+  nice -n 15 $host-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -c "$work/sqlite/sqlite3.c" -o "$work/sqlite/sqlite3.o" &&
+    $host-ar rcs "$prefix/lib/libsqlite3.a" "$work/sqlite/sqlite3.o" || return 1
   cp "$work/sqlite/sqlite3.h" "$work/sqlite/sqlite3ext.h" "$prefix/include/" 2>/dev/null ||
-    cp "$work/sqlite/sqlite3.h" "$src/sqlite3-3.40.1/src/sqlite3ext.h" "$prefix/include/"
+    cp "$work/sqlite/sqlite3.h" "$src/sqlite3-3.40.1/src/sqlite3ext.h" "$prefix/include/" || return 1
   mkdir -p "$prefix/lib/pkgconfig"
   printf 'prefix=%s\nName: SQLite\nDescription: SQL database engine\nVersion: 3.40.1\nLibs: -L${prefix}/lib -lsqlite3\nCflags: -I${prefix}/include\n' \
     "$prefix" > "$prefix/lib/pkgconfig/sqlite3.pc"

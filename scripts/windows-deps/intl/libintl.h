@@ -4,6 +4,13 @@
 #ifndef SKIDLARK_LIBINTL_H
 #define SKIDLARK_LIBINTL_H
 
+#include <locale.h>
+
+/* The C library of Windows has no message category; GLib asks for one. */
+#ifndef LC_MESSAGES
+#define LC_MESSAGES 1729
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
