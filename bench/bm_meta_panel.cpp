@@ -1,0 +1,57 @@
+// Opening the shop: building its view with every card, laying it out, painting the swatches and
+// the layer's pixels, as a click on "Shop" does. A click should answer within a frame or two.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "meta/model/day_key.h"
+#include "meta/panel/meta_panel.h"
+#include "meta/panel/panel_styles.h"
+#include "platform/app/clock.h"
+#include "platform/overlay/text_engine.h"
+#include "platform/store/memory_store.h"
+
+namespace {
+
+void loadFont(overlay::TextEngine& text) {
+  const auto dir =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
+  for (const char* name : {"fredoka-latin-600-normal.woff", "fredoka-latin-700-normal.woff"}) {
+    std::ifstream in(dir / name, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    text.addFont(bytes, "Fredoka");
+  }
+}
+
+void BM_PanelOpenShop(benchmark::State& state) {
+  overlay::TextEngine text;
+  loadFont(text);
+  overlay::Stylesheet sheet;
+  meta::addPanelStyles(sheet);
+  overlay::Overlay ui(text, sheet);
+  ui.setViewport(1280, 720, 1);
+  platform::ManualClock clock;
+  clock.setWallMs(*meta::localNoon("2027-01-20"));
+  platform::TaskQueue tasks(clock);
+  platform::MemoryStore kv;
+  overlay::Element& layer = ui.root().append(overlay::el("div", {.id = "meta"}));
+  meta::MetaPanel panel(meta::PanelDeps{.overlay = ui, .layer = layer, .tasks = tasks, .clock = clock, .store = &kv,
+                                        .reducedMotion = true});
+  meta::MetaInit init;
+  init.game = init.title = "skidlark";
+  init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
+  panel.init(std::move(init));
+  panel.shopTab = "season";  // the longest sub-view: 38 cards
+  double t = 0;
+  for (auto _ : state) {
+    panel.open("shop");
+    t += 0.016;
+    ui.update(t);
+    ui.paint();
+  }
+}
+BENCHMARK(BM_PanelOpenShop)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The player key in the shop: taking one, copying it, and the checks before adopting another.
+#include <cctype>
+
+#include "meta/model/identity.h"
+#include "panel_rig.h"
+
+namespace meta::testing {
+namespace {
+
+class Key : public PanelRig {
+ protected:
+  void openKey() {
+    panel->open("shop");
+    ASSERT_TRUE(click("My key"));
+  }
+  void type(const std::string& text) {
+    overlay::Element* field = panel->root->find("lm-keyin");
+    ASSERT_NE(field, nullptr);
+    ui->focus(field);
+    ui->textInput(text);
+  }
+};
+
+TEST_F(Key, TakingAKeyShowsTheCodeAndStartsASync) {
+  start();
+  openKey();
+  EXPECT_EQ(panel->root->find("lm-keytext"), nullptr);
+  ASSERT_TRUE(click("Get my lumora key"));
+  EXPECT_TRUE(hasKey(kv));
+  ASSERT_EQ(http.requests.size(), 1u);
+  EXPECT_NE(http.requests[0].url.find("/api/sync"), std::string::npos);
+  const overlay::Element* code = panel->root->find("lm-keytext");
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->text(), playerCode(playerId(kv)));
+  EXPECT_EQ(panel->shopTab, "key");
+}
+
+TEST_F(Key, CopyKeyUsesTheClipboardOrFallsBackToSelecting) {
+  start();
+  markKey(kv);
+  openKey();
+  ASSERT_TRUE(click("Copy key"));
+  ASSERT_EQ(clipboard.size(), 1u);
+  EXPECT_EQ(clipboard[0], playerCode(playerId(kv)));
+  EXPECT_EQ(panel->toasts().back(), "Key copied. Keep it somewhere safe.");
+  clipboardWorks = false;
+  ASSERT_TRUE(click("Copy key"));
+  EXPECT_EQ(panel->toasts().back(), "Key selected: copy it with your device.");
+  EXPECT_TRUE(panel->root->find("lm-keytext")->hasClass("selected"));
+}
+
+TEST_F(Key, OwnCodeIsRefusedWithoutSendingAnything) {
+  start();
+  markKey(kv);
+  const std::string id = playerId(kv);
+  openKey();
+  tasks.runUntilIdle();
+  const std::size_t sent = http.requests.size();
+  // Typed in lower case with spaces: still this device's key.
+  std::string typed = playerCode(id);
+  for (char& c : typed) c = c == '-' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  type(typed);
+  ASSERT_TRUE(click("Use my key"));
+  EXPECT_EQ(panel->toasts().back(), "That is already this device's key.");
+  EXPECT_EQ(http.requests.size(), sent);
+}
+
+TEST_F(Key, TheFieldTakesCapitalsUpToFortyAndEnterUsesTheKey) {
+  start();
+  openKey();
+  type("not a key at all, and much longer than forty characters");
+  ui->update(0);
+  const overlay::Element* shown = ui->root().find("lm-keyin")->findByClass("field-text");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "NOT A KEY AT ALL, AND MUCH LONGER THAN F");
+  EXPECT_EQ(panel->toasts().size(), 0u);
+  EXPECT_TRUE(panel->key("Enter", true));
+  EXPECT_EQ(panel->toasts().back(), "That does not look like a lumora key. It starts with LUM-.");
+  EXPECT_TRUE(panel->key("a", true)) << "keys typed into the field never reach the game";
+}
+
+TEST_F(Key, AnOtherKeyWithTheServerDownSaysSoAndKeepsThePlayer) {
+  start();
+  openKey();
+  type("LUM-ABCDE-FGHJK-MNPQR-STVWX");
+  ASSERT_TRUE(click("Use my key"));
+  EXPECT_EQ(panel->toasts().front(), "Checking your key…");
+  EXPECT_EQ(panel->toasts().back(), "No connection right now. Try again in a moment.");
+  EXPECT_FALSE(hasKey(kv));
+  EXPECT_FALSE(kv.get("lumora.player").has_value() && *kv.get("lumora.player") == "lk_abcdefghjkmnpqrstvwx");
+}
+
+}  // namespace
+}  // namespace meta::testing
