@@ -1,31 +1,29 @@
 #include "host/player_input.h"
 
-#include "race/game.h"
-
 namespace host {
 
-PlayerInput::PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks, PhaseFn phase,
-                         std::function<void()> pauseRace)
-    : menus_(screens, clicks), phase_(std::move(phase)), pauseRace_(std::move(pauseRace)) {}
+PlayerInput::PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks) : menus_(screens, clicks) {}
 
-bool PlayerInput::key(const std::string& name, bool down) { return menus_.key(name, down, phase_()); }
+bool PlayerInput::key(const std::string& name, bool down) { return menus_.key(name, down); }
 
 void PlayerInput::pad(const platform::PadEvent& e, const KeyFn& sendKey) {
   switch (e.kind) {
     case platform::PadEvent::Kind::Added: break;
     case platform::PadEvent::Kind::Removed:
       for (const ui::PadKeys::Key& k : pads_.releaseAll()) sendKey(k.name, k.down);
-      pauseRace_();  // does nothing outside a race
+      if (menus_.racing()) {  // Escape pauses a race, as the pad's Start would have
+        sendKey("Escape", true);
+        sendKey("Escape", false);
+      }
       break;
     case platform::PadEvent::Kind::Control:
-      for (const ui::PadKeys::Key& k : pads_.control(e.control, e.down, menus_.active(phase_())))
-        sendKey(k.name, k.down);
+      for (const ui::PadKeys::Key& k : pads_.control(e.control, e.down, menus_.active())) sendKey(k.name, k.down);
       break;
   }
 }
 
 std::string PlayerInput::describeFocus() {
-  menus_.active(phase_());
+  menus_.active();
   overlay::Element* e = menus_.ring().focused();
   if (!e) return "focus none";
   std::string out = "focus";

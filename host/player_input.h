@@ -15,12 +15,9 @@ namespace host {
 
 class PlayerInput {
  public:
-  using PhaseFn = std::function<race::Phase()>;
   using KeyFn = std::function<void(const std::string& name, bool down)>;
 
-  // `phase` reads the game's phase; `pauseRace` pauses a race under way (and nothing else).
-  PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks, PhaseFn phase,
-              std::function<void()> pauseRace);
+  PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks);
 
   // A key from the keyboard (or a pad); true when the menus took it.
   bool key(const std::string& name, bool down);
@@ -35,8 +32,6 @@ class PlayerInput {
  private:
   ui::MenuKeys menus_;
   ui::PadKeys pads_;
-  PhaseFn phase_;
-  std::function<void()> pauseRace_;
 };
 
 }  // namespace host

@@ -1,8 +1,9 @@
-// The menus without a mouse: while a card with buttons is up (in the menu, the pause card, the
-// results), Tab and Shift+Tab and the arrow keys move a visible focus ring over its buttons,
-// Enter (or Space) presses the focused one, and Escape goes back by the card's own "menu"
-// action. In the pause card Escape stays the game's: it resumes the race. A gamepad reaches the
-// same keys through PadKeys.
+// The menus without a mouse: while a card with buttons is up (the menus, the pause card, the
+// results; never during the countdown or the race, when the screens are hidden), Tab and
+// Shift+Tab and the arrow keys move a visible focus ring over its buttons, Enter (or Space)
+// presses the focused one, and Escape goes back by the card's own "menu" action. On the pause
+// card Escape stays the game's: it resumes the race. A gamepad reaches the same keys through
+// PadKeys.
 #pragma once
 
 #include <string>
@@ -13,10 +14,6 @@ namespace overlay {
 class ClickDispatcher;
 class Stylesheet;
 }  // namespace overlay
-
-namespace race {
-enum class Phase;
-}
 
 namespace ui {
 
@@ -29,9 +26,11 @@ class MenuKeys {
   static void addStyles(overlay::Stylesheet& sheet) { overlay::FocusRing::addStyles(sheet); }
 
   // A key pressed or released. True when the menus took it (the game must not see it then).
-  bool key(const std::string& name, bool down, race::Phase phase);
+  bool key(const std::string& name, bool down);
   // A card with buttons is up and takes the keys.
-  bool active(race::Phase phase);
+  bool active();
+  // The screens are hidden: a countdown or a race is running.
+  bool racing() const;
   // The mouse or a finger was used: the ring hides until the next key.
   void pointerUsed() { ring_.hide(); }
 
