@@ -21,4 +21,10 @@ void runUpdateCheck(UpdateService& host, const UpdateCheckArgs& args, const Upda
   });
 }
 
+UpdateCheckHook updateCheckHook(UpdateService& host, UpdateCheckArgs args) {
+  return [&host, args = std::move(args)](auto notice, auto toast, auto done) {
+    runUpdateCheck(host, args, UpdateNotify{std::move(notice), std::move(toast)}, std::move(done));
+  };
+}
+
 }  // namespace meta

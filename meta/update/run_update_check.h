@@ -37,4 +37,11 @@ std::string updateNoticeText(std::string_view title, std::string_view version);
 void runUpdateCheck(UpdateService& host, const UpdateCheckArgs& args, const UpdateNotify& notify,
                     std::function<void(std::string status)> done);
 
+// The check bound to a host and the game's arguments, in the shape the meta panel starts it with:
+// (notice, toast, done).
+using UpdateCheckHook = std::function<void(std::function<void(const std::string&)> notice,
+                                           std::function<void(const std::string&)> toast,
+                                           std::function<void(std::string status)> done)>;
+UpdateCheckHook updateCheckHook(UpdateService& host, UpdateCheckArgs args);
+
 }  // namespace meta

@@ -4,15 +4,10 @@
 // answers come from a served table delivered through the task queue, as the real client does.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <map>
-#include <thread>
 
 #include "host/updater/updater.h"
-#include "meta/update/run_update_check.h"
-#include "recording_launcher.h"
-#include "signing_fixture.h"
+#include "update_run.h"
 
 namespace host {
 namespace {
@@ -43,16 +38,6 @@ class ServedHttpClient final : public platform::HttpClient {
   platform::TaskQueue& tasks_;
 };
 
-// Forwards to a launcher the test keeps, since the updater owns its own.
-class SharedLauncher final : public InstallerLauncher {
- public:
-  explicit SharedLauncher(updater_test::RecordingLauncher& target) : target_(target) {}
-  std::string open(const InstallerCommand& command) override { return target_.open(command); }
-
- private:
-  updater_test::RecordingLauncher& target_;
-};
-
 platform::HttpResponse answer(int status, std::string body, std::vector<std::pair<std::string, std::string>> headers = {}) {
   platform::HttpResponse r;
   r.status = status;
@@ -69,52 +54,27 @@ std::string manifest(const std::string& version, const std::string& signature) {
 class UpdateFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("TMPDIR")) oldTmp_ = old;
-    setenv("TMPDIR", temp.path().c_str(), 1);
     settings.endpoints = {kEndpoint};
     settings.publicKey = updater_test::testPublicKey();
     settings.currentVersion = "0.1.1";
   }
-  void TearDown() override {
-    if (oldTmp_)
-      setenv("TMPDIR", oldTmp_->c_str(), 1);
-    else
-      unsetenv("TMPDIR");
-  }
 
-  // Runs the game's check to its end and returns the status it reports.
-  std::string run() {
-    Updater updater(tasks, http, settings, std::make_unique<SharedLauncher>(launcher), [this] { ++ended; });
-    updater.setProgressListener([this](const DownloadEvent& e) { events.push_back(e); });
-    std::optional<std::string> status;
-    meta::UpdateNotify notify{[this](const std::string& text) { notices.push_back(text); }, nullptr};
-    meta::runUpdateCheck(updater, {"skidlark", "skidlark", "0.1.1", "https://updates.test"}, notify,
-                         [&](std::string s) { status = std::move(s); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!status && std::chrono::steady_clock::now() < deadline) {
-      if (tasks.runPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return status.value_or("(no status)");
-  }
+  std::string run() { return r.run(http, settings); }
 
   void serve(const std::string& version, const std::string& package, const std::string& signature) {
     http.served[kEndpoint] = answer(200, manifest(version, signature));
-    http.served[kPackageUrl] =
-        answer(200, package, {{"content-length", std::to_string(package.size())}, {"content-type", "application/octet-stream"}});
+    http.served[kPackageUrl] = answer(
+        200, package, {{"content-length", std::to_string(package.size())}, {"content-type", "application/octet-stream"}});
   }
 
-  updater_test::ScratchFolder temp;
-  platform::ManualClock clock;
-  platform::TaskQueue tasks{clock};
-  ServedHttpClient http{tasks};
+  updater_test::UpdateRun r;
+  ServedHttpClient http{r.tasks};
   UpdaterSettings settings;
-  updater_test::RecordingLauncher launcher;
-  int ended = 0;
-  std::vector<std::string> notices;
-  std::vector<DownloadEvent> events;
-
- private:
-  std::optional<std::string> oldTmp_;
+  updater_test::RecordingLauncher& launcher = r.launcher;
+  const updater_test::ScratchFolder& temp = r.temp;
+  std::vector<std::string>& notices = r.notices;
+  std::vector<DownloadEvent>& events = r.events;
+  int& ended = r.ended;
 };
 
 const std::string kPackage = "MZ" + std::string(20'000, '\x01') + "installer";
