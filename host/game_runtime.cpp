@@ -7,9 +7,19 @@
 
 #include "gltf_model_source.h"
 #include "host/frame_timings.h"
+#include "host/meta_bridge.h"
+#include "host/open_address.h"
+#include "host/server_settings.h"
 #include "host/screenshot.h"
 #include "host/content_table.h"
+#include "meta/panel/meta_panel.h"
+#include "meta/panel/panel_console.h"
+#include "meta/panel/panel_styles.h"
+#include "platform/app/clipboard.h"
+#include "platform/app/system_queries.h"
 #include "platform/audio/sdl_audio_output.h"
+#include "platform/gfx/sprite_batch.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gltf/load_worker.h"
 #include "platform/gltf/model_cache.h"
@@ -46,6 +56,13 @@ constexpr const char* kModelNames[] = {
     "lightPostLarge", "billboard",        "pitsGarage",       "pylon",
 };
 
+platform::CurlHttpClientOptions httpOptions() {
+  platform::CurlHttpClientOptions o;
+  if constexpr (kTestHooks) o.extraCaFile = std::string(kTestCaFile);
+  o.userAgent = "skidlark";
+  return o;
+}
+
 gfx::RendererSettings rendererSettings(const world::RenderSettings& r) {
   gfx::RendererSettings s;
   s.antialias = r.antialias;
@@ -73,7 +90,9 @@ struct GameRuntime::Parts {
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
         sound(synth),
-        store(store) {}
+        store(store),
+        http(app.tasks(), httpOptions()),
+        opener(app.tasks(), AddressOpener::systemLauncher()) {}
 
   platform::App& app;
   platform::ContentSource content;
@@ -88,14 +107,23 @@ struct GameRuntime::Parts {
   ui::sound::SoundSynth synth;
   ui::sound::SynthGameSound sound;
   platform::KeyValueStore& store;
+  platform::CurlHttpClient http;
+  AddressOpener opener;
+  platform::SdlClipboard clipboard;
   overlay::TextEngine text;
   overlay::Stylesheet sheet;
   std::unique_ptr<overlay::Overlay> overlay;
   std::unique_ptr<ui::Presentation> presentation;
+  std::unique_ptr<meta::MetaPanel> panel;
+  std::unique_ptr<MetaBridge> bridge;
+  std::unique_ptr<meta::PanelConsole> metaConsole;
   std::unique_ptr<race::Game> game;
   std::unique_ptr<race::DebugConsole> console;
   overlay::GlCompositor compositor;
   bool compositorReady = false;
+  gfx::SpriteBatch particles;  // the meta layer's seasonal effect, between the 3D view and the interface
+  bool particlesReady = false;
+  float pointerX = 0, pointerY = 0;  // where the mouse is: the wheel scrolls what lies under it
   FrameTimings timings;
   double lastFrameMs = -1.0;
   // Debug views: a camera pinned in place (circuit views for tests and probes) and the
@@ -116,13 +144,37 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   for (const char* file : kFontFiles)
     if (auto bytes = p.content(file)) p.text.addFont(*bytes, "Fredoka");
   ui::Presentation::addStyles(p.sheet);
+  meta::addPanelStyles(p.sheet);
   p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
   p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
   p.presentation = std::make_unique<ui::Presentation>(
       ui::PresentationDeps{*p.overlay, app.tasks(), p.content, &store, app.coarsePointer(), &app.clock()});
 
+  // The meta panel: in the layer above the screens, on the store, HTTPS, the clipboard and the
+  // system browser, its swatches painted at the display's pixel ratio.
+  p.panel = std::make_unique<meta::MetaPanel>(meta::PanelDeps{
+      .overlay = *p.overlay,
+      .layer = p.presentation->metaLayer(),
+      .tasks = app.tasks(),
+      .clock = app.clock(),
+      .store = &store,
+      .http = &p.http,
+      .serverBase = gameServerAddress(),
+      .sharePage = std::string(kSharePage),
+      .makerSite = std::string(kMakerSite),
+      .copyText = [&p](const std::string& text) { return p.clipboard.setText(text); },
+      .openLink = [&p](const std::string& url) { p.opener.open(url, [](const std::string&) {}); },
+      .devicePixelRatio = app.displayScale(),
+      .reducedMotion = platform::systemReducedMotion(),
+      .updateCheck = {}});
+  p.bridge = std::make_unique<MetaBridge>(*p.panel, store, &p.http, app.clock(), gameServerAddress());
+  p.metaConsole = std::make_unique<meta::PanelConsole>(*p.panel);
+  p.presentation->setMetaLinks(p.bridge.get());
+
   race::GameHooks hooks = p.presentation->hooks();
   hooks.sound = &p.sound;
+  hooks.meta = p.bridge.get();
+  hooks.ping = p.bridge.get();
   race::GameDeps deps{app.tasks(),
                       app.clock(),
                       p.stage,
@@ -137,19 +189,28 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
   p.compositorReady = p.compositor.init();
+  p.particlesReady = p.particles.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
   // chain of copies then finds each model ready instead of waiting a frame for each one.
   for (const char* name : kModelNames) p.cache.copy(name, [](gfx::NodePtr) {});
   p.game->start(app.width(), app.height());
 }
 
-GameRuntime::~GameRuntime() = default;
+// The window is closing: the view counts as hidden (a player with a key syncs what changed), then
+// the HTTP client cancels what is left and gives keepalive requests a short while to finish.
+GameRuntime::~GameRuntime() {
+  if (!parts_) return;
+  if (parts_->panel) parts_->panel->viewVisible(false);
+  parts_->http.shutdown();
+}
 
 bool GameRuntime::ok() const { return parts_->error.empty(); }
 std::string GameRuntime::error() const { return parts_->error; }
 
 void GameRuntime::key(const std::string& name, bool down, bool repeat) {
   Parts& p = *parts_;
+  // The open meta panel and its key field take keys before the game.
+  if (p.panel->key(name, down)) return;
   if (down && p.overlay->focused()) {
     // A focused text field takes the editing keys; everything else still reaches the game.
     static const std::pair<const char*, overlay::EditKey> kEdit[] = {
@@ -172,6 +233,8 @@ void GameRuntime::text(const std::string& utf8) {
 
 void GameRuntime::pointer(const platform::PointerEvent& e) {
   ui::Presentation& pres = *parts_->presentation;
+  parts_->pointerX = e.x;
+  parts_->pointerY = e.y;
   const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
   if (!e.touch && e.button != 0 && e.phase != platform::PointerPhase::Move) return;
   switch (e.phase) {
@@ -181,6 +244,11 @@ void GameRuntime::pointer(const platform::PointerEvent& e) {
     case platform::PointerPhase::Cancel: pres.pointerCancel(id); break;
     case platform::PointerPhase::Leave: pres.pointerCancel(id); break;
   }
+}
+
+void GameRuntime::wheel(float, float dy) {
+  constexpr float kLinePx = 48;  // one notch of the wheel
+  parts_->overlay->wheel(parts_->pointerX, parts_->pointerY, -dy * kLinePx);
 }
 
 void GameRuntime::resize(int width, int height, int drawableWidth, int drawableHeight) {
@@ -195,6 +263,7 @@ void GameRuntime::resize(int width, int height, int drawableWidth, int drawableH
 
 void GameRuntime::visibility(bool visible) {
   if (!visible) parts_->presentation->releaseAll();
+  parts_->panel->viewVisible(visible);
   parts_->game->onVisibility(visible);
 }
 
@@ -211,6 +280,8 @@ void GameRuntime::frame(double nowMs) {
   }
   p.renderer.render(p.world.scene, p.world.camera);
   const double uiStart = p.app.clock().monotonicMs();
+  p.panel->frame(nowMs);
+  if (p.particlesReady && p.panel->fx) p.particles.draw(p.panel->fx->layer(), p.drawableWidth, p.drawableHeight);
   if (p.drawInterface) {
     p.overlay->update(nowMs / 1000.0);
     p.overlay->paint();
@@ -257,6 +328,7 @@ std::string GameRuntime::console(const std::string& line) {
     p.pinnedCamera = std::make_pair(eye, look);
     return "ok";
   }
+  if (auto answer = p.metaConsole->execute(line)) return *answer;
   if (line.rfind("shot ", 0) == 0) {
     const std::string file = line.substr(5);
     return saveFramebufferPng(file, p.drawableWidth, p.drawableHeight) ? "ok" : "error cannot write " + file;

@@ -28,6 +28,8 @@ class GameRuntime {
   void key(const std::string& name, bool down, bool repeat);
   void text(const std::string& utf8);
   void pointer(const platform::PointerEvent& e);
+  // The mouse wheel scrolls what lies under the pointer (the meta panel).
+  void wheel(float dx, float dy);
   void resize(int width, int height, int drawableWidth, int drawableHeight);
   void visibility(bool visible);
   void frame(double nowMs);

@@ -24,6 +24,7 @@ class Shell final : public platform::AppHandler {
   explicit Shell(GameRuntime& runtime) : runtime_(runtime) {}
   void onKey(const std::string& name, bool down, bool repeat) override { runtime_.key(name, down, repeat); }
   void onText(const std::string& utf8) override { runtime_.text(utf8); }
+  void onWheel(float dx, float dy) override { runtime_.wheel(dx, dy); }
   void onPointer(const platform::PointerEvent& e) override { runtime_.pointer(e); }
   void onResize(int w, int h, int dw, int dh) override { runtime_.resize(w, h, dw, dh); }
   void onVisibility(bool visible) override { runtime_.visibility(visible); }
