@@ -113,20 +113,23 @@ GameServerProcess::~GameServerProcess() {
 
 std::string GameServerProcess::baseUrl() const { return "https://127.0.0.1:" + std::to_string(port_); }
 
-void GameServerProcess::stop() {
-  if (pid_ <= 0) return;
+bool GameServerProcess::stop() {
+  if (pid_ <= 0) return false;
   kill(pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopTimeoutMs);
   int status = 0;
+  bool clean = true;
   while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (std::chrono::steady_clock::now() >= deadline) {
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
+      clean = false;
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   pid_ = -1;
+  return clean && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace testsupport

@@ -37,8 +37,9 @@ class GameServerProcess {
   // https://127.0.0.1:<port>, no trailing slash.
   std::string baseUrl() const;
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
-  // Stops the server now; the data folder stays until destruction.
-  void stop();
+  // Stops the server now (the data folder stays until destruction). True when it ended cleanly
+  // with exit status 0 after SIGTERM, which in the sanitizer build also means no leak was found.
+  bool stop();
 
   // The test certificate authority and the server's certificate and key.
   static std::filesystem::path testCaFile();

@@ -239,6 +239,7 @@ TEST(ServerProgram, ServesAGivenPageFolderAndSurvivesARestart) {
     res = c.Post("/api/sync", body.dump(), "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(Json::parse(res->body)["gems"], 40) << "run " << run;
+    EXPECT_TRUE(server.stop()) << "the server should end cleanly on SIGTERM";
   }
   fs::remove_all(dir);
 }
