@@ -6,15 +6,18 @@
 #include <sstream>
 
 #include "gltf_model_source.h"
+#include "host/app_identity.h"
 #include "host/frame_timings.h"
 #include "host/meta_bridge.h"
 #include "host/open_address.h"
 #include "host/server_settings.h"
+#include "host/updater/updater.h"
 #include "host/screenshot.h"
 #include "host/content_table.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_console.h"
 #include "meta/panel/panel_styles.h"
+#include "meta/update/run_update_check.h"
 #include "platform/app/clipboard.h"
 #include "platform/app/system_queries.h"
 #include "platform/audio/sdl_audio_output.h"
@@ -110,6 +113,7 @@ struct GameRuntime::Parts {
   platform::CurlHttpClient http;
   AddressOpener opener;
   platform::SdlClipboard clipboard;
+  std::unique_ptr<Updater> updater;
   overlay::TextEngine text;
   overlay::Stylesheet sheet;
   std::unique_ptr<overlay::Overlay> overlay;
@@ -152,6 +156,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
 
   // The meta panel: in the layer above the screens, on the store, HTTPS, the clipboard and the
   // system browser, its swatches painted at the display's pixel ratio.
+  p.updater = Updater::makeDefault(app.tasks(), p.http);
   p.panel = std::make_unique<meta::MetaPanel>(meta::PanelDeps{
       .overlay = *p.overlay,
       .layer = p.presentation->metaLayer(),
@@ -166,7 +171,9 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
       .openLink = [&p](const std::string& url) { p.opener.open(url, [](const std::string&) {}); },
       .devicePixelRatio = app.displayScale(),
       .reducedMotion = platform::systemReducedMotion(),
-      .updateCheck = {}});
+      .updateCheck = meta::updateCheckHook(
+          *p.updater, {std::string(kProductName), std::string(kProductName), std::string(kVersionText),
+                       gameServerAddress()})});
   p.bridge = std::make_unique<MetaBridge>(*p.panel, store, &p.http, app.clock(), gameServerAddress());
   p.metaConsole = std::make_unique<meta::PanelConsole>(*p.panel);
   p.presentation->setMetaLinks(p.bridge.get());
