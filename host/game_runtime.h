@@ -30,6 +30,8 @@ class GameRuntime {
   void pointer(const platform::PointerEvent& e);
   // The mouse wheel scrolls what lies under the pointer (the meta panel).
   void wheel(float dx, float dy);
+  // A game controller's control or its plugging in or out.
+  void pad(const platform::PadEvent& e);
   void resize(int width, int height, int drawableWidth, int drawableHeight);
   void visibility(bool visible);
   void frame(double nowMs);

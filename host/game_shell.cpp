@@ -4,12 +4,14 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 #include "host/console_pump.h"
 #include "host/content_table.h"
 #include "host/data_folder.h"
 #include "host/game_runtime.h"
 #include "host/window_icon.h"
+#include "host/window_mode.h"
 #include "platform/app/app.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
@@ -21,8 +23,11 @@ namespace {
 // Routes the window's events to the running game and draws each frame.
 class Shell final : public platform::AppHandler {
  public:
-  explicit Shell(GameRuntime& runtime) : runtime_(runtime) {}
-  void onKey(const std::string& name, bool down, bool repeat) override { runtime_.key(name, down, repeat); }
+  Shell(GameRuntime& runtime, WindowMode& mode) : runtime_(runtime), mode_(mode) {}
+  void onKey(const std::string& name, bool down, bool repeat) override {
+    if (!mode_.key(name, down, repeat)) runtime_.key(name, down, repeat);
+  }
+  void onPad(const platform::PadEvent& e) override { runtime_.pad(e); }
   void onText(const std::string& utf8) override { runtime_.text(utf8); }
   void onWheel(float dx, float dy) override { runtime_.wheel(dx, dy); }
   void onPointer(const platform::PointerEvent& e) override { runtime_.pointer(e); }
@@ -32,7 +37,33 @@ class Shell final : public platform::AppHandler {
 
  private:
   GameRuntime& runtime_;
+  WindowMode& mode_;
 };
+
+// Debug console commands of the window itself: the fullscreen switch and a software pad that
+// tests plug in, press and unplug. Empty when the line is for the game.
+std::string windowCommand(const std::string& line, WindowMode& mode, platform::VirtualPad& pad) {
+  std::istringstream in(line);
+  std::string cmd, arg;
+  in >> cmd >> arg;
+  if (cmd == "fullscreen") {
+    if (arg == "toggle") mode.toggle();
+    return std::string("fullscreen ") + (mode.fullscreen() ? "on" : "off");
+  }
+  if (cmd != "pad") return {};
+  if (arg == "attach") return pad.attach() ? "pad attached" : "error: no virtual pad";
+  if (arg == "detach") {
+    pad.detach();
+    return "pad detached";
+  }
+  const std::string usage = "error: pad attach|detach|press <button>|release <button>|axis <leftx|lefty|lt|rt> <-1..1>";
+  std::string control;
+  float value = arg == "press" ? 1.0f : 0.0f;
+  const bool button = (arg == "press" || arg == "release") && static_cast<bool>(in >> control);
+  const bool axis = arg == "axis" && static_cast<bool>(in >> control >> value);
+  if (!button && !axis) return usage;
+  return pad.set(control, value) ? "ok" : "error: unknown control or no pad attached";
+}
 
 std::unique_ptr<platform::KeyValueStore> openStore() {
   if (auto folder = dataFolder()) return std::make_unique<platform::SqliteStore>(*folder / kStoreFileName);
@@ -73,12 +104,20 @@ std::string runGame(const HostConfig& config) {
   if (!app) return error.empty() ? "cannot open the window" : error;
 
   auto store = openStore();
+  WindowMode mode(*app, *store);
+  mode.restore();
   GameRuntime runtime(*app, *store, config);
   if (!runtime.ok()) return runtime.error();
+  platform::VirtualPad testPad;
   if (debugEnabled(*store))
-    startConsolePump(app->tasks(), [&runtime](const std::string& line) { return runtime.console(line); }, std::cin,
-                     std::cout);
-  Shell shell(runtime);
+    startConsolePump(
+        app->tasks(),
+        [&](const std::string& line) {
+          const std::string answer = windowCommand(line, mode, testPad);
+          return answer.empty() ? runtime.console(line) : answer;
+        },
+        std::cin, std::cout);
+  Shell shell(runtime, mode);
   app->run(shell);
   return {};
 }
