@@ -185,7 +185,7 @@ TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
   const Geometry g = x_.geometry(window);
-  const std::string kartAt = *game->command("meta kart");
+  const std::string kartAt = *game->command("kart screen");
   int kx = 0, ky = 0;
   ASSERT_TRUE(static_cast<bool>(std::istringstream(kartAt) >> kx >> ky)) << kartAt;
   ASSERT_TRUE(kx > 0 && ky > 0 && kx < g.width && ky < g.height) << kartAt;
