@@ -8,6 +8,7 @@
 #include "gltf_model_source.h"
 #include "host/app_identity.h"
 #include "host/frame_timings.h"
+#include "host/player_input.h"
 #include "host/meta_bridge.h"
 #include "host/open_address.h"
 #include "host/server_settings.h"
@@ -123,6 +124,7 @@ struct GameRuntime::Parts {
   std::unique_ptr<meta::PanelConsole> metaConsole;
   std::unique_ptr<race::Game> game;
   std::unique_ptr<race::DebugConsole> console;
+  std::unique_ptr<PlayerInput> input;
   overlay::GlCompositor compositor;
   bool compositorReady = false;
   gfx::SpriteBatch particles;  // the meta layer's seasonal effect, between the 3D view and the interface
@@ -148,6 +150,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   for (const char* file : kFontFiles)
     if (auto bytes = p.content(file)) p.text.addFont(*bytes, "Fredoka");
   ui::Presentation::addStyles(p.sheet);
+  ui::MenuKeys::addStyles(p.sheet);
   meta::addPanelStyles(p.sheet);
   p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
   p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
@@ -195,6 +198,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
+  p.input = std::make_unique<PlayerInput>(p.presentation->screens(), p.overlay->clicks());
   p.compositorReady = p.compositor.init();
   p.particlesReady = p.particles.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
@@ -228,6 +232,7 @@ void GameRuntime::key(const std::string& name, bool down, bool repeat) {
     for (const auto& [n, k] : kEdit)
       if (name == n && p.overlay->editKey(k)) return;
   }
+  if (p.input->key(name, down)) return;
   if (down)
     p.game->keyDown(name, repeat);
   else
@@ -244,6 +249,7 @@ void GameRuntime::pointer(const platform::PointerEvent& e) {
   parts_->pointerY = e.y;
   const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
   if (!e.touch && e.button != 0 && e.phase != platform::PointerPhase::Move) return;
+  if (e.phase == platform::PointerPhase::Down) parts_->input->pointerUsed();
   switch (e.phase) {
     case platform::PointerPhase::Down: pres.pointerDown(id, e.x, e.y); break;
     case platform::PointerPhase::Up: pres.pointerUp(id, e.x, e.y); break;
@@ -264,8 +270,17 @@ void GameRuntime::resize(int width, int height, int drawableWidth, int drawableH
   p.drawableHeight = drawableHeight;
   p.renderer.setSize(width, height);
   p.renderer.setDrawableSize(drawableWidth, drawableHeight);
-  p.overlay->setViewport(static_cast<float>(width), static_cast<float>(height), p.app.displayScale());
+  // A window larger than its display gets pictures no larger than the display, scaled up.
+  gfx::PixelLimit display;
+  p.app.displayPixels(display.width, display.height);
+  p.renderer.setSizeLimit(display);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  p.overlay->setViewport(w, h, gfx::fitScale(w, h, p.app.displayScale(), display));
   p.game->resize(width, height);
+}
+
+void GameRuntime::pad(const platform::PadEvent& e) {
+  parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); });
 }
 
 void GameRuntime::visibility(bool visible) {
@@ -310,6 +325,7 @@ std::string GameRuntime::console(const std::string& line) {
                   p.renderer.stats().drawCalls);
     return std::string(buf) + " renderer " + p.renderer.rendererName();
   }
+  if (line == "focus") return p.input->describeFocus();
   if (line == "perf reset") {
     p.timings.reset();
     return "ok";
