@@ -35,6 +35,10 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(SKIDLARK_HEADER_ONLY_DIRS "${SKIDLARK_WINDOWS_PREFIX}/include-header-only/stb;${SKIDLARK_WINDOWS_PREFIX}/include-header-only"
     CACHE STRING "Header-only library folders")
 
+# Windows 10 and later: the system calls for touch screens and reduced motion are declared.
+set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00")
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00")
+
 # The C and C++ runtimes go into the executables, so only the libraries' own DLLs ship beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
 

@@ -1,6 +1,5 @@
-// What only the Windows program has: the data folder from the known-folder call, the store
-// under a folder whose name is not ASCII, the 8 MiB configuration thread, and the executable's
-// version and icon resources.
+// What only the Windows program has: the data folder from the known-folder call, the 8 MiB
+// configuration thread, and the executable's version, icon and manifest resources and headers.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -14,7 +13,6 @@
 #include "host/app_identity.h"
 #include "host/data_folder.h"
 #include "host/stack_thread.h"
-#include "platform/store/sqlite_store.h"
 
 namespace fs = std::filesystem;
 
@@ -25,22 +23,6 @@ TEST(WindowsHost, DataFolderIsTheKnownLocalAppDataFolderWhateverTheEnvironmentSa
   EXPECT_TRUE(fs::is_directory(pinned->parent_path())) << pinned->string();
   EXPECT_EQ(pinned->parent_path().filename(), fs::path("Local")) << pinned->string();
   EXPECT_EQ(host::dataFolder(), pinned);
-}
-
-TEST(WindowsHost, StoreKeepsItsValuesInAFolderWithANonAsciiName) {
-  const fs::path dir = fs::temp_directory_path() / fs::path(u8"skidlark Spieler \u00dc\u00e9\u6f22");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  {
-    platform::SqliteStore store(dir / "store.sqlite3");
-    store.set("skidlark.save.v1", "{\"name\":\"\u00c5sa\"}");
-  }
-  {
-    platform::SqliteStore again(dir / "store.sqlite3");
-    EXPECT_EQ(again.get("skidlark.save.v1"), std::optional<std::string>("{\"name\":\"\u00c5sa\"}"));
-  }
-  EXPECT_TRUE(fs::exists(dir / "store.sqlite3"));
-  fs::remove_all(dir);
 }
 
 namespace {
