@@ -80,6 +80,8 @@ std::string DebugConsole::execute(const std::string& line) {
     }
     const std::optional<Mode> mode = w.size() > 2 ? modeFromName(w[2]) : Mode::race;
     if (!mode) return "error: mode must be race, trial or gp";
+    // Until the boot task has shown the menu, a start would be dropped when the menu comes up.
+    if (game_.karts().empty()) return "error: still starting; send start once the menu shows";
     dbg->startRace(track, *mode);
     return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode);
   }
@@ -90,7 +92,8 @@ std::string DebugConsole::execute(const std::string& line) {
   }
   if (cmd == "sim") {
     double seconds = 0;
-    if (w.size() < 2 || !parseNumber(w[1], seconds) || seconds < 0 || seconds > 3600) {
+    // Written so that NaN fails the range check too.
+    if (w.size() < 2 || !parseNumber(w[1], seconds) || !(seconds >= 0 && seconds <= 3600)) {
       return "error: sim takes seconds from 0 to 3600";
     }
     dbg->sim(seconds);

@@ -53,13 +53,25 @@ TEST(DebugConsole, KeysItemsAndPause) {
 TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   GameRig rig;
   DebugConsole console(*rig.game);
-  for (const char* line : {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "auto maybe",
+  for (const char* line : {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "sim nan", "sim inf", "auto maybe",
                            "override steer=2", "override speed=1", "laps 0", "kart 9", "give cake",
                            "skip", "teleport"}) {
     EXPECT_EQ(console.execute(line).rfind("error:", 0), 0u) << line;
   }
   EXPECT_EQ(rig.game->phase, Phase::menu);
   EXPECT_EQ(console.execute("   "), "");
+
+  // A start sent while the game is still booting is refused, not dropped behind a "starting".
+  ViewObjects view;
+  view.camera = &rig.cameraNode;
+  view.render = &rig.render;
+  Game booting(GameDeps{rig.tasks, rig.clock, rig.stage, rig.models, &rig.store, rig.scene.root.get(), view, {},
+                        &rig.random, false});
+  booting.start(1100, 800);
+  DebugConsole early(booting);
+  EXPECT_EQ(early.execute("start 0").rfind("error:", 0), 0u);
+  rig.settle();
+  EXPECT_EQ(early.execute("start 0"), "starting track 0 in mode race");
 
   GameRig off(false);
   EXPECT_EQ(DebugConsole(*off.game).execute("start"), "error: the debug hook is off");
