@@ -1,8 +1,10 @@
 // Day keys on the local calendar through the C library's localtime and mktime, which know the
-// zone's daylight-saving rules.
+// zone's daylight-saving rules. Counting and stepping days needs no zone at all: the rounded
+// difference of two local midnights is the difference of their calendar day numbers, because a
+// daylight-saving shift is far less than half a day, so those are done with plain calendar
+// arithmetic, which is also much cheaper than mktime.
 #include "meta/model/day_key.h"
 
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -57,6 +59,36 @@ std::optional<Ymd> splitKey(std::string_view key) {
   return Ymd{parts[0], parts[1], parts[2]};
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm); the day may run
+// past the month's end and the month past the year's, as mktime allows.
+std::int64_t dayNumber(Ymd day) {
+  std::int64_t y = day.y + (day.m - 1) / 12;
+  std::int64_t m = (day.m - 1) % 12 + 1;
+  if (m < 1) m += 12, y -= 1;
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const std::int64_t yoe = y - era * 400;
+  const std::int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + (day.d - 1);
+}
+
+std::string fromDayNumber(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t y = yoe + era * 400 + (m <= 2);
+  char text[64];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(y),
+                static_cast<long long>(m), static_cast<long long>(d));
+  return text;
+}
+
 // Local time of a calendar day at `hour`, letting out-of-range days and months roll over.
 std::optional<std::tm> localDay(const Ymd& day, int hour, std::time_t& out) {
   std::tm tm{};
@@ -99,20 +131,16 @@ std::optional<std::int64_t> localNoon(std::string_view key) {
 }
 
 std::optional<int> dayCount(std::string_view a, std::string_view b) {
-  const auto from = parseDay(a);
-  const auto to = parseDay(b);
+  const auto from = splitKey(a);
+  const auto to = splitKey(b);
   if (!from || !to) return std::nullopt;
-  // Rounding absorbs the hour a daylight-saving change adds or takes away.
-  return static_cast<int>(std::llround(static_cast<double>(*to - *from) / kDayMs)) + 1;
+  return static_cast<int>(dayNumber(*to) - dayNumber(*from)) + 1;
 }
 
 std::string addDays(std::string_view key, int n) {
   auto day = splitKey(key);
   if (!day) return {};
-  day->d += n;
-  std::time_t t = 0;
-  const auto tm = localDay(*day, 12, t);  // noon: never skipped or doubled by a DST change
-  return tm ? format(*tm) : std::string{};
+  return fromDayNumber(dayNumber(*day) + n);
 }
 
 }  // namespace meta

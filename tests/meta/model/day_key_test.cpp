@@ -2,6 +2,8 @@
 // days across daylight-saving changes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "meta/model/day_key.h"
 #include "model_fixtures.h"
 
@@ -66,12 +68,28 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"UTC", "2027-01-03", "2027-01-03", 1},
         CountCase{"UTC", "2027-01-03", "2027-01-01", -1}));
 
+// Counting calendar days is the rounded difference of the two local midnights, in every zone.
+TEST(DayKey, CountEqualsRoundedMidnightDifference) {
+  for (const char* name : {"Europe/Berlin", "America/Santiago", "Australia/Lord_Howe", "Asia/Tehran"}) {
+    TimeZone zone(name);
+    const std::string start = "2026-12-20";
+    for (int n = 0; n < 800; n += 3) {
+      const std::string end = addDays(start, n);
+      const double ms = static_cast<double>(*parseDay(end) - *parseDay(start));
+      EXPECT_EQ(dayCount(start, end), static_cast<int>(std::llround(ms / kDayMs)) + 1) << name << " " << end;
+      EXPECT_EQ(dayKey(*parseDay(end)), end) << name;
+    }
+  }
+}
+
 TEST(DayKey, AddDaysKeepsCalendarDaysOverAChange) {
   TimeZone zone("Europe/Berlin");
   EXPECT_EQ(addDays("2027-03-27", 1), "2027-03-28");
   EXPECT_EQ(addDays("2027-03-28", 1), "2027-03-29");
   EXPECT_EQ(addDays("2027-12-31", 1), "2028-01-01");
   EXPECT_EQ(addDays("2028-02-28", 1), "2028-02-29");
+  EXPECT_EQ(addDays("2027-03-01", -1), "2027-02-28");
+  EXPECT_EQ(addDays("2027-02-29", 0), "2027-03-01");  // rolled over like parseDay
   EXPECT_EQ(addDays("bad", 1), "");
 }
 
