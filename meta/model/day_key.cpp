@@ -24,20 +24,16 @@ std::string format(const std::tm& tm) {
   return text;
 }
 
-bool localTm(std::time_t t, std::tm& out) {
+// The date of a wall-clock time on the local calendar or in UTC, as YYYY-MM-DD.
+std::string dateOf(std::int64_t wallMs, bool local) {
+  const std::time_t t = toTime(wallMs);
+  std::tm tm{};
 #ifdef _WIN32
-  return localtime_s(&out, &t) == 0;
+  const bool ok = (local ? localtime_s(&tm, &t) : gmtime_s(&tm, &t)) == 0;
 #else
-  return localtime_r(&t, &out) != nullptr;
+  const bool ok = (local ? localtime_r(&t, &tm) : gmtime_r(&t, &tm)) != nullptr;
 #endif
-}
-
-bool utcTm(std::time_t t, std::tm& out) {
-#ifdef _WIN32
-  return gmtime_s(&out, &t) == 0;
-#else
-  return gmtime_r(&t, &out) != nullptr;
-#endif
+  return ok ? format(tm) : std::string{};
 }
 
 struct Ymd {
@@ -104,17 +100,9 @@ std::optional<std::tm> localDay(const Ymd& day, int hour, std::time_t& out) {
 
 }  // namespace
 
-std::string dayKey(std::int64_t wallMs) {
-  std::tm tm{};
-  if (!localTm(toTime(wallMs), tm)) return {};
-  return format(tm);
-}
+std::string dayKey(std::int64_t wallMs) { return dateOf(wallMs, true); }
 
-std::string utcDayKey(std::int64_t wallMs) {
-  std::tm tm{};
-  if (!utcTm(toTime(wallMs), tm)) return {};
-  return format(tm);
-}
+std::string utcDayKey(std::int64_t wallMs) { return dateOf(wallMs, false); }
 
 std::optional<std::int64_t> parseDay(std::string_view key) {
   const auto day = splitKey(key);
