@@ -3,9 +3,6 @@
 // archives refused before anything stays behind.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "host/updater/package_installer.h"
 #include "host/updater/package_kind.h"
 #include "recording_launcher.h"
@@ -16,16 +13,10 @@ namespace host {
 namespace {
 
 using updater_test::makeZip;
+using updater_test::readFile;
 
 std::span<const std::uint8_t> bytesOf(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 const std::string kMsiMark("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);

@@ -30,13 +30,6 @@ void run(const std::vector<std::string>& argv) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + argv[0]);
 }
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Taken before any test points TMPDIR elsewhere, so scratch files never land in a watched folder.
 const std::filesystem::path kScratchBase = std::filesystem::temp_directory_path();
 
@@ -78,6 +71,13 @@ std::string minisignSignature(const std::string& bytes, const SignOptions& optio
 std::string generateKeyPair(const std::filesystem::path& dir) {
   run({SKIDLARK_MINISIGN, "-G", "-W", "-p", (dir / "test.pub").string(), "-s", (dir / "test.key").string()});
   return base64(readFile(dir / "test.pub"));
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string testPublicKey() { return SKIDLARK_UPDATER_TEST_PUBLIC_KEY; }

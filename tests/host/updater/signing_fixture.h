@@ -57,6 +57,7 @@ std::string generateKeyPair(const std::filesystem::path& dir);
 std::string testPublicKey();
 
 std::string base64(const std::string& bytes);
+std::string readFile(const std::filesystem::path& path);
 std::string unbase64(const std::string& text);
 
 // Signature surgery: the file text of a base64 signature, split into its four lines and back.

@@ -2,7 +2,11 @@
 // the package from its updates folder, the game's HTTPS client fetches them, and the updater
 // verifies, writes and hands the installer's command to the launcher, or refuses and writes
 // nothing.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -65,8 +69,7 @@ TEST_F(UpdateFromServer, NewerSignedPackageIsVerifiedWrittenAndStarted) {
   EXPECT_TRUE(installer.filename().string().starts_with("skidlark-update-"));
   EXPECT_EQ(installer.extension(), ".exe");
   EXPECT_EQ(r().launcher.opened->parameters, "/P /UPDATE /R /ARGS");
-  std::ifstream in(installer, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPackage);
+  EXPECT_EQ(updater_test::readFile(installer), kPackage);
   EXPECT_EQ(r().temp.entryCount(), 1u);
   EXPECT_EQ(r().ended, 1);
   ASSERT_FALSE(r().events.empty());
@@ -92,6 +95,30 @@ TEST_F(UpdateFromServer, MissingPackageAndCurrentVersion) {
   EXPECT_EQ(run(), "current");
   std::filesystem::remove(updates.path() / "windows.json");
   EXPECT_EQ(run(), "error: Could not fetch a valid release JSON from the remote");
+  EXPECT_EQ(r().temp.entryCount(), 0u);
+}
+
+// A server that takes the connection and then says nothing: the download ends with the
+// client's timeout as the error, and nothing is written.
+TEST_F(UpdateFromServer, StalledDownloadTimesOut) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string stalled = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/setup.exe";
+
+  std::ofstream(updates.path() / "windows.json")
+      << R"({"version":"0.1.2","url":")" << stalled << R"(","signature":")" << minisignSignature(kPackage) << R"("})";
+  settings.downloadTimeoutMs = 1500;
+  const std::string status = run();
+  close(listener);
+  EXPECT_TRUE(status.starts_with("error: ")) << status;
+  EXPECT_NE(status.find("imed out"), std::string::npos) << status;
+  EXPECT_EQ(r().notices.size(), 1u);
   EXPECT_EQ(r().temp.entryCount(), 0u);
 }
 
