@@ -28,7 +28,7 @@ struct HudWorld : bench::HeadlessCircuit {
   overlay::TextEngine text;
   overlay::Stylesheet sheet = presentationStyles();
   overlay::Overlay view{text, sheet};
-  ui::Presentation presentation{{view, tasks, {}, nullptr, false}};
+  ui::Presentation presentation{{view, tasks, {}, false}};
   race::Game game{gameDeps(presentation.hooks())};
   race::DebugHandle debug{game};
 
@@ -60,7 +60,7 @@ void BM_HudRefresh(benchmark::State& state) {
   race::FrameEvents events;
   for (auto _ : state) {
     state.PauseTiming();
-    for (int i = 0; i < 5; ++i) w.game.raceStep(1.0 / 60.0, events);  // 0.08 s of racing
+    for (int i = 0; i < 5; ++i) w.debug.step(1.0 / 60.0, events);  // 0.08 s of racing
     w.clock.advanceMs(80);
     state.ResumeTiming();
     w.presentation.hud().refreshHud();

@@ -31,7 +31,7 @@ struct RaceWorld : bench::HeadlessCircuit {
     game.frame(clock.monotonicMs());
   }
   bool allFinished() const {
-    for (race::Kart* k : game.karts()) {
+    for (const race::Kart* k : game.karts()) {
       if (!k->finished) return false;
     }
     return true;
@@ -45,13 +45,13 @@ void BM_RaceStep(benchmark::State& state) {
   for (auto _ : state) {
     // Keep two rockets and the slicks coming.
     if (w.game.items()->rockets.size() < 2) {
-      race::Kart& shooter = *w.game.rivals[w.game.items()->rockets.size()];
+      race::Kart& shooter = *w.debug.rivals()[w.game.items()->rockets.size()];
       shooter.item = race::ItemId::rocket;
-      w.game.useItem(shooter);
-      w.game.kart->item = race::ItemId::oil;
-      w.game.useItem(*w.game.kart);
+      w.debug.useItem(shooter);
+      w.debug.kart()->item = race::ItemId::oil;
+      w.debug.useItem(*w.debug.kart());
     }
-    w.game.raceStep(1.0 / 60.0, events);
+    w.debug.step(1.0 / 60.0, events);
   }
   state.counters["rockets"] = static_cast<double>(w.game.items()->rockets.size());
   state.counters["slicks"] = static_cast<double>(w.game.items()->slicks.size());
@@ -68,9 +68,9 @@ void BM_SimulatedRace(benchmark::State& state) {
     RaceWorld w(static_cast<int>(state.range(0)), 3);
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
-    while (!w.allFinished() && w.game.raceT < 600.0) w.debug.sim(1.0);
+    while (!w.allFinished() && w.game.state().raceT < 600.0) w.debug.sim(1.0);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    raced += w.game.raceT;
+    raced += w.game.state().raceT;
   }
   state.counters["race_s"] = raced / static_cast<double>(state.iterations());
   state.counters["x_realtime"] = wall > 0.0 ? raced / wall : 0.0;

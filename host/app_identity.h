@@ -1,12 +1,14 @@
-// Who the program is: product name, version and application identifier, compiled in.
+// Who the program is: product name, version and application identifier, compiled in. The
+// version comes from the CMake project (generated into host/app_version.h).
 #pragma once
 
 #include <string_view>
 
+#include "host/app_version.h"
+
 namespace host {
 
 inline constexpr std::string_view kProductName = "skidlark";
-inline constexpr std::string_view kVersionText = "0.1.1";
 inline constexpr std::string_view kAppIdentifier = "com.lumora.skidlark";
 
 // A parsed semantic version (major.minor.patch, optional pre-release after '-').

@@ -14,7 +14,9 @@
 #include "host/server_settings.h"
 #include "host/updater/updater.h"
 #include "host/screenshot.h"
+#include "host/app_identity.h"
 #include "host/content_table.h"
+#include "content/model_names.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_console.h"
 #include "meta/panel/panel_styles.h"
@@ -32,6 +34,7 @@
 #include "platform/overlay/stylesheet.h"
 #include "platform/overlay/text_engine.h"
 #include "platform/store/kv_store.h"
+#include "race/art/painted_item_textures.h"
 #include "race/debug_console.h"
 #include "race/game.h"
 #include "race/item_field.h"
@@ -49,15 +52,6 @@ namespace {
 constexpr const char* kFontFiles[] = {
     "assets/fredoka-latin-600-normal-CcrEjrB4.woff",
     "assets/fredoka-latin-700-normal-C8FeHd3X.woff",
-};
-
-// Every built-in model: the five karts and the scenery props.
-constexpr const char* kModelNames[] = {
-    "kart-oobi",      "kart-oodi",        "kart-ooli",        "kart-oopi",     "kart-oozi",
-    "fenceStraight",  "barrierRed",       "barrierWhite",     "treeLarge",     "treeSmall",
-    "overheadLights", "grandStand",       "grandStandCovered", "tentLong",     "tent",
-    "flagRed",        "flagGreen",        "flagCheckers",     "bannerTowerRed", "bannerTowerGreen",
-    "lightPostLarge", "billboard",        "pitsGarage",       "pylon",
 };
 
 platform::CurlHttpClientOptions httpOptions() {
@@ -89,7 +83,7 @@ struct GameRuntime::Parts {
         models(cache),
         random(),
         loader(world, models, app.tasks(),
-               world::TrackLoaderHooks{race::ItemField::factory(random),
+               world::TrackLoaderHooks{race::ItemField::factory(random, race::paintedItemTextures),
                                        [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
@@ -155,7 +149,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
   p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
   p.presentation = std::make_unique<ui::Presentation>(
-      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, &store, app.coarsePointer(), &app.clock()});
+      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, app.coarsePointer(), &app.clock()});
 
   // The meta panel: in the layer above the screens, on the store, HTTPS, the clipboard and the
   // system browser, its swatches painted at the display's pixel ratio.
@@ -194,7 +188,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
                       race::ViewObjects::of(p.world, app.displayScale()),
                       hooks,
                       &p.random,
-                      app.coarsePointer()};
+                      app.coarsePointer(),
+                      std::string(kVersionText)};
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
@@ -203,7 +198,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.particlesReady = p.particles.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
   // chain of copies then finds each model ready instead of waiting a frame for each one.
-  for (const char* name : kModelNames) p.cache.copy(name, [](gfx::NodePtr) {});
+  for (std::string_view name : content::kModelNames) p.cache.copy(std::string(name), [](gfx::NodePtr) {});
   p.game->start(app.width(), app.height());
 }
 
@@ -345,8 +340,9 @@ std::string GameRuntime::console(const std::string& line) {
     std::istringstream in(line.substr(5));
     int track = 0;
     glm::vec3 eye, look;
-    if (!(in >> track >> eye.x >> eye.y >> eye.z >> look.x >> look.y >> look.z) || track < 0 || track > 2)
-      return "error usage: view <track 0-2> <x> <y> <z> <look x> <look y> <look z>";
+    const int tracks = static_cast<int>(world::trackDefs().size());
+    if (!(in >> track >> eye.x >> eye.y >> eye.z >> look.x >> look.y >> look.z) || track < 0 || track >= tracks)
+      return "error usage: view <track 0-" + std::to_string(tracks - 1) + "> <x> <y> <z> <look x> <look y> <look z>";
     p.loader.load(track);
     p.pinnedCamera = std::make_pair(eye, look);
     return "ok";
@@ -354,9 +350,9 @@ std::string GameRuntime::console(const std::string& line) {
   if (auto answer = p.metaConsole->execute(line)) return *answer;
   if (line == "kart screen") {
     // Where the player's kart body shows in the window, in window pixels: for colour checks.
-    if (!p.game->kart) return "none";
+    if (!p.game->player()) return "none";
     const glm::vec4 clip = p.world.camera.projectionMatrix() * p.world.camera.viewMatrix() *
-                           glm::vec4(p.game->kart->pos + glm::vec3(0, 0.6f, 0), 1.0f);
+                           glm::vec4(p.game->player()->pos + glm::vec3(0, 0.6f, 0), 1.0f);
     if (clip.w <= 0) return "none";
     const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(p.app.width());
     const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(p.app.height());

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "race/angles.h"
 #include "race/kart.h"
 
 namespace race {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr int kSamples = world::kTrackSamples;
 
 int wrapIndex(int i) { return ((i % kSamples) + kSamples) % kSamples; }

@@ -68,15 +68,16 @@ std::string DebugConsole::execute(const std::string& line) {
   auto kartArg = [&](std::size_t at) -> Kart* {
     int i = 0;
     if (w.size() > at && !parseNumber(w[at], i)) return nullptr;
-    const auto& karts = game_.karts();
+    const auto& karts = dbg->karts();
     return i >= 0 && i < static_cast<int>(karts.size()) ? karts[static_cast<std::size_t>(i)] : nullptr;
   };
 
   if (cmd == "help") return kHelp;
   if (cmd == "start") {
     int track = 0;
-    if (w.size() > 1 && (!parseNumber(w[1], track) || track < 0 || track > 2)) {
-      return "error: track must be 0, 1 or 2";
+    const int tracks = static_cast<int>(world::trackDefs().size());
+    if (w.size() > 1 && (!parseNumber(w[1], track) || track < 0 || track >= tracks)) {
+      return "error: track must be 0 to " + std::to_string(tracks - 1);
     }
     const std::optional<Mode> mode = w.size() > 2 ? modeFromName(w[2]) : Mode::race;
     if (!mode) return "error: mode must be race, trial or gp";
@@ -86,7 +87,7 @@ std::string DebugConsole::execute(const std::string& line) {
     return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode);
   }
   if (cmd == "skip") {
-    if (game_.phase != Phase::count) return "error: no countdown running";
+    if (game_.state().phase != Phase::count) return "error: no countdown running";
     dbg->skipCount();
     return "countdown skipped";
   }
@@ -97,7 +98,7 @@ std::string DebugConsole::execute(const std::string& line) {
       return "error: sim takes seconds from 0 to 3600";
     }
     dbg->sim(seconds);
-    return "phase=" + std::string(phaseName(game_.phase)) + " raceT=" + fmt(game_.raceT);
+    return "phase=" + std::string(phaseName(game_.state().phase)) + " raceT=" + fmt(game_.state().raceT);
   }
   if (cmd == "auto") {
     const auto on = w.size() > 1 ? parseFlag(w[1]) : std::nullopt;
@@ -138,14 +139,15 @@ std::string DebugConsole::execute(const std::string& line) {
     return "laps " + std::to_string(n);
   }
   if (cmd == "game") {
+    const GameState& s = game_.state();
     std::ostringstream out;
-    out << "phase=" << phaseName(game_.phase) << " mode=" << modeName(game_.mode)
-        << " gp=" << (game_.gp ? "round " + std::to_string(game_.gp->round) : "none")
-        << " raceT=" << fmt(game_.raceT) << " countT=" << fmt(game_.countT)
-        << " raceLaps=" << game_.raceLaps << " lapTimes=";
-    for (double t : game_.lapTimes) out << fmt(t) << ";";
-    out << " fps=" << fmt(game_.fps) << " quality=" << dbg->quality()
-        << " auto=" << dbg->autoDrive()
+    out << "phase=" << phaseName(s.phase) << " mode=" << modeName(s.mode)
+        << " gp=" << (s.gp ? "round " + std::to_string(s.gp->round) : "none")
+        << " raceT=" << fmt(s.raceT) << " countT=" << fmt(s.countT)
+        << " raceLaps=" << s.raceLaps << " lapTimes=";
+    for (double t : s.lapTimes) out << fmt(t) << ";";
+    out << " fps=" << fmt(s.fps) << " quality=" << dbg->quality()
+        << " auto=" << s.autoDrive
         << " track=" << (game_.track() ? game_.track()->def.name : "none");
     return out.str();
   }
@@ -156,7 +158,7 @@ std::string DebugConsole::execute(const std::string& line) {
   if (cmd == "standings") {
     std::ostringstream out;
     int place = 1;
-    for (Kart* k : dbg->standings()) {
+    for (const Kart* k : game_.standings()) {
       out << place++ << ". " << k->name << " along=" << fmt(k->along);
       if (k->finished) out << " finishT=" << fmt(k->finishT);
       out << "\n";
@@ -188,12 +190,12 @@ std::string DebugConsole::execute(const std::string& line) {
     return "gave " + w[1] + " to " + k->name;
   }
   if (cmd == "menu") {
-    dbg->showMenu();
+    game_.showMenu();
     return "menu";
   }
   if (cmd == "pause") {
     game_.togglePause();
-    return std::string("phase=") + phaseName(game_.phase);
+    return std::string("phase=") + phaseName(game_.state().phase);
   }
   return "error: unknown command '" + cmd + "'; " + kHelp;
 }

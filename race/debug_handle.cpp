@@ -7,47 +7,43 @@
 
 namespace race {
 
-Kart* DebugHandle::kart() const { return game_.kart.get(); }
+Kart* DebugHandle::kart() const { return game_.kart_.get(); }
 
-std::vector<Kart*> DebugHandle::rivals() const {
-  std::vector<Kart*> out;
-  for (const auto& r : game_.rivals) out.push_back(r.get());
-  return out;
-}
-
-const world::Track* DebugHandle::track() const { return game_.track(); }
-ItemField* DebugHandle::items() const { return game_.items(); }
-Phase DebugHandle::phase() const { return game_.phase; }
-Mode DebugHandle::mode() const { return game_.mode; }
-const CupState* DebugHandle::gp() const { return game_.gp ? &*game_.gp : nullptr; }
-double DebugHandle::raceT() const { return game_.raceT; }
-double DebugHandle::fps() const { return game_.fps; }
-int DebugHandle::quality() const { return game_.camera.quality; }
-bool DebugHandle::autoDrive() const { return game_.autoDrive; }
-void DebugHandle::setAuto(bool on) { game_.autoDrive = on; }
-InputOverride& DebugHandle::override() { return game_.override; }
-GameSave& DebugHandle::save() { return game_.save; }
-world::RenderSettings* DebugHandle::renderer() { return game_.camera.view().render; }
-std::vector<Kart*> DebugHandle::standings() const { return game_.standings(); }
-void DebugHandle::showMenu() { game_.showMenu(); }
+std::vector<Kart*> DebugHandle::rivals() const { return game_.rivalPtrs_; }
+const std::vector<Kart*>& DebugHandle::karts() const { return game_.all_; }
+ItemField* DebugHandle::items() const { return game_.stage_.items(); }
+std::vector<AiDriver>& DebugHandle::drivers() const { return game_.drivers_; }
+int DebugHandle::quality() const { return game_.camera_.quality; }
+void DebugHandle::setAuto(bool on) { game_.state_.autoDrive = on; }
+InputOverride& DebugHandle::override() { return game_.override_; }
+GameSave& DebugHandle::save() { return game_.save_; }
+world::RenderSettings* DebugHandle::renderer() { return game_.camera_.view().render; }
 void DebugHandle::useItem(Kart& k) { game_.useItem(k); }
 
 void DebugHandle::startRace(int track, Mode mode) {
-  game_.mode = mode;
-  if (mode == Mode::gp) game_.gp = CupState{track, {}};
-  game_.startRace(track);
+  switch (mode) {
+    case Mode::race: game_.startRace(track); break;
+    case Mode::trial: game_.startTrial(track); break;
+    case Mode::gp: game_.startCup(track); break;
+  }
 }
 
-void DebugHandle::skipCount() { game_.countT = 0.01; }
-void DebugHandle::setLaps(int n) { game_.raceLaps = n; }
+void DebugHandle::skipCount() { game_.state_.countT = 0.01; }
+void DebugHandle::setLaps(int n) { game_.state_.raceLaps = n; }
 
 void DebugHandle::sim(double seconds) {
   const auto steps = static_cast<long>(std::lround(seconds * 60.0));
   for (long i = 0; i < steps; ++i) {
-    if (game_.phase != Phase::race && game_.phase != Phase::done) return;
+    const Phase phase = game_.state_.phase;
+    if (phase != Phase::race && phase != Phase::done) return;
     FrameEvents events;
     game_.raceStep(1.0 / 60.0, events);
   }
 }
+
+void DebugHandle::step(double dt, FrameEvents& events) { game_.raceStep(dt, events); }
+void DebugHandle::resolveContacts() { game_.resolveContacts(); }
+void DebugHandle::onItemEvent(ItemEvent kind, Kart& k) { game_.onItemEvent(kind, k); }
+void DebugHandle::adaptQuality(float dt, double fps, bool racing) { game_.camera_.adaptQuality(dt, fps, racing); }
 
 }  // namespace race

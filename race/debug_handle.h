@@ -1,6 +1,6 @@
-// The debug handle: read access to the race state and a few operations that drive the game
-// without a window. Installed at start-up only when the store holds "1" under `skidlark.debug`;
-// tests and the debug console use it.
+// The debug handle: what the debug console and the tests may do beyond a player's commands,
+// such as reaching into a kart, skipping the countdown or stepping the race without a window.
+// Installed at start-up only when the store holds "1" under `skidlark.debug`.
 #pragma once
 
 #include <string>
@@ -17,32 +17,31 @@ class DebugHandle {
  public:
   explicit DebugHandle(Game& game) : game_(game) {}
 
+  // The karts to change: the player's, the rivals, all in list order.
   Kart* kart() const;
   std::vector<Kart*> rivals() const;
-  const world::Track* track() const;
+  const std::vector<Kart*>& karts() const;
   ItemField* items() const;
-  Phase phase() const;
-  Mode mode() const;
-  const CupState* gp() const;
-  double raceT() const;
-  double fps() const;
+  std::vector<AiDriver>& drivers() const;
   int quality() const;
 
-  bool autoDrive() const;
   void setAuto(bool on);
   InputOverride& override();
   GameSave& save();
   world::RenderSettings* renderer();
 
-  std::vector<Kart*> standings() const;
-  void showMenu();
   void useItem(Kart& kart);
-  // Sets the mode (a new cup for `gp`, its round the track) and starts the race on the track.
+  // Starts the race on the track in the mode (a cup from the track's round).
   void startRace(int track = 0, Mode mode = Mode::race);
   void skipCount();
   void setLaps(int n);
   // seconds * 60 race steps of 1/60 s, each only while the phase is `race` or `done`.
   void sim(double seconds);
+  // One race step of `dt` seconds, whatever the phase.
+  void step(double dt, FrameEvents& events);
+  void resolveContacts();
+  void onItemEvent(ItemEvent kind, Kart& kart);
+  void adaptQuality(float dt, double fps, bool racing);
 
  private:
   Game& game_;

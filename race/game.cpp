@@ -35,15 +35,14 @@ std::optional<Mode> modeFromName(std::string_view name) {
   return std::nullopt;
 }
 
-void GameResults::finishRace(Game& game) { game.phase = Phase::done; }
-
 void Game::frame(double nowMs) {
   const double dt = std::min(kMaxStep, (nowMs - lastFrameMs_) / 1000.0);
   lastFrameMs_ = nowMs;
-  fps += (1.0 / std::max(dt, 0.001) - fps) * 0.05;
+  state_.fps += (1.0 / std::max(dt, 0.001) - state_.fps) * 0.05;
 
   const world::Track* t = track();
-  if (!kart || !t || phase == Phase::paused) return;
+  const Phase phase = state_.phase;
+  if (!kart_ || !t || phase == Phase::paused) return;
 
   FrameEvents events;
   if (phase == Phase::count) {
@@ -51,24 +50,30 @@ void Game::frame(double nowMs) {
   } else if (phase == Phase::race || phase == Phase::done) {
     raceStep(dt, events);
   } else {
-    kart->update(static_cast<float>(dt), ControlInput{}, *t, events);
+    kart_->update(static_cast<float>(dt), ControlInput{}, *t, events);
   }
+  followViews(static_cast<float>(dt));
 
   if (events.boost) sound_->boost();
   if (events.wall) sound_->thud();
   if (events.drift) sound_->skid();
-  const bool active = phase == Phase::race || phase == Phase::count || phase == Phase::done;
-  sound_->update(std::fabs(kart->speed) / 50.0, kart->drifting > 0, kart->offroad, active);
+  const Phase now = state_.phase;
+  const bool active = now == Phase::race || now == Phase::count || now == Phase::done;
+  sound_->update(std::fabs(kart_->speed) / 50.0, kart_->drifting > 0, kart_->offroad, active);
 
-  camera.update(static_cast<float>(dt), *kart, phase == Phase::menu);
-  hud_->setSpeedLines(kart->boostT > 0.05f && phase == Phase::race);
+  camera_.update(static_cast<float>(dt), *kart_, now == Phase::menu);
+  hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race);
 
-  hudTimer -= dt;
-  if (phase != Phase::menu && hudTimer <= 0.0) {
-    hudTimer = kHudInterval;
+  hudTimer_ -= dt;
+  if (now != Phase::menu && hudTimer_ <= 0.0) {
+    hudTimer_ = kHudInterval;
     hud_->refreshHud();
   }
-  camera.adaptQuality(static_cast<float>(dt), fps, phase == Phase::race);
+  camera_.adaptQuality(static_cast<float>(dt), state_.fps, now == Phase::race);
+}
+
+void Game::followViews(float dt) {
+  for (auto& v : views_) v->follow(dt);
 }
 
 void Game::showCountText(const std::string& text) {
@@ -77,13 +82,14 @@ void Game::showCountText(const std::string& text) {
 
 void Game::countdownStep(double dt) {
   const world::Track& t = *track();
+  double& countT = state_.countT;
   const int before = static_cast<int>(std::ceil(countT));
   countT -= dt;
   const int after = static_cast<int>(std::ceil(countT));
   showCountText(countT > 0.25 ? std::to_string(std::min(3, after)) : "GO!");
   if (after != before && after >= 1 && after <= 3) sound_->beep(440);
   if (countT <= 0.0) {
-    phase = Phase::race;
+    state_.phase = Phase::race;
     sound_->beep(880);
     tasks_.after(600, whileAlive([this] {
       if (hud_->countText() == "GO!") hud_->hideCount();
@@ -98,56 +104,89 @@ void Game::countdownStep(double dt) {
 
 void Game::raceStep(double dt, FrameEvents& events) {
   const world::Track* t = track();
-  if (!kart || !t) return;
+  if (!kart_ || !t) return;
   const auto step = static_cast<float>(dt);
-  raceT += dt;
+  state_.raceT += dt;
 
-  const ControlInput input = (kart->finished || autoDrive)
-                                 ? autopilot.step(*kart, *t, step, *kart, rivalPtrs_, noItem_, *random_)
-                                 : controls.readInput(override);
-  kart->update(step, input, *t, events);
+  const ControlInput input = (kart_->finished || state_.autoDrive)
+                                 ? autopilot_.step(*kart_, *t, step, *kart_, rivalPtrs_, noItem_, *random_)
+                                 : controls_.readInput(override_);
+  kart_->update(step, input, *t, events);
 
-  for (std::size_t i = 0; i < rivals.size(); ++i) {
-    Kart& rival = *rivals[i];
+  for (std::size_t i = 0; i < rivals_.size(); ++i) {
+    Kart& rival = *rivals_[i];
     const ControlInput in =
-        drivers[i].step(rival, *t, step, *kart, rivalPtrs_, rivalUseItem_, *random_);
+        drivers_[i].step(rival, *t, step, *kart_, rivalPtrs_, rivalUseItem_, *random_);
     FrameEvents discarded;
     rival.update(step, in, *t, discarded);
   }
 
   resolveContacts();
 
-  if (mode != Mode::trial) {
-    if (ItemField* field = items()) {
+  if (state_.mode != Mode::trial) {
+    if (ItemField* field = stage_.items()) {
       field->update(step, all_, [this](ItemEvent kind, Kart& k) { onItemEvent(kind, k); });
     }
   }
 
   for (Kart* k : all_) {
-    if (!k->finished && k->laps >= raceLaps) {
+    if (!k->finished && k->laps >= state_.raceLaps) {
       k->finished = true;
-      k->finishT = raceT;
+      k->finishT = state_.raceT;
     }
   }
-  if (phase == Phase::race) countLaps();
+  if (state_.phase == Phase::race) countLaps();
 }
 
 void Game::countLaps() {
-  if (kart->laps <= lapsCounted || kart->laps < 1) return;
-  lapTimes.push_back(raceT - lapStartT);
-  lapStartT = raceT;
-  lapsCounted = kart->laps;
-  if (kart->finished) {
-    results_->finishRace(*this);
-  } else if (kart->laps == raceLaps - 1) {
+  GameState& s = state_;
+  if (kart_->laps <= s.lapsCounted || kart_->laps < 1) return;
+  s.lapTimes.push_back(s.raceT - s.lapStartT);
+  s.lapStartT = s.raceT;
+  s.lapsCounted = kart_->laps;
+  if (kart_->finished) {
+    finishRace();
+  } else if (kart_->laps == s.raceLaps - 1) {
     hud_->raceToast("FINAL LAP");
   } else {
-    hud_->raceToast("LAP " + std::to_string(kart->laps + 1));
+    hud_->raceToast("LAP " + std::to_string(kart_->laps + 1));
   }
 }
 
-std::vector<Kart*> Game::standings() const {
-  std::vector<Kart*> order = all_;
+void Game::finishRace() {
+  state_.phase = Phase::done;
+  RaceFinish finish;
+  finish.mode = state_.mode;
+  finish.time = kart_->finishT;
+  finish.lapTimes = state_.lapTimes;
+  finish.trackName = track() ? track()->def.name : std::string();
+  finish.ranking = standings();
+  finish.place =
+      static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), kart_.get()) - finish.ranking.begin()) +
+      1;
+  recordFinish(save_, finish);
+  meta_->points(seasonPoints(finish.mode == Mode::trial, finish.place));
+  if (finish.mode == Mode::gp && state_.gp) {
+    finish.round = state_.gp->round;
+    addCupPoints(*state_.gp, finish);
+  }
+  writeSave();
+  results_->finishRace(*this, finish);
+}
+
+std::span<const Kart* const> Game::rivals() const {
+  return std::span<const Kart* const>(allConst_).subspan(kart_ ? 1 : 0);
+}
+
+const KartView* Game::view(const Kart& k) const {
+  for (const auto& v : views_) {
+    if (&v->kart() == &k) return v.get();
+  }
+  return nullptr;
+}
+
+std::vector<const Kart*> Game::standings() const {
+  std::vector<const Kart*> order = allConst_;
   std::stable_sort(order.begin(), order.end(), [](const Kart* a, const Kart* b) {
     if (a->finished != b->finished) return a->finished;
     if (a->finished) return a->finishT < b->finishT;
@@ -175,14 +214,14 @@ void Game::resolveContacts() {
       if (closing < 0.0f) {
         a.vel += n * closing * 0.5f;
         b.vel -= n * closing * 0.5f;
-        if (&a == kart.get() || &b == kart.get()) sound_->thud();
+        if (&a == kart_.get() || &b == kart_.get()) sound_->thud();
       }
     }
   }
 }
 
 void Game::onItemEvent(ItemEvent kind, Kart& k) {
-  if (&k != kart.get()) return;
+  if (&k != kart_.get()) return;
   switch (kind) {
     case ItemEvent::item: sound_->beep(990); break;
     case ItemEvent::pad: sound_->boost(); break;
@@ -195,17 +234,27 @@ void Game::onItemEvent(ItemEvent kind, Kart& k) {
 }
 
 void Game::useItem(Kart& k) {
-  if (ItemField* field = items()) field->use(k, all_);
-  if (&k == kart.get()) sound_->boost();
+  if (ItemField* field = stage_.items()) field->use(k, all_);
+  if (&k == kart_.get()) sound_->boost();
+}
+
+void Game::pause() {
+  if (!state_.racing()) return;
+  state_.phase = Phase::paused;
+  screens_->showPause();
+}
+
+void Game::resume() {
+  if (state_.phase != Phase::paused) return;
+  screens_->hideOverlay();
+  state_.phase = state_.countT > 0.0 ? Phase::count : Phase::race;
 }
 
 void Game::togglePause() {
-  if (phase == Phase::race || phase == Phase::count) {
-    phase = Phase::paused;
-    screens_->showPause();
-  } else if (phase == Phase::paused) {
-    screens_->hideOverlay();
-    phase = countT > 0.0 ? Phase::count : Phase::race;
+  if (state_.phase == Phase::paused) {
+    resume();
+  } else {
+    pause();
   }
 }
 

@@ -4,12 +4,15 @@
 //
 // Everything runs on the interface thread. The host calls `start` once, then `frame` every
 // displayed frame, and passes keys, touch-pad presses, resizes and visibility changes through
-// the entry points below. The other layers are reached only through GameHooks; loads go through
-// the CircuitStage and the model source and finish later through the task queue.
+// the entry points below. The screens, the meta panel, the debug console and the tests change
+// the game only through its commands and read it through `state()` and the const accessors;
+// the game reaches the other layers only through GameHooks. Loads go through the CircuitStage
+// and the model source and finish later through the task queue.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +24,14 @@
 #include "race/control_input.h"
 #include "race/game_hooks.h"
 #include "race/game_save.h"
+#include "race/game_state.h"
 #include "race/item_field.h"
 #include "race/kart.h"
+#include "race/kart_view.h"
 #include "race/player_controls.h"
+#include "race/race_records.h"
 #include "race/random_source.h"
+#include "race/save_keeper.h"
 #include "world/model_source.h"
 
 namespace platform {
@@ -32,19 +39,6 @@ class KeyValueStore;
 }
 
 namespace race {
-
-enum class Phase { menu, count, race, done, paused };
-enum class Mode { race, trial, gp };
-
-const char* phaseName(Phase phase);
-const char* modeName(Mode mode);
-std::optional<Mode> modeFromName(std::string_view name);
-
-// The running cup: the race being run and points by kart name in first-added order.
-struct CupState {
-  int round = 0;
-  std::vector<std::pair<std::string, int>> points;
-};
 
 class DebugHandle;
 
@@ -60,6 +54,7 @@ struct GameDeps {
   GameHooks hooks;
   RandomSource* random = nullptr;  // null: an unseeded system source
   bool coarsePointer = false;
+  std::string version = {};  // the program's version, as the meta panel shows it
 };
 
 class Game {
@@ -87,66 +82,67 @@ class Game {
   void resize(int width, int height);
   void onVisibility(bool visible);
 
-  // Race flow.
-  void startRace(int trackIndex);
-  void showMenu();
+  // Commands of the screens and the meta panel.
+  void startRace(int trackIndex);   // a single race against the rivals
+  void startTrial(int trackIndex);  // alone, no items
+  void startCup(int round = 0);     // a new cup from its first race (or `round`, for debugging)
+  void nextCupRace();               // the cup's next round; nothing after the last one
+  void raceAgain();                 // the loaded track in the same mode; a cup keeps its points
+  // Ends the cup: counts a won cup, hands out its points and returns its standings, highest
+  // first. Without a cup, nothing happens and the list is empty.
+  std::vector<CupEntry> endCup();
+  void showMenu();  // back to the menu; a cup is dropped
+  void pause();     // a race or countdown under way pauses
+  void resume();    // a paused race goes on
   void togglePause();
-  void useItem(Kart& kart);
-  std::vector<Kart*> standings() const;
+  void chooseKart(const std::string& kartId);
+  void chooseDifficulty(int index);
+  void setSoundOn(bool on);
+  void setLook(const std::string& slot, std::optional<LookPalette> look);
+  MetaInit metaInit();
+
+  // Read-only state.
+  const GameState& state() const { return state_; }
+  const GameSave& save() const { return save_; }
+  const Kart* player() const { return kart_.get(); }
+  // All karts in list order: player first, then the rivals in spawn order.
+  const std::vector<const Kart*>& karts() const { return allConst_; }
+  std::span<const Kart* const> rivals() const;
+  std::vector<const Kart*> standings() const;
+  const KartView* view(const Kart& kart) const;
+  const world::Track* track() const { return stage_.track(); }
+  const ItemField* items() const { return stage_.items(); }
+  const CameraRig& camera() const { return camera_; }
+  const PlayerControls& controls() const { return controls_; }
+  DebugHandle* debug() const { return debug_.get(); }
+
+  GameSound& sound() { return *sound_; }
+  GameMeta& meta() { return *meta_; }
+
+ private:
+  friend class DebugHandle;
+  struct Spawn;
+
+  void beginRace(Mode mode, int trackIndex);
   void raceStep(double dt, FrameEvents& events);
+  void countdownStep(double dt);
+  void countLaps();
+  void finishRace();
+  void useItem(Kart& kart);
+  void resolveContacts();
+  void onItemEvent(ItemEvent kind, Kart& kart);
   void spawnKarts(bool withRivals, std::function<void()> done = {});
   void placeGrid();
   void respawnMenuKart();
-  void resolveContacts();
-  void onItemEvent(ItemEvent kind, Kart& kart);
   void applyLooks();
-  void setLook(const std::string& slot, std::optional<LookPalette> look);
-
-  // All karts in list order: player first, then the rivals in spawn order.
-  const std::vector<Kart*>& karts() const { return all_; }
-  const world::Track* track() const { return stage_.track(); }
-  ItemField* items() const { return stage_.items(); }
-  DebugHandle* debug() const { return debug_.get(); }
-  MetaInit metaInit();
-
-  Phase phase = Phase::menu;
-  Mode mode = Mode::race;
-  std::optional<CupState> gp;
-  double countT = 0.0;
-  double raceT = 0.0;
-  double lapStartT = 0.0;
-  std::vector<double> lapTimes;
-  int lapsCounted = 0;
-  int raceLaps = 3;
-  std::unique_ptr<Kart> kart;
-  std::vector<std::unique_ptr<Kart>> rivals;
-  std::vector<AiDriver> drivers;
-  AiDriver autopilot{0.9, 9};
-  bool autoDrive = false;
-  InputOverride override;
-  double fps = 60.0;
-  double hudTimer = 0.0;
-  GameSave save;
-  PlayerControls controls;
-  CameraRig camera;
-
-  GameSound& sound() { return *sound_; }
-  GameHud& hud() { return *hud_; }
-  GameScreens& screens() { return *screens_; }
-  GameMeta& meta() { return *meta_; }
-  platform::TaskQueue& tasks() { return tasks_; }
-  RandomSource& random() { return *random_; }
-
- private:
-  struct Spawn;
-
-  void countdownStep(double dt);
-  void countLaps();
+  void followViews(float dt);
   void showCountText(const std::string& text);
   void installSpawn(Spawn& spawn);
   void removeKartNodes();
   void rebuildLists();
   void bootTask();
+  void writeSave();
+  int loadedTrack() const;
 
   // Wraps a callback that may run after the game is gone (loads, timers, the meta panel's
   // callbacks) so that it then does nothing.
@@ -163,6 +159,20 @@ class Game {
   world::ModelSource& models_;
   platform::KeyValueStore* store_;
   gfx::Node* sceneRoot_;
+  std::string version_;
+
+  GameState state_;
+  GameSave save_;
+  SaveKeeper saver_;  // writes save_ without holding up a frame
+  PlayerControls controls_;
+  CameraRig camera_;
+  InputOverride override_;
+  AiDriver autopilot_{0.9, 9};
+  double hudTimer_ = 0.0;
+  std::unique_ptr<Kart> kart_;
+  std::vector<std::unique_ptr<Kart>> rivals_;
+  std::vector<AiDriver> drivers_;
+  std::vector<std::unique_ptr<KartView>> views_;  // one per kart, in list order
 
   std::unique_ptr<RandomSource> ownRandom_;
   RandomSource* random_;
@@ -181,6 +191,7 @@ class Game {
 
   std::unique_ptr<DebugHandle> debug_;
   std::vector<Kart*> all_;
+  std::vector<const Kart*> allConst_;
   std::vector<Kart*> rivalPtrs_;
   AiDriver::UseItem rivalUseItem_;
   AiDriver::UseItem noItem_;

@@ -1,4 +1,5 @@
-// Start-up, spawning karts, starting races, the menu, looks and the host's input entry points.
+// Start-up, spawning karts, the commands that start races and cups and return to the menu,
+// the player's choices, looks and the host's input entry points.
 #include <algorithm>
 
 #include "platform/store/kv_store.h"
@@ -11,7 +12,6 @@ namespace race {
 namespace {
 
 constexpr const char* kGameId = "skidlark";
-constexpr const char* kVersion = "0.1.1";
 constexpr float kMenuAlong = -6.0f;
 
 bool debugEnabled(platform::KeyValueStore* store) {
@@ -33,18 +33,21 @@ struct Game::Spawn {
   std::unique_ptr<Kart> player;
   std::vector<std::unique_ptr<Kart>> rivals;
   std::vector<AiDriver> drivers;
+  std::vector<std::unique_ptr<KartView>> views;  // player first, then the rivals
   int pending = 0;
   std::function<void()> done;
 };
 
 Game::Game(GameDeps deps)
-    : camera(deps.view),
-      tasks_(deps.tasks),
+    : tasks_(deps.tasks),
       clock_(deps.clock),
       stage_(deps.stage),
       models_(deps.models),
       store_(deps.store),
-      sceneRoot_(deps.sceneRoot) {
+      sceneRoot_(deps.sceneRoot),
+      version_(std::move(deps.version)),
+      saver_(deps.store, deps.tasks),
+      camera_(deps.view) {
   if (deps.random) {
     random_ = deps.random;
   } else {
@@ -57,22 +60,27 @@ Game::Game(GameDeps deps)
   results_ = deps.hooks.results ? deps.hooks.results : &defaultResults_;
   meta_ = deps.hooks.meta ? deps.hooks.meta : &defaultMeta_;
   ping_ = deps.hooks.ping ? deps.hooks.ping : &defaultPing_;
-  controls.coarsePointer = deps.coarsePointer;
+  controls_.coarsePointer = deps.coarsePointer;
   rivalUseItem_ = [this](Kart& k) { useItem(k); };
   noItem_ = [](Kart&) {};
   lastFrameMs_ = clock_.monotonicMs();
+  // A landed save that brought in records from the store (another copy of the game, or a store
+  // that could not be read at start-up) shows them.
+  saver_.onChange([this] {
+    if (state_.phase == Phase::menu) screens_->showMainMenu();
+  });
 }
 
 Game::~Game() {
-  if (ItemField* field = items()) field->forgetKarts();
+  if (ItemField* field = stage_.items()) field->forgetKarts();
   removeKartNodes();
 }
 
 void Game::start(int width, int height) {
   if (started_) return;
   started_ = true;
-  save = GameSave::load(store_);
-  sound_->setMuted(!save.soundOn());
+  save_ = GameSave::load(store_);
+  sound_->setMuted(!save_.soundOn());
   resize(width, height);
   if (debugEnabled(store_)) debug_ = std::make_unique<DebugHandle>(*this);
   meta_->init(metaInit());
@@ -83,11 +91,12 @@ void Game::start(int width, int height) {
 void Game::bootTask() {
   stage_.loadTrack(0, whileAlive([this](bool) {
     spawnKarts(false, [this] {
-      if (kart && track()) kart->place(*track(), kMenuAlong, 0.0f);
+      if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
+      followViews(0.0f);
       showMenu();
       screens_->removeSplash();
       tasks_.after(1900, whileAlive([this] {
-        if (phase == Phase::menu) meta_->autoDaily();
+        if (state_.phase == Phase::menu) meta_->autoDaily();
       }));
     });
   }));
@@ -97,16 +106,14 @@ MetaInit Game::metaInit() {
   MetaInit init;
   init.game = kGameId;
   init.title = kGameId;
-  init.version = kVersion;
+  init.version = version_;
   init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
   init.apply = whileAlive([this](const std::string& slot, std::optional<LookPalette> look) {
     setLook(slot, std::move(look));
   });
-  init.onOpen = whileAlive([this] {
-    if (phase == Phase::race || phase == Phase::count) togglePause();
-  });
+  init.onOpen = whileAlive([this] { pause(); });
   init.onClose = whileAlive([this] {
-    if (phase == Phase::menu) showMenu();
+    if (state_.phase == Phase::menu) showMenu();
   });
   return init;
 }
@@ -118,28 +125,27 @@ void Game::setLook(const std::string& slot, std::optional<LookPalette> look) {
 }
 
 void Game::applyLooks() {
-  if (!kart) return;
-  kart->paint(kartLook_ ? std::optional<std::string>(kartLook_->base) : std::nullopt);
-  kart->setTrail(trailLook_ ? std::optional<std::string>(trailLook_->accent) : std::nullopt);
+  if (views_.empty()) return;
+  KartView& player = *views_.front();
+  player.paint(kartLook_ ? std::optional<std::string>(kartLook_->base) : std::nullopt);
+  player.setTrail(trailLook_ ? std::optional<std::string>(trailLook_->accent) : std::nullopt);
 }
 
 void Game::removeKartNodes() {
   if (!sceneRoot_) return;
-  for (Kart* k : all_) {
-    sceneRoot_->remove(k->root);
-    sceneRoot_->remove(k->sparks);
-    if (k->smoke) sceneRoot_->remove(k->smoke);
-  }
+  for (const auto& v : views_) v->removeFrom(*sceneRoot_);
 }
 
 void Game::rebuildLists() {
   all_.clear();
+  allConst_.clear();
   rivalPtrs_.clear();
-  if (kart) all_.push_back(kart.get());
-  for (auto& r : rivals) {
+  if (kart_) all_.push_back(kart_.get());
+  for (auto& r : rivals_) {
     all_.push_back(r.get());
     rivalPtrs_.push_back(r.get());
   }
+  allConst_.assign(all_.begin(), all_.end());
 }
 
 void Game::spawnKarts(bool withRivals, std::function<void()> done) {
@@ -147,15 +153,17 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
   spawn->gen = ++spawnGen_;
   spawn->done = std::move(done);
 
-  const std::string playerId = save.kartId();
-  spawn->player = std::make_unique<Kart>(playerId, KartOptions{"You", false}, *random_);
+  const std::string playerId = save_.kartId();
+  spawn->player = std::make_unique<Kart>(playerId, KartOptions{"You", false});
+  spawn->views.push_back(std::make_unique<KartView>(*spawn->player, *random_));
   if (withRivals) {
-    const double base = kDifficulties[static_cast<std::size_t>(save.difficulty())].skill;
+    const double base = kDifficulties[static_cast<std::size_t>(save_.difficulty())].skill;
     int t = 0;
     for (const KartEntry& entry : kKartTable) {
       if (entry.id == playerId) continue;
-      spawn->rivals.push_back(std::make_unique<Kart>(
-          std::string(entry.id), KartOptions{std::string(entry.name), true}, *random_));
+      spawn->rivals.push_back(
+          std::make_unique<Kart>(std::string(entry.id), KartOptions{std::string(entry.name), true}));
+      spawn->views.push_back(std::make_unique<KartView>(*spawn->rivals.back(), *random_));
       spawn->drivers.emplace_back(base * (0.96 + 0.025 * t), t + 1);
       ++t;
     }
@@ -163,11 +171,9 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
 
   // Every kart loads its model; the last one to arrive installs the whole set, unless a newer
   // request has been made meanwhile, in which case this set is dropped unseen.
-  std::vector<Kart*> loading{spawn->player.get()};
-  for (auto& r : spawn->rivals) loading.push_back(r.get());
-  spawn->pending = static_cast<int>(loading.size());
-  for (Kart* k : loading) {
-    k->load(models_, whileAlive([this, spawn](bool) {
+  spawn->pending = static_cast<int>(spawn->views.size());
+  for (auto& v : spawn->views) {
+    v->load(models_, whileAlive([this, spawn](bool) {
       if (--spawn->pending > 0 || spawn->gen != spawnGen_) return;
       installSpawn(*spawn);
       if (spawn->done) spawn->done();
@@ -176,20 +182,16 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
 }
 
 void Game::installSpawn(Spawn& spawn) {
-  if (ItemField* field = items()) field->forgetKarts();
+  if (ItemField* field = stage_.items()) field->forgetKarts();
   removeKartNodes();
-  kart = std::move(spawn.player);
-  rivals = std::move(spawn.rivals);
-  drivers = std::move(spawn.drivers);
+  // The old views go before the karts they follow.
+  views_ = std::move(spawn.views);
+  kart_ = std::move(spawn.player);
+  rivals_ = std::move(spawn.rivals);
+  drivers_ = std::move(spawn.drivers);
   rebuildLists();
   if (sceneRoot_) {
-    sceneRoot_->add(kart->root);
-    sceneRoot_->add(kart->sparks);
-    if (kart->smoke) sceneRoot_->add(kart->smoke);
-    for (auto& r : rivals) {
-      sceneRoot_->add(r->root);
-      sceneRoot_->add(r->sparks);
-    }
+    for (const auto& v : views_) v->addTo(*sceneRoot_);
   }
   applyLooks();
 }
@@ -197,23 +199,62 @@ void Game::installSpawn(Spawn& spawn) {
 void Game::placeGrid() {
   const world::Track& t = *track();
   std::vector<Kart*> order = rivalPtrs_;
-  order.push_back(kart.get());
+  order.push_back(kart_.get());
   for (std::size_t k = 0; k < order.size(); ++k) {
     Kart& kt = *order[k];
     const float along = -10.0f - 7.0f * static_cast<float>(k / 2);
     const float lateral = (k % 2 == 0 ? 0.4f : -0.4f) * t.hw;
     kt.place(t, along, lateral);
-    kt.laps = -1;
-    kt.finished = false;
-    kt.finishT = 0.0;
-    kt.item.reset();
-    kt.spinT = 0.0f;
-    kt.shield = 0.0f;
-    kt.boostT = 0.0f;
+    kt.resetForRace();
+  }
+  followViews(0.0f);
+}
+
+void Game::startRace(int trackIndex) { beginRace(Mode::race, trackIndex); }
+
+void Game::startTrial(int trackIndex) { beginRace(Mode::trial, trackIndex); }
+
+void Game::startCup(int round) {
+  const int races = static_cast<int>(world::trackDefs().size());
+  if (round < 0 || round >= races) return;
+  state_.gp = CupState{round, {}};
+  beginRace(Mode::gp, round);
+}
+
+void Game::nextCupRace() {
+  if (!state_.gp || state_.gp->round + 1 >= static_cast<int>(world::trackDefs().size())) return;
+  state_.gp->round += 1;
+  beginRace(Mode::gp, state_.gp->round);
+}
+
+void Game::raceAgain() {
+  if (state_.mode == Mode::gp && state_.gp) {
+    beginRace(Mode::gp, state_.gp->round);
+  } else {
+    beginRace(state_.mode == Mode::gp ? Mode::race : state_.mode, loadedTrack());
   }
 }
 
-void Game::startRace(int trackIndex) {
+std::vector<CupEntry> Game::endCup() {
+  if (!state_.gp) return {};
+  std::vector<CupEntry> entries = cupStandings(state_.gp->points);
+  if (!entries.empty() && entries.front().name == "You") {
+    save_.cups = save_.cups.value_or(0) + 1;
+    writeSave();
+    meta_->points(10);
+  }
+  state_.gp.reset();
+  return entries;
+}
+
+int Game::loadedTrack() const {
+  const int index = stage_.loadedIndex();
+  return index >= 0 ? index : 0;
+}
+
+void Game::beginRace(Mode mode, int trackIndex) {
+  if (mode != Mode::gp) state_.gp.reset();
+  state_.mode = mode;
   const int gen = ++raceGen_;
   screens_->showLoading();
   stage_.loadTrack(trackIndex, whileAlive([this, gen, trackIndex](bool) {
@@ -223,21 +264,23 @@ void Game::startRace(int trackIndex) {
       showMenu();
       return;
     }
-    spawnKarts(mode != Mode::trial, [this, gen] {
-      if (gen != raceGen_ || !kart || !track()) return;
+    const bool trial = state_.mode == Mode::trial;
+    spawnKarts(!trial, [this, gen, trial] {
+      if (gen != raceGen_ || !kart_ || !track()) return;
       placeGrid();
-      phase = Phase::count;
-      countT = kCountdown;
-      raceT = 0.0;
-      lapStartT = 0.0;
-      lapTimes.clear();
-      lapsCounted = 0;
-      if (ItemField* field = items()) field->group()->visible = mode != Mode::trial;
+      GameState& s = state_;
+      s.phase = Phase::count;
+      s.countT = kCountdown;
+      s.raceT = 0.0;
+      s.lapStartT = 0.0;
+      s.lapTimes.clear();
+      s.lapsCounted = 0;
+      if (ItemField* field = stage_.items()) field->group()->visible = !trial;
       screens_->hideOverlay();
       RaceHudLayout layout;
-      layout.touchPad = controls.coarsePointer;
-      layout.itemButton = mode != Mode::trial;
-      layout.position = mode != Mode::trial;
+      layout.touchPad = controls_.coarsePointer;
+      layout.itemButton = !trial;
+      layout.position = !trial;
       hud_->showRaceHud(layout);
     });
   }));
@@ -245,51 +288,77 @@ void Game::startRace(int trackIndex) {
 
 void Game::showMenu() {
   ++raceGen_;  // a race start still loading is dropped
-  phase = Phase::menu;
-  gp.reset();
+  state_.phase = Phase::menu;
+  state_.gp.reset();
   hud_->hideRaceHud();
   screens_->showMainMenu();
 }
 
+void Game::chooseKart(const std::string& kartId) {
+  if (kartIndex(kartId) < 0) return;
+  save_.kart = kartId;
+  writeSave();
+  showMenu();
+  respawnMenuKart();
+}
+
+void Game::chooseDifficulty(int index) {
+  if (index < 0 || index >= static_cast<int>(kDifficulties.size())) return;
+  save_.diff = index;
+  writeSave();
+  showMenu();
+}
+
+void Game::setSoundOn(bool on) {
+  save_.sound = on;
+  sound_->setMuted(!on);
+  writeSave();
+  showMenu();
+}
+
+void Game::writeSave() { saver_.save(save_); }
+
 void Game::respawnMenuKart() {
   spawnKarts(false, [this] {
-    if (kart && track()) kart->place(*track(), kMenuAlong, 0.0f);
+    if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
+    followViews(0.0f);
   });
 }
 
 void Game::keyDown(const std::string& name, bool repeat) {
   sound_->unlock();
-  const KeyAction action = controls.keyDown(name);
+  const KeyAction action = controls_.keyDown(name);
   if (repeat) return;
-  // Until the track cards exist, a debug build starts races from the menu with 1, 2 and 3.
-  if (debug_ && phase == Phase::menu && name.size() == 1 && name[0] >= '1' && name[0] <= '3') {
-    debug_->startRace(name[0] - '1', mode);
+  // A debug build starts races from the menu with the number keys, one per circuit.
+  const int digit = name.size() == 1 ? name[0] - '1' : -1;
+  if (debug_ && state_.phase == Phase::menu && digit >= 0 && digit < static_cast<int>(world::trackDefs().size())) {
+    debug_->startRace(digit, state_.mode);
     return;
   }
   if (action == KeyAction::useItem) itemButton();
   if (action == KeyAction::togglePause) pauseButton();
 }
 
-void Game::keyUp(const std::string& name) { controls.keyUp(name); }
+void Game::keyUp(const std::string& name) { controls_.keyUp(name); }
 
 void Game::padButton(const std::string& button, bool down) {
   if (down) sound_->unlock();
-  controls.setPad(button, down);
+  controls_.setPad(button, down);
 }
 
 void Game::itemButton() {
-  if (phase == Phase::race && kart && kart->item) useItem(*kart);
+  if (state_.phase == Phase::race && kart_ && kart_->item) useItem(*kart_);
 }
 
 void Game::pauseButton() {
-  if (phase == Phase::race || phase == Phase::count || phase == Phase::paused) togglePause();
+  togglePause();
 }
 
-void Game::resize(int width, int height) { camera.resize(width, height); }
+void Game::resize(int width, int height) { camera_.resize(width, height); }
 
 void Game::onVisibility(bool visible) {
   // Keys released while the window was hidden never reach us; forget them.
-  if (!visible) controls.releaseAll();
+  if (!visible) controls_.releaseAll();
 }
 
 }  // namespace race

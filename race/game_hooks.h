@@ -65,12 +65,14 @@ class GameSound {
   bool muted_ = false;
 };
 
-// Records, counters and the results cards. Until results are recorded elsewhere the finish
-// only ends the race: the phase becomes `done`.
+struct RaceFinish;
+
+// The results cards. The game has already ended the race (phase `done`) and written the
+// records, counters and points of `finish` when it calls this.
 class GameResults {
  public:
   virtual ~GameResults() = default;
-  virtual void finishRace(Game& game);
+  virtual void finishRace(const Game& game, const RaceFinish& finish) { (void)game, (void)finish; }
 };
 
 // Palette colours of an equipped look, as "#rrggbb" text.

@@ -1,22 +1,15 @@
-// Textures, materials and meshes of the items, painted on a 2D canvas where they are images.
+// Materials and meshes of the items; the painted faces come in as ItemTextures.
 #include "race/item_art.h"
 
 #include <cmath>
 
-#include "platform/canvas/canvas_texture.h"
 #include "platform/gfx/color.h"
+#include "race/angles.h"
 #include "race/mesh_shapes.h"
 
 namespace race::item_art {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
-
-std::shared_ptr<gfx::Texture> clamped(std::shared_ptr<gfx::Texture> t) {
-  t->repeat = false;
-  return t;
-}
 
 std::shared_ptr<gfx::Material> lambert(const char* color) {
   auto m = std::make_shared<gfx::Material>();
@@ -26,46 +19,12 @@ std::shared_ptr<gfx::Material> lambert(const char* color) {
 
 }  // namespace
 
-std::shared_ptr<gfx::Texture> boxFaceTexture() {
-  return clamped(canvas::canvasTexture(128, 128, [](canvas::Canvas& c) {
-    auto g = canvas::Gradient::linear(0, 0, 128, 128);
-    g.addColorStop(0, "#ffe680").addColorStop(0.5, "#ff7ad9").addColorStop(1, "#6bd3ff");
-    c.setFillStyle(g);
-    c.fillRect(0, 0, 128, 128);
-    c.setStrokeStyle("rgba(255,255,255,.9)");
-    c.setLineWidth(10);
-    c.strokeRect(5, 5, 118, 118);
-    c.setFillStyle("#fff");
-    c.setFont("700 86px Fredoka, sans-serif");
-    c.setTextAlign(canvas::TextAlign::Center);
-    c.setTextBaseline(canvas::TextBaseline::Middle);
-    c.fillText("?", 64, 70);
-  }));
-}
-
-std::shared_ptr<gfx::Texture> padTexture() {
-  return clamped(canvas::canvasTexture(128, 256, [](canvas::Canvas& c) {
-    c.setFillStyle("#ff8a1a");
-    c.fillRect(0, 0, 128, 256);
-    c.setFillStyle("#ffe14a");
-    for (double y0 = 0; y0 < 256; y0 += 64) {
-      c.beginPath();
-      c.moveTo(16, y0 + 50);
-      c.lineTo(64, y0 + 10);
-      c.lineTo(112, y0 + 50);
-      c.lineTo(112, y0 + 62);
-      c.lineTo(64, y0 + 26);
-      c.lineTo(16, y0 + 62);
-      c.closePath();
-      c.fill();
-    }
-  }));
-}
-
-std::shared_ptr<gfx::Material> boxMaterial() {
+std::shared_ptr<gfx::Material> boxMaterial(const ItemTextures& textures) {
   auto m = std::make_shared<gfx::Material>();
   m->name = "item-box";
-  m->map = boxFaceTexture();
+  // Without its painted face the box keeps the face's middle colour.
+  if (!textures.boxFace) m->color = gfx::linearFromHex("#ff7ad9");
+  m->map = textures.boxFace;
   m->emissiveMap = m->map;
   m->emissive = glm::vec3(1.0f);
   m->emissiveIntensity = 0.35f;
@@ -74,10 +33,11 @@ std::shared_ptr<gfx::Material> boxMaterial() {
   return m;
 }
 
-std::shared_ptr<gfx::Material> padMaterial() {
+std::shared_ptr<gfx::Material> padMaterial(const ItemTextures& textures) {
   auto m = std::make_shared<gfx::Material>();
   m->name = "boost-pad";
-  m->map = padTexture();
+  if (!textures.pad) m->color = gfx::linearFromHex("#ff8a1a");
+  m->map = textures.pad;
   m->emissiveMap = m->map;
   m->emissive = gfx::linearFromHex("#ff7a00");
   m->emissiveIntensity = 0.6f;

@@ -1,19 +1,15 @@
-// The item field's generated textures, materials and the rocket model.
+// The item field's materials and the rocket model.
 #pragma once
 
 #include <memory>
 
 #include "platform/gfx/scene.h"
+#include "race/item_textures.h"
 
 namespace race::item_art {
 
-// 128 x 128: a diagonal gradient with a white frame and a "?".
-std::shared_ptr<gfx::Texture> boxFaceTexture();
-// 128 x 256: orange with four yellow chevrons pointing to the top.
-std::shared_ptr<gfx::Texture> padTexture();
-
-std::shared_ptr<gfx::Material> boxMaterial();
-std::shared_ptr<gfx::Material> padMaterial();
+std::shared_ptr<gfx::Material> boxMaterial(const ItemTextures& textures);
+std::shared_ptr<gfx::Material> padMaterial(const ItemTextures& textures);
 std::shared_ptr<gfx::Material> slickMaterial();
 
 // A new rocket along its local +z: body, red nose ahead, glowing exhaust behind.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "race/angles.h"
 #include "race/item_art.h"
 #include "race/kart.h"
 #include "race/mesh_shapes.h"
@@ -12,7 +13,6 @@ namespace race {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 float groundDist2(const glm::vec3& a, const glm::vec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
@@ -31,10 +31,10 @@ void dropDead(std::vector<T>& list, gfx::Node& group) {
 
 }  // namespace
 
-ItemField::ItemField(const world::Track& t, RandomSource& random)
+ItemField::ItemField(const world::Track& t, RandomSource& random, const ItemTextures& textures)
     : track(t), group_(gfx::Node::group("items")), random_(random) {
   boxGeo = shapes::box(1.6f);
-  boxMat = item_art::boxMaterial();
+  boxMat = item_art::boxMaterial(textures);
   slickMat = item_art::slickMaterial();
   slickGeo_ = shapes::circle(1.9f, 20);
 
@@ -44,7 +44,7 @@ ItemField::ItemField(const world::Track& t, RandomSource& random)
     }
   }
   const auto padGeo = shapes::plane(4.0f, 7.0f);
-  const auto padMat = item_art::padMaterial();
+  const auto padMat = item_art::padMaterial(textures);
   addPad(0.08f, 0.35f, padGeo, padMat);
   addPad(0.32f, -0.4f, padGeo, padMat);
   addPad(0.58f, 0.3f, padGeo, padMat);
@@ -52,8 +52,10 @@ ItemField::ItemField(const world::Track& t, RandomSource& random)
 }
 
 std::function<std::unique_ptr<world::TrackItems>(world::Track&)> ItemField::factory(
-    RandomSource& random) {
-  return [&random](world::Track& t) { return std::make_unique<ItemField>(t, random); };
+    RandomSource& random, PaintItemTextures paint) {
+  return [&random, paint = std::move(paint)](world::Track& t) {
+    return std::make_unique<ItemField>(t, random, paint ? paint() : ItemTextures{});
+  };
 }
 
 void ItemField::addBox(float along, float lat) {

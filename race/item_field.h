@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gfx/scene.h"
+#include "race/item_textures.h"
 #include "race/items.h"
 #include "race/random_source.h"
 #include "world/track.h"
@@ -66,11 +67,12 @@ class ItemField final : public world::TrackItems {
   static constexpr float kRocketLife = 6.0f;
   static constexpr float kRocketSpeed = 70.0f;
 
-  ItemField(const world::Track& track, RandomSource& random);
+  ItemField(const world::Track& track, RandomSource& random, const ItemTextures& textures = {});
 
-  // The factory the track loader makes a fresh field with for every new circuit.
+  // The factory the track loader makes a fresh field with for every new circuit; `paint` (when
+  // given) paints the box and pad faces for each one.
   static std::function<std::unique_ptr<world::TrackItems>(world::Track&)> factory(
-      RandomSource& random);
+      RandomSource& random, PaintItemTextures paint = {});
 
   void addBox(float along, float lat);
   void update(float dt, const std::vector<Kart*>& karts, const Emit& emit);

@@ -12,6 +12,9 @@ float signOf(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 }  // namespace
 
+Kart::Kart(std::string kartId, KartOptions options)
+    : id(std::move(kartId)), name(std::move(options.name)), ai(options.ai) {}
+
 int Kart::charge() const {
   if (driftT > 2.4f) return 3;
   if (driftT > 1.4f) return 2;
@@ -27,7 +30,16 @@ void Kart::place(const world::Track& track, float alongDist, float lateral) {
   vel = glm::vec3(0.0f);
   idx = track.nearest(pos.x, pos.z).i;
   lastI = idx;
-  sync(0.0f);
+}
+
+void Kart::resetForRace() {
+  laps = -1;
+  finished = false;
+  finishT = 0.0;
+  item.reset();
+  spinT = 0.0f;
+  shield = 0.0f;
+  boostT = 0.0f;
 }
 
 void Kart::boostFor(float seconds) { boostT = std::max(boostT, seconds); }
@@ -136,7 +148,6 @@ void Kart::update(float dt, ControlInput input, const world::Track& track, Frame
   along = static_cast<float>(laps) * track.length + track.samples[static_cast<std::size_t>(r.i)].d;
 
   hop = std::max(0.0f, hop - dt);
-  sync(dt);
 }
 
 }  // namespace race

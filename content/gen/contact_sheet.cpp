@@ -34,7 +34,7 @@ Image decodeWebp(const fs::path& path) {
   int w = 0, h = 0;
   std::uint8_t* data = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &w, &h);
   if (data == nullptr) throw std::runtime_error("cannot decode " + path.string());
-  Image out(w, h);
+  Image out = Image::blank(w, h);
   std::copy(data, data + static_cast<std::size_t>(w) * h * 4, out.rgba.begin());
   WebPFree(data);
   return out;
@@ -47,7 +47,7 @@ Surface toSurface(const Image& image) {
   for (int y = 0; y < image.height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* p = image.at(x, y);
+      const std::uint8_t* p = image.pixel(x, y);
       const std::uint32_t a = p[3];
       auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
       row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
@@ -62,11 +62,11 @@ Image fromSurface(cairo_surface_t* surface) {
   const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  Image out(w, h);
+  Image out = Image::blank(w, h);
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < w; ++x) {
-      std::uint8_t* p = out.at(x, y);
+      std::uint8_t* p = out.pixel(x, y);
       p[0] = static_cast<std::uint8_t>(row[x] >> 16);
       p[1] = static_cast<std::uint8_t>(row[x] >> 8);
       p[2] = static_cast<std::uint8_t>(row[x]);

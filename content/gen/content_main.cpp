@@ -39,7 +39,7 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
 
 Image paletteImage() {
   const Palette& palette = Palette::standard();
-  Image image(Palette::kWidth, Palette::kHeight);
+  Image image = Image::blank(Palette::kWidth, Palette::kHeight);
   image.rgba = palette.pixels();
   return image;
 }

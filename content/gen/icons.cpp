@@ -28,7 +28,7 @@ Image renderSvg(std::string_view svg, int width, int height) {
     throw std::runtime_error("SVG rendering failed");
   }
   cairo_surface_flush(surface.get());
-  Image out(width, height);
+  Image out = Image::blank(width, height);
   const unsigned char* data = cairo_image_surface_get_data(surface.get());
   const int stride = cairo_image_surface_get_stride(surface.get());
   for (int y = 0; y < height; ++y) {
@@ -37,7 +37,7 @@ Image renderSvg(std::string_view svg, int width, int height) {
       // Cairo keeps premultiplied native-endian ARGB; undo the premultiplication.
       const std::uint32_t px = row[x];
       const std::uint32_t a = px >> 24;
-      std::uint8_t* p = out.at(x, y);
+      std::uint8_t* p = out.pixel(x, y);
       p[3] = static_cast<std::uint8_t>(a);
       if (a == 0) continue;
       for (int c = 0; c < 3; ++c) {
@@ -72,14 +72,14 @@ std::vector<std::uint8_t> iconBitmap(const Image& image) {
   for (int i = 0; i < 4; ++i) putLe(bmp, 0, 4);
   for (int y = n - 1; y >= 0; --y) {
     for (int x = 0; x < n; ++x) {
-      const std::uint8_t* p = image.at(x, y);
+      const std::uint8_t* p = image.pixel(x, y);
       bmp.insert(bmp.end(), {p[2], p[1], p[0], p[3]});
     }
   }
   for (int y = n - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(maskStride), 0);
     for (int x = 0; x < n; ++x) {
-      if (image.at(x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (image.pixel(x, y)[3] == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     }
     bmp.insert(bmp.end(), row.begin(), row.end());
   }

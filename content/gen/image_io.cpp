@@ -5,24 +5,7 @@
 
 #include <webp/encode.h>
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 namespace content {
-
-std::vector<std::uint8_t> encodePng(const Image& image) {
-  std::vector<std::uint8_t> out;
-  auto sink = [](void* context, void* data, int size) {
-    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* begin = static_cast<const std::uint8_t*>(data);
-    bytes->insert(bytes->end(), begin, begin + size);
-  };
-  if (stbi_write_png_to_func(sink, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
-    throw std::runtime_error("PNG encoding failed");
-  }
-  return out;
-}
 
 std::vector<std::uint8_t> encodeWebp(const Image& image) {
   std::uint8_t* data = nullptr;

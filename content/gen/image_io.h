@@ -1,5 +1,6 @@
-// RGBA images and their encodings: PNG (stb_image_write) and lossless WebP with alpha (libwebp).
-// Both encoders are deterministic, so the same pixels always give the same file.
+// The generator's images are the renderer's RGBA pictures (platform/gfx/image.h, which also
+// writes PNG); here is their lossless WebP encoding with alpha (libwebp) and file writing. Both
+// encoders are deterministic, so the same pixels always give the same file.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/image.h"
+
 namespace content {
 
-// Straight (not premultiplied) 8-bit RGBA, rows top to bottom.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
+using gfx::encodePng;
+using gfx::Image;
 
-  Image() = default;
-  Image(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * h * 4, 0) {}
-  std::uint8_t* at(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-  const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
-
-std::vector<std::uint8_t> encodePng(const Image& image);
 std::vector<std::uint8_t> encodeWebp(const Image& image);
 
 // Writes bytes to a file, creating its folder; throws std::runtime_error on failure.

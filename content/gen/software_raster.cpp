@@ -151,7 +151,7 @@ Image renderTriangles(const std::vector<RasterTriangle>& triangles, const Raster
   const std::size_t count = static_cast<std::size_t>(target.width) * target.height;
   target.colour.assign(count, glm::vec3(0.0f));
   target.depth.assign(count, 0.0f);
-  Image out(view.width, view.height);
+  Image out = Image::blank(view.width, view.height);
   if (triangles.empty()) return out;
   const Camera cam = frame(triangles, view, target.width, target.height);
   if (view.groundShadow) drawGroundShadow(target, cam, triangles);
@@ -205,7 +205,7 @@ Image renderTriangles(const std::vector<RasterTriangle>& triangles, const Raster
           }
         }
       }
-      std::uint8_t* p = out.at(x, y);
+      std::uint8_t* p = out.pixel(x, y);
       if (alpha <= 0.0f) continue;
       const glm::vec3 c = sum / alpha;
       p[0] = static_cast<std::uint8_t>(std::lround(gfx::linearToSrgb(c.r) * 255.0f));

@@ -19,7 +19,11 @@ struct Image {
   std::vector<std::uint8_t> rgba;
 
   static Image filled(int width, int height, glm::u8vec4 color);
+  static Image blank(int width, int height) { return filled(width, height, glm::u8vec4(0)); }
   glm::ivec4 at(int x, int y) const;  // (r, g, b, a); zero outside the image
+  // The four bytes of a pixel inside the image, to read or write in place.
+  std::uint8_t* pixel(int x, int y) { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+  const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
 // PNG bytes of the image; empty when the image is empty.

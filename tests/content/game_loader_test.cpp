@@ -19,17 +19,10 @@ std::optional<platform::Bytes> readContent(std::string_view path) {
   return platform::Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-const char* const kModels[] = {
-    "kart-oobi", "kart-oodi", "kart-ooli", "kart-oopi", "kart-oozi", "bannerTowerGreen", "bannerTowerRed",
-    "barrierRed", "barrierWhite", "billboard", "fenceStraight", "flagCheckers", "flagGreen", "flagRed",
-    "grandStand", "grandStandCovered", "lightPostLarge", "overheadLights", "pitsGarage", "pylon", "tent",
-    "tentLong", "treeLarge", "treeSmall",
-};
-
-class GameLoader : public ::testing::TestWithParam<const char*> {};
+class GameLoader : public ::testing::TestWithParam<std::string_view> {};
 
 TEST_P(GameLoader, LoadsCleanlyWithThePaletteTexture) {
-  const std::string name = GetParam();
+  const std::string name(GetParam());
   const auto bytes = readContent("models/" + name + ".glb");
   ASSERT_TRUE(bytes.has_value());
   const gltf::LoadedModel model = gltf::loadGlb(*bytes, "models", readContent);
@@ -55,6 +48,6 @@ TEST_P(GameLoader, LoadsCleanlyWithThePaletteTexture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, GameLoader, ::testing::ValuesIn(kModels));
+INSTANTIATE_TEST_SUITE_P(Content, GameLoader, ::testing::ValuesIn(content::kModelNames));
 
 }  // namespace

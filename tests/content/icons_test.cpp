@@ -87,8 +87,8 @@ TEST(WindowsIcon, HoldsSevenThirtyTwoBitSizes) {
 }
 
 TEST(WindowsIcon, RefusesImagesItCannotHold) {
-  EXPECT_THROW(content::buildIco({content::Image(300, 300)}), std::invalid_argument);
-  EXPECT_THROW(content::buildIco({content::Image(16, 32)}), std::invalid_argument);
+  EXPECT_THROW(content::buildIco({content::Image::blank(300, 300)}), std::invalid_argument);
+  EXPECT_THROW(content::buildIco({content::Image::blank(16, 32)}), std::invalid_argument);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ Decoded decodePortrait(const std::string& id) {
   int w = 0, h = 0;
   std::uint8_t* rgba = WebPDecodeRGBA(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &w, &h);
   if (rgba == nullptr) return out;
-  out.image = content::Image(w, h);
+  out.image = content::Image::blank(w, h);
   std::copy(rgba, rgba + static_cast<std::size_t>(w) * h * 4, out.image.rgba.begin());
   WebPFree(rgba);
   return out;
@@ -45,7 +45,7 @@ glm::vec3 mainColour(const content::Image& image) {
   float count = 0;
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* p = image.at(x, y);
+      const std::uint8_t* p = image.pixel(x, y);
       const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
       if (p[3] < 250 || hi - lo < 90) continue;
       sum += glm::vec3(p[0], p[1], p[2]);
@@ -56,7 +56,7 @@ glm::vec3 mainColour(const content::Image& image) {
 }
 
 TEST(Portraits, AreSquareWithTransparentGroundAndTheKartInTheMiddle) {
-  for (const char* id : kKartIds) {
+  for (const std::string& id : kKartIds) {
     const Decoded portrait = decodePortrait(id);
     ASSERT_EQ(portrait.image.width, 160) << id;
     ASSERT_EQ(portrait.image.height, 160) << id;

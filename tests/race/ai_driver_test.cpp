@@ -54,8 +54,8 @@ TEST(AiDriverSetup, BendMeasureIsZeroOnAStraightAndCapsAtOne) {
 struct DriverStep : ::testing::Test {
   SeededRandom random{11};
   const world::Track& track = circuit(0);
-  Kart player{"kart-oobi", {"You", false}, random};
-  Kart rival{"kart-oodi", {"Dash", true}, random};
+  Kart player{"kart-oobi", {"You", false}};
+  Kart rival{"kart-oodi", {"Dash", true}};
   std::vector<Kart*> rivals{&rival};
   std::vector<ItemId> fired;
   AiDriver::UseItem use = [this](Kart& k) {

@@ -70,8 +70,7 @@ TEST(Controls, ReleaseOverrideAndActions) {
 }
 
 struct Rig : ::testing::Test {
-  SeededRandom random{2};
-  Kart kart{"kart-oobi", {}, random};
+  Kart kart{"kart-oobi", {}};
   gfx::Camera camera;
   gfx::NodePtr sun = gfx::Node::group("sun");
   gfx::NodePtr clouds = gfx::Node::group("clouds");

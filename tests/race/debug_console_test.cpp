@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "race/debug_console.h"
+#include "race/debug_handle.h"
 #include "race_fixtures.h"
 
 namespace race {
@@ -17,9 +18,9 @@ TEST(DebugConsole, DrivesARaceFromCommandLines) {
   EXPECT_EQ(console.execute("laps 1"), "laps 1");
   EXPECT_EQ(console.execute("skip"), "countdown skipped");
   rig.frame();
-  EXPECT_EQ(rig.game->phase, Phase::race);
+  EXPECT_EQ(rig.game->state().phase, Phase::race);
   EXPECT_EQ(console.execute("override throttle=1 steer=0.5"), "override set");
-  EXPECT_EQ(*rig.game->override.steer, 0.5f);
+  EXPECT_EQ(*rig.game->debug()->override().steer, 0.5f);
   EXPECT_EQ(console.execute("override clear"), "override cleared");
   EXPECT_EQ(console.execute("auto on"), "auto on");
   EXPECT_EQ(console.execute("sim 90").rfind("phase=done", 0), 0u) << "one lap of Sunset Speedway";
@@ -27,7 +28,7 @@ TEST(DebugConsole, DrivesARaceFromCommandLines) {
   EXPECT_NE(console.execute("kart").find("finished=1"), std::string::npos);
   EXPECT_EQ(console.execute("standings").rfind("1. You", 0), 0u);
   EXPECT_EQ(console.execute("menu"), "menu");
-  EXPECT_EQ(rig.game->phase, Phase::menu);
+  EXPECT_EQ(rig.game->state().phase, Phase::menu);
 }
 
 TEST(DebugConsole, KeysItemsAndPause) {
@@ -40,13 +41,13 @@ TEST(DebugConsole, KeysItemsAndPause) {
   rig.frame();
   EXPECT_EQ(console.execute("give oil 3"), "gave oil to Pixie");
   EXPECT_EQ(console.execute("item 3"), "fired");
-  EXPECT_EQ(rig.game->items()->slicks.size(), 1u);
+  EXPECT_EQ(rig.game->debug()->items()->slicks.size(), 1u);
   console.execute("press ArrowUp");
-  EXPECT_EQ(rig.game->controls.readInput({}).throttle, 1.0f);
+  EXPECT_EQ(rig.game->controls().readInput({}).throttle, 1.0f);
   console.execute("release ArrowUp");
-  EXPECT_EQ(rig.game->controls.readInput({}).throttle, 0.0f);
+  EXPECT_EQ(rig.game->controls().readInput({}).throttle, 0.0f);
   EXPECT_EQ(console.execute("press Escape"), "pressed Escape");
-  EXPECT_EQ(rig.game->phase, Phase::paused);
+  EXPECT_EQ(rig.game->state().phase, Phase::paused);
   EXPECT_EQ(console.execute("pause"), "phase=race");
 }
 
@@ -58,7 +59,7 @@ TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
                            "skip", "teleport"}) {
     EXPECT_EQ(console.execute(line).rfind("error:", 0), 0u) << line;
   }
-  EXPECT_EQ(rig.game->phase, Phase::menu);
+  EXPECT_EQ(rig.game->state().phase, Phase::menu);
   EXPECT_EQ(console.execute("   "), "");
 
   // A start sent while the game is still booting is refused, not dropped behind a "starting".
@@ -77,7 +78,7 @@ TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   EXPECT_EQ(DebugConsole(*off.game).execute("start"), "error: the debug hook is off");
   off.game->keyDown("1");
   off.settle();
-  EXPECT_EQ(off.game->phase, Phase::menu) << "no debug keys without the hook";
+  EXPECT_EQ(off.game->state().phase, Phase::menu) << "no debug keys without the hook";
 }
 
 }  // namespace

@@ -29,24 +29,24 @@ struct RaceOn : ::testing::Test {
   void begin(int laps = 3, Mode mode = Mode::race) {
     rig.startRace(0, mode, laps);
     rig.runCountdown();
-    ASSERT_EQ(g.phase, Phase::race);
+    ASSERT_EQ(g.state().phase, Phase::race);
     // Rivals park far behind so they stay out of the way.
-    for (auto& r : g.rivals) teleport(*g.track(), *r, -300.0f);
-    for (auto& r : g.rivals) r->pos += glm::vec3(0.0f, 0.0f, 0.0f);
+    for (auto& r : g.debug()->rivals()) teleport(*g.track(), *r, -300.0f);
+    for (auto& r : g.debug()->rivals()) r->pos += glm::vec3(0.0f, 0.0f, 0.0f);
   }
   // Steps the race with the player's kart crossing the line just ahead of `along`; returns
   // the race clock of the step in which its lap count changed.
   double crossAt(float along) {
-    teleport(*g.track(), *g.kart, along - 1.0f);
-    g.override.throttle = 1.0f;
-    g.kart->speed = 20.0f;
+    teleport(*g.track(), *g.debug()->kart(), along - 1.0f);
+    g.debug()->override().throttle = 1.0f;
+    g.debug()->kart()->speed = 20.0f;
     double crossed = -1.0;
     for (int i = 0; i < 30; ++i) {
-      const int laps = g.kart->laps;
+      const int laps = g.debug()->kart()->laps;
       FrameEvents ev;
-      g.raceStep(1.0 / 60.0, ev);
-      if (g.kart->laps != laps) crossed = g.raceT;
-      for (auto& r : g.rivals) r->speed = 0.0f;
+      g.debug()->step(1.0 / 60.0, ev);
+      if (g.debug()->kart()->laps != laps) crossed = g.state().raceT;
+      for (auto& r : g.debug()->rivals()) r->speed = 0.0f;
     }
     return crossed;
   }
@@ -56,26 +56,26 @@ TEST_F(RaceOn, LapsAreCountedWithTheirMessages) {
   begin(3);
   const float L = g.track()->length;
   crossAt(0.0f);
-  EXPECT_EQ(g.kart->laps, 0);
-  EXPECT_TRUE(g.lapTimes.empty()) << "the first crossing only starts lap 1";
+  EXPECT_EQ(g.debug()->kart()->laps, 0);
+  EXPECT_TRUE(g.state().lapTimes.empty()) << "the first crossing only starts lap 1";
   const double first = crossAt(L);
-  ASSERT_EQ(g.lapTimes.size(), 1u);
-  EXPECT_NEAR(g.lapTimes[0], first, 1e-9) << "lap 1 runs from GO";
+  ASSERT_EQ(g.state().lapTimes.size(), 1u);
+  EXPECT_NEAR(g.state().lapTimes[0], first, 1e-9) << "lap 1 runs from GO";
   const double second = crossAt(2 * L);
-  EXPECT_NEAR(g.lapTimes[1], second - first, 1e-9);
+  EXPECT_NEAR(g.state().lapTimes[1], second - first, 1e-9);
   EXPECT_EQ(rig.hud.toasts.front(), "LAP 2");
   EXPECT_EQ(rig.hud.toasts.back(), "FINAL LAP");
   crossAt(3 * L);
-  EXPECT_EQ(g.lapTimes.size(), 3u);
-  EXPECT_TRUE(g.kart->finished);
-  EXPECT_EQ(g.phase, Phase::done);
+  EXPECT_EQ(g.state().lapTimes.size(), 3u);
+  EXPECT_TRUE(g.debug()->kart()->finished);
+  EXPECT_EQ(g.state().phase, Phase::done);
   EXPECT_EQ(rig.hud.toasts.size(), 2u);
   // After the finish: no more laps, the autopilot drives, the controls do nothing.
-  g.override.throttle = 0.0f;
-  g.override.brake = 1.0f;
+  g.debug()->override().throttle = 0.0f;
+  g.debug()->override().brake = 1.0f;
   g.debug()->sim(3.0);
-  EXPECT_GT(g.kart->speed, 10.0f);
-  EXPECT_EQ(g.lapTimes.size(), 3u);
+  EXPECT_GT(g.debug()->kart()->speed, 10.0f);
+  EXPECT_EQ(g.state().lapTimes.size(), 3u);
 }
 
 TEST_F(RaceOn, OneLapRaceShowsNoLapMessage) {
@@ -83,7 +83,7 @@ TEST_F(RaceOn, OneLapRaceShowsNoLapMessage) {
   crossAt(0.0f);
   crossAt(g.track()->length);
   EXPECT_TRUE(rig.hud.toasts.empty());
-  EXPECT_EQ(g.phase, Phase::done);
+  EXPECT_EQ(g.state().phase, Phase::done);
 }
 
 TEST_F(RaceOn, BackingOverTheLineDoesNotCountALapTwice) {
@@ -91,59 +91,59 @@ TEST_F(RaceOn, BackingOverTheLineDoesNotCountALapTwice) {
   const float L = g.track()->length;
   crossAt(0.0f);
   crossAt(L);
-  ASSERT_EQ(g.lapsCounted, 1);
-  const double lapStart = g.lapStartT;
+  ASSERT_EQ(g.state().lapsCounted, 1);
+  const double lapStart = g.state().lapStartT;
   // Reverse back over the line, then forwards again.
-  g.override = {};
-  g.override.brake = 1.0f;
-  g.override.throttle = 0.0f;
-  for (int i = 0; i < 240 && g.kart->laps == 1; ++i) {
+  g.debug()->override() = {};
+  g.debug()->override().brake = 1.0f;
+  g.debug()->override().throttle = 0.0f;
+  for (int i = 0; i < 240 && g.debug()->kart()->laps == 1; ++i) {
     FrameEvents ev;
-    g.raceStep(1.0 / 60.0, ev);
+    g.debug()->step(1.0 / 60.0, ev);
   }
-  ASSERT_EQ(g.kart->laps, 0);
-  g.override = {};
-  g.override.throttle = 1.0f;
-  for (int i = 0; i < 600 && g.kart->laps == 0; ++i) {
+  ASSERT_EQ(g.debug()->kart()->laps, 0);
+  g.debug()->override() = {};
+  g.debug()->override().throttle = 1.0f;
+  for (int i = 0; i < 600 && g.debug()->kart()->laps == 0; ++i) {
     FrameEvents ev;
-    g.raceStep(1.0 / 60.0, ev);
+    g.debug()->step(1.0 / 60.0, ev);
   }
-  EXPECT_EQ(g.kart->laps, 1);
-  EXPECT_EQ(g.lapTimes.size(), 1u);
-  EXPECT_EQ(g.lapStartT, lapStart) << "the lap time runs on from the counted crossing";
+  EXPECT_EQ(g.debug()->kart()->laps, 1);
+  EXPECT_EQ(g.state().lapTimes.size(), 1u);
+  EXPECT_EQ(g.state().lapStartT, lapStart) << "the lap time runs on from the counted crossing";
 }
 
 TEST_F(RaceOn, SameStepFinishesShareTheTimeAndKeepListOrder) {
   begin(1);
-  for (Kart* k : {g.rivals[2].get(), g.rivals[0].get(), g.kart.get()}) {
+  for (Kart* k : {g.debug()->rivals()[2], g.debug()->rivals()[0], g.debug()->kart()}) {
     k->laps = 1;
   }
   FrameEvents ev;
-  g.raceStep(1.0 / 60.0, ev);
+  g.debug()->step(1.0 / 60.0, ev);
   const auto order = g.standings();
-  EXPECT_EQ(order[0], g.kart.get());
-  EXPECT_EQ(order[1], g.rivals[0].get());
-  EXPECT_EQ(order[2], g.rivals[2].get());
-  EXPECT_EQ(g.kart->finishT, g.rivals[2]->finishT);
+  EXPECT_EQ(order[0], g.debug()->kart());
+  EXPECT_EQ(order[1], g.debug()->rivals()[0]);
+  EXPECT_EQ(order[2], g.debug()->rivals()[2]);
+  EXPECT_EQ(g.debug()->kart()->finishT, g.debug()->rivals()[2]->finishT);
   // The unfinished are ranked by race distance.
-  g.rivals[1]->along = 50.0f;
-  g.rivals[3]->along = 60.0f;
+  g.debug()->rivals()[1]->along = 50.0f;
+  g.debug()->rivals()[3]->along = 60.0f;
   const auto after = g.standings();
-  EXPECT_EQ(after[3], g.rivals[3].get());
-  EXPECT_EQ(after[4], g.rivals[1].get());
-  EXPECT_EQ(g.phase, Phase::done);
+  EXPECT_EQ(after[3], g.debug()->rivals()[3]);
+  EXPECT_EQ(after[4], g.debug()->rivals()[1]);
+  EXPECT_EQ(g.state().phase, Phase::done);
 }
 
 TEST_F(RaceOn, TouchingKartsArePushedApartAndShareTheirClosingSpeed) {
   begin();
-  Kart& a = *g.kart;
-  Kart& b = *g.rivals[0];
+  Kart& a = *g.debug()->kart();
+  Kart& b = *g.debug()->rivals()[0];
   a.pos = glm::vec3(0.0f);
   b.pos = glm::vec3(1.0f, 0.0f, 0.0f);
   a.vel = glm::vec3(4.0f, 0.0f, 0.0f);
   b.vel = glm::vec3(0.0f);
   rig.sound.log.clear();
-  g.resolveContacts();
+  g.debug()->resolveContacts();
   EXPECT_NEAR(a.pos.x, -0.55f, 1e-5f);
   EXPECT_NEAR(b.pos.x, 1.55f, 1e-5f);
   EXPECT_NEAR(a.vel.x, 2.0f, 1e-5f);
@@ -154,10 +154,10 @@ TEST_F(RaceOn, TouchingKartsArePushedApartAndShareTheirClosingSpeed) {
   b.pos = glm::vec3(1.0f, 0.0f, 0.0f);
   a.pos = glm::vec3(0.0f);
   a.vel = glm::vec3(-1.0f, 0.0f, 0.0f);
-  g.resolveContacts();
+  g.debug()->resolveContacts();
   EXPECT_EQ(a.vel.x, -1.0f);
   b.pos = a.pos;
-  g.resolveContacts();
+  g.debug()->resolveContacts();
   EXPECT_EQ(b.pos, a.pos);
   EXPECT_EQ(rig.sound.count("thud"), 1);
 }
@@ -165,52 +165,52 @@ TEST_F(RaceOn, TouchingKartsArePushedApartAndShareTheirClosingSpeed) {
 TEST_F(RaceOn, ItemEventsAreAnsweredForThePlayerOnly) {
   begin();
   rig.sound.log.clear();
-  g.onItemEvent(ItemEvent::item, *g.rivals[0]);
-  g.onItemEvent(ItemEvent::spin, *g.rivals[0]);
+  g.debug()->onItemEvent(ItemEvent::item, *g.debug()->rivals()[0]);
+  g.debug()->onItemEvent(ItemEvent::spin, *g.debug()->rivals()[0]);
   EXPECT_TRUE(rig.sound.log.empty());
-  g.onItemEvent(ItemEvent::item, *g.kart);
-  g.onItemEvent(ItemEvent::pad, *g.kart);
-  g.onItemEvent(ItemEvent::spin, *g.kart);
-  g.onItemEvent(ItemEvent::blocked, *g.kart);
+  g.debug()->onItemEvent(ItemEvent::item, *g.debug()->kart());
+  g.debug()->onItemEvent(ItemEvent::pad, *g.debug()->kart());
+  g.debug()->onItemEvent(ItemEvent::spin, *g.debug()->kart());
+  g.debug()->onItemEvent(ItemEvent::blocked, *g.debug()->kart());
   EXPECT_EQ(rig.sound.log, (std::vector<std::string>{"beep 990", "boost", "thud"}));
   EXPECT_EQ(rig.hud.toasts, (std::vector<std::string>{"Spun out!", "Shield blocked it!"}));
 }
 
 TEST_F(RaceOn, APadOnTheRoadBoostsThePlayerThroughTheRaceStep) {
   begin();
-  g.kart->pos = g.items()->pads[0].pos;
+  g.debug()->kart()->pos = g.debug()->items()->pads[0].pos;
   rig.sound.log.clear();
   FrameEvents ev;
-  g.raceStep(1.0 / 60.0, ev);
-  EXPECT_GT(g.kart->boostT, 0.8f);
+  g.debug()->step(1.0 / 60.0, ev);
+  EXPECT_GT(g.debug()->kart()->boostT, 0.8f);
   EXPECT_EQ(rig.sound.count("boost"), 1);
 }
 
 TEST_F(RaceOn, RivalsFireItemsAtThePlayer) {
   begin();
-  Kart& rival = *g.rivals[0];
+  Kart& rival = *g.debug()->rivals()[0];
   teleport(*g.track(), rival, 100.0f);
-  teleport(*g.track(), *g.kart, 130.0f);
+  teleport(*g.track(), *g.debug()->kart(), 130.0f);
   rival.item = ItemId::rocket;
-  g.drivers[0].itemT = 0.0f;
+  g.debug()->drivers()[0].itemT = 0.0f;
   FrameEvents ev;
-  g.raceStep(1.0 / 60.0, ev);
+  g.debug()->step(1.0 / 60.0, ev);
   EXPECT_FALSE(rival.item.has_value());
-  ASSERT_EQ(g.items()->rockets.size(), 1u);
-  EXPECT_EQ(g.items()->rockets[0].target, g.kart.get());
-  g.override.throttle = 0.0f;
-  for (int i = 0; i < 60 && !g.items()->rockets.empty(); ++i) g.raceStep(1.0 / 60.0, ev);
-  EXPECT_GT(g.kart->spinT, 0.0f);
+  ASSERT_EQ(g.debug()->items()->rockets.size(), 1u);
+  EXPECT_EQ(g.debug()->items()->rockets[0].target, g.debug()->kart());
+  g.debug()->override().throttle = 0.0f;
+  for (int i = 0; i < 60 && !g.debug()->items()->rockets.empty(); ++i) g.debug()->step(1.0 / 60.0, ev);
+  EXPECT_GT(g.debug()->kart()->spinT, 0.0f);
   EXPECT_EQ(rig.hud.toasts.back(), "Spun out!");
 }
 
 TEST_F(RaceOn, FrameStepAnswersEventsAndRefreshesTheHud) {
   begin();
-  g.kart->drifting = 1;
-  g.kart->driftDir = 1;
-  g.kart->driftT = 1.0f;
-  g.kart->speed = 25.0f;
-  g.override.drift = false;
+  g.debug()->kart()->drifting = 1;
+  g.debug()->kart()->driftDir = 1;
+  g.debug()->kart()->driftT = 1.0f;
+  g.debug()->kart()->speed = 25.0f;
+  g.debug()->override().drift = false;
   rig.sound.log.clear();
   const int refreshes = rig.hud.refreshes;
   rig.frames(12);
@@ -233,10 +233,10 @@ TEST_P(FullRace, EveryoneFinishesThreeLaps) {
   std::vector<int> offroad(5, 0), racing(5, 0);
   for (int s = 0; s < 60 * 400; ++s) {
     FrameEvents ev;
-    g.raceStep(1.0 / 60.0, ev);
+    g.debug()->step(1.0 / 60.0, ev);
     bool all = true;
-    for (std::size_t i = 0; i < g.karts().size(); ++i) {
-      const Kart& k = *g.karts()[i];
+    for (std::size_t i = 0; i < g.debug()->karts().size(); ++i) {
+      const Kart& k = *g.debug()->karts()[i];
       all = all && k.finished;
       if (k.finished) continue;
       ++racing[i];
@@ -244,11 +244,11 @@ TEST_P(FullRace, EveryoneFinishesThreeLaps) {
     }
     if (all) break;
   }
-  for (std::size_t i = 0; i < g.karts().size(); ++i) {
-    EXPECT_LT(offroad[i], racing[i] / 10) << g.karts()[i]->name << " keeps to the road";
+  for (std::size_t i = 0; i < g.debug()->karts().size(); ++i) {
+    EXPECT_LT(offroad[i], racing[i] / 10) << g.debug()->karts()[i]->name << " keeps to the road";
   }
   const double laps3 = 3.0 * g.track()->length;
-  for (Kart* k : g.karts()) {
+  for (Kart* k : g.debug()->karts()) {
     ASSERT_TRUE(k->finished) << k->name << " on circuit " << GetParam();
     // Faster than 45 m/s on average is impossible without boosts all the way; slower than
     // 15 m/s means a kart got stuck.
@@ -256,7 +256,7 @@ TEST_P(FullRace, EveryoneFinishesThreeLaps) {
     EXPECT_LT(k->finishT, laps3 / 15.0) << k->name;
   }
   std::string times;
-  for (Kart* k : g.standings()) times += k->name + " " + std::to_string(k->finishT) + "  ";
+  for (const Kart* k : g.standings()) times += k->name + " " + std::to_string(k->finishT) + "  ";
   RecordProperty("finish_times", times);
   std::printf("circuit %d: %s\n", GetParam(), times.c_str());
 }

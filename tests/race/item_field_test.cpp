@@ -18,9 +18,9 @@ struct Field : ::testing::Test {
   SeededRandom random{5};
   const world::Track& track = circuit(0);
   ItemField field{track, random};
-  Kart a{"kart-oobi", {"You", false}, random};
-  Kart b{"kart-oodi", {"Dash", true}, random};
-  Kart c{"kart-ooli", {"Lime", true}, random};
+  Kart a{"kart-oobi", {"You", false}};
+  Kart b{"kart-oodi", {"Dash", true}};
+  Kart c{"kart-ooli", {"Lime", true}};
   std::vector<Kart*> karts{&a, &b, &c};
   std::vector<std::pair<ItemEvent, Kart*>> events;
   ItemField::Emit emit = [this](ItemEvent e, Kart& k) { events.emplace_back(e, &k); };

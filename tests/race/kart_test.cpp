@@ -1,10 +1,9 @@
-// The driving model: speeds the numbers settle at, drift and mini-turbo, walls, laps, hits and
-// the kart's scene nodes.
+// The driving model: speeds the numbers settle at, drift and mini-turbo, walls, laps and hits.
+// The kart is stepped here on its own, with no scene, view or game around it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "platform/gfx/color.h"
 #include "race/kart.h"
 #include "race_fixtures.h"
 
@@ -16,9 +15,8 @@ using testing::circuit;
 constexpr float kStep = 1.0f / 60.0f;
 
 struct KartBench : ::testing::Test {
-  SeededRandom random{3};
   const world::Track& track = circuit(0);
-  Kart kart{"kart-oobi", {"You", false}, random};
+  Kart kart{"kart-oobi", {"You", false}};
   FrameEvents events;
 
   void SetUp() override { kart.place(track, 100.0f, 0.0f); }
@@ -101,7 +99,7 @@ TEST_F(KartBench, DriftStartsOnlyWithTheWheelTurnedAboveFourteen) {
   EXPECT_TRUE(events.drift);
   EXPECT_FLOAT_EQ(kart.hop, Kart::kHopTime - kStep);
 
-  Kart slow{"kart-oodi", {}, random};
+  Kart slow{"kart-oodi", {}};
   slow.place(track, 100.0f, 0.0f);
   slow.speed = 13.9f;
   FrameEvents ev;
@@ -272,78 +270,6 @@ TEST_F(KartBench, SpinOutBrakesWhateverTheInputButABoostStillDrives) {
   kart.boostFor(0.9f);
   step({0, 0, 0, false}, 5);
   EXPECT_GT(kart.speed, 5.0f);
-}
-
-TEST_F(KartBench, LoadCopiesBodyMaterialsAndFindsWheels) {
-  auto model = testing::kartModel("kart-oobi");
-  gfx::Node* bodyMesh = model->find("kart-oobi");
-  const auto shared = bodyMesh->material;
-  kart.paint(std::string("#ff0000"));  // before load: nothing to tint
-  kart.attachModel(model);
-  EXPECT_EQ(kart.wheels.size(), 4u);
-  EXPECT_EQ(kart.front.size(), 2u);
-  ASSERT_EQ(kart.bodyMats.size(), 2u) << "body and spoiler, not wheels or driver";
-  EXPECT_NE(bodyMesh->material, shared);
-  EXPECT_EQ(model->find("wheel-back-left")->material, shared);
-  EXPECT_EQ(model->find("head")->material, shared);
-  EXPECT_EQ(shared->color, glm::vec3(1.0f));
-
-  kart.paint(std::string("#000000"));
-  EXPECT_NEAR(kart.bodyMats[0]->color.r, 0.35f, 1e-5f);
-  kart.paint(std::nullopt);
-  EXPECT_EQ(kart.bodyMats[0]->color, glm::vec3(1.0f));
-  EXPECT_EQ(shared->color, glm::vec3(1.0f)) << "the cached model is never tinted";
-
-  ASSERT_TRUE(kart.flame);
-  kart.setTrail(std::string("#ffffff"));
-  EXPECT_EQ(kart.flame->material->color, glm::vec3(1.0f));
-  kart.setTrail(std::nullopt);
-  EXPECT_NEAR(kart.flame->material->color.r, 1.0f, 1e-5f);
-  EXPECT_LT(kart.flame->material->color.b, 0.1f);
-}
-
-TEST_F(KartBench, SparksFollowTheChargeAndSmokeFollowsTheGround) {
-  kart.attachModel(testing::kartModel("kart-oobi"));
-  kart.speed = 25.0f;
-  stepInPlace({1, 0, 1, true});
-  ASSERT_EQ(kart.drifting, 1);
-  stepInPlace({1, 0, 1, true}, 50);  // charge 1
-  EXPECT_EQ(kart.charge(), 1);
-  EXPECT_TRUE(kart.sparks->visible);
-  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#7fd3ff"));
-  int live = 0;
-  for (float life : kart.sparkLife) live += life > 0.0f;
-  EXPECT_GT(live, 0);
-  kart.driftT = 1.5f;
-  stepInPlace({1, 0, 1, true});
-  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#ffb02e"));
-  kart.driftT = 2.5f;
-  stepInPlace({1, 0, 1, true});
-  EXPECT_EQ(kart.sparkMat->color, gfx::linearFromHex("#ff5fd2"));
-  int smoke = 0;
-  for (float life : kart.smokeLife) smoke += life > 0.0f;
-  EXPECT_GT(smoke, 0);
-  EXPECT_EQ(kart.smokeMat->color, gfx::linearFromHex("#e6e6e6"));
-  stepInPlace({1, 0, 1, false});
-  EXPECT_TRUE(kart.flame->visible) << "mini-turbo lights the flame";
-  // Off road the smoke turns to dust.
-  const world::TrackPoint off = track.at(100.0f, track.hw + 3.0f);
-  kart.pos = off.p;
-  kart.speed = 10.0f;
-  step({1, 0, 0, false}, 2);
-  EXPECT_TRUE(kart.offroad);
-  EXPECT_EQ(kart.smokeMat->color, gfx::linearFromHex("#b89a62"));
-}
-
-TEST(KartDot, RadialAlphaFromCentreToEdge) {
-  const auto tex = Kart::dotTex();
-  ASSERT_EQ(tex->width, 64);
-  auto alpha = [&](int x, int y) { return tex->rgba[static_cast<std::size_t>((y * 64 + x) * 4 + 3)]; };
-  EXPECT_GT(alpha(32, 32), 245);
-  EXPECT_NEAR(alpha(32 + 11, 32), 204, 12);  // 0.35 of the radius
-  EXPECT_LT(alpha(63, 32), 8);
-  EXPECT_EQ(alpha(0, 0), 0);
-  EXPECT_EQ(Kart::dotTex(), tex) << "one texture shared by every kart";
 }
 
 }  // namespace

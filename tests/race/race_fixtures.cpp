@@ -70,7 +70,7 @@ GameRig::GameRig(bool debug, std::uint64_t seed) : random(seed) {
   hooks.hud = &hud;
   hooks.screens = &screens;
   game = std::make_unique<Game>(GameDeps{tasks, clock, stage, models, &store, scene.root.get(),
-                                         view, hooks, &random, false});
+                                         view, hooks, &random, false, "9.8.7"});
   game->start(1100, 800);
   settle();
 }
@@ -92,7 +92,7 @@ void GameRig::startRace(int track, Mode mode, int laps) {
 }
 
 void GameRig::runCountdown() {
-  for (int i = 0; i < 400 && game->phase == Phase::count; ++i) frame();
+  for (int i = 0; i < 400 && game->state().phase == Phase::count; ++i) frame();
 }
 
 }  // namespace race::testing

@@ -103,9 +103,9 @@ void HudView::hideRaceHud() {
 }
 
 void HudView::refreshHud() {
-  if (!game_ || !game_->kart) return;
-  const race::Game& g = *game_;
-  const race::Kart& k = *g.kart;
+  if (!game_ || !game_->player()) return;
+  const race::GameState& g = game_->state();
+  const race::Kart& k = *game_->player();
 
   lapN_->setText(std::to_string(std::min(g.raceLaps, std::max(1, k.laps + 1))));
   lapOf_->setText("/" + std::to_string(g.raceLaps));
@@ -124,7 +124,7 @@ void HudView::refreshHud() {
 
 void HudView::refreshPosition() {
   const auto ranking = game_->standings();
-  const auto it = std::find(ranking.begin(), ranking.end(), game_->kart.get());
+  const auto it = std::find(ranking.begin(), ranking.end(), game_->player());
   const int n = static_cast<int>(it - ranking.begin()) + 1;
   posN_->setText(std::to_string(n));
   posSuf_->setText(ordinalSuffix(n));
@@ -132,7 +132,7 @@ void HudView::refreshPosition() {
 }
 
 void HudView::writeItem() {
-  const auto& held = game_->kart->item;
+  const auto& held = game_->player()->item;
   item_->setText(held ? race::itemIcon(*held) : std::string_view());
   item_->toggleClass("full", held.has_value());
 }
@@ -147,8 +147,8 @@ void HudView::drawMinimap() {
   if (!track) return;
   if (track != outlineFor_) buildMinimap(*track);
   rivalDots_.clear();
-  for (const auto& rival : game_->rivals) rivalDots_.push_back(rival->pos);
-  const glm::vec3* player = game_->kart ? &game_->kart->pos : nullptr;
+  for (const race::Kart* rival : game_->rivals()) rivalDots_.push_back(rival->pos);
+  const glm::vec3* player = game_->player() ? &game_->player()->pos : nullptr;
   minimap_.drawMinimap(rivalDots_, player);
   mini_->contentChanged();
 }

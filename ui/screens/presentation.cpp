@@ -21,7 +21,7 @@ Presentation::Presentation(PresentationDeps deps)
       hud_(overlay_.root(), deps.tasks, deps.coarsePointer),
       screens_(overlay_.root(), deps.tasks, portraits_, deps.coarsePointer),
       metaLayer_(&overlay_.root().append(overlay::el("div", {.id = "meta"}))),
-      results_(screens_, hud_, deps.tasks, portraits_, deps.store),
+      results_(screens_, hud_, deps.tasks, portraits_),
       actions_(screens_, results_) {
   metaLayer_->setStyle(overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough());
   screens_.addSplash(overlay_.root());

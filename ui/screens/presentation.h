@@ -34,7 +34,6 @@ struct PresentationDeps {
   overlay::Overlay& overlay;
   platform::TaskQueue& tasks;
   platform::ContentSource content;  // portraits and the logo
-  platform::KeyValueStore* store = nullptr;  // where the game's record is written
   bool coarsePointer = false;
   // The clock the overlay is updated with. When given, pointer input first brings the layout up
   // to date, so a click that arrives before the next frame hits a card that was just rebuilt.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "race/race_records.h"
 #include "ui/hud/race_text.h"
 #include "ui/screens/menu_cards.h"
 
@@ -11,8 +12,6 @@ using overlay::el;
 using overlay::ElementPtr;
 
 namespace {
-
-constexpr int kCupPoints[] = {10, 7, 5, 3, 1};
 
 ElementPtr title(const std::string& text) { return el("h1", {.cls = "title", .text = text}); }
 
@@ -29,10 +28,6 @@ ElementPtr lapChips(const std::vector<double>& laps) {
 }
 
 }  // namespace
-
-int cupPointsFor(int place) {
-  return place >= 1 && place <= static_cast<int>(std::size(kCupPoints)) ? kCupPoints[place - 1] : 0;
-}
 
 std::string raceTitle(int place) {
   if (place == 1) return "🏆 You win!";
@@ -58,7 +53,7 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
                   el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}),
                   el("div", {.cls = "name", .text = r.name}),
                   el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
-    if (cup) row->append(el("div", {.cls = "pts", .text = "+" + std::to_string(cupPointsFor(place))}));
+    if (cup) row->append(el("div", {.cls = "pts", .text = "+" + std::to_string(race::cupPointsFor(place))}));
     list->append(std::move(row));
   }
 

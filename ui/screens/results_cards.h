@@ -49,7 +49,4 @@ overlay::ElementPtr cupStandingsCard(const std::vector<CupRow>& entries);
 // The title of the race card for a place: "🏆 You win!", "2nd place!", "4th place".
 std::string raceTitle(int place);
 
-// Cup points for a 1-based place: 10, 7, 5, 3, 1, and 0 beyond.
-int cupPointsFor(int place);
-
 }  // namespace ui

@@ -37,65 +37,43 @@ void ScreenActions::handle(const overlay::Element& target, const std::string& at
   else if (attr == "data-act") act(value);
 }
 
-void ScreenActions::chooseKart(const std::string& id) {
-  if (race::kartIndex(id) < 0) return;
-  game_->save.kart = id;
-  results_.saveGame(*game_);
-  game_->showMenu();
-  game_->respawnMenuKart();
-}
+void ScreenActions::chooseKart(const std::string& id) { game_->chooseKart(id); }
 
 void ScreenActions::chooseDifficulty(const std::string& index) {
-  const auto diff = parseIndex(index, static_cast<int>(race::kDifficulties.size()));
-  if (!diff) return;
-  game_->save.diff = *diff;
-  results_.saveGame(*game_);
-  game_->showMenu();
+  if (const auto diff = parseIndex(index, static_cast<int>(race::kDifficulties.size()))) game_->chooseDifficulty(*diff);
 }
 
 void ScreenActions::startTrack(const std::string& index) {
-  if (const auto track = parseIndex(index, static_cast<int>(world::trackDefs().size()))) game_->startRace(*track);
-}
-
-int ScreenActions::loadedTrack() const {
-  const world::Track* track = game_->track();
-  if (!track) return 0;
-  const auto& defs = world::trackDefs();
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    if (defs[i].name == track->def.name) return static_cast<int>(i);
+  const auto track = parseIndex(index, static_cast<int>(world::trackDefs().size()));
+  if (!track) return;
+  if (pickTrial_) {
+    game_->startTrial(*track);
+  } else {
+    game_->startRace(*track);
   }
-  return 0;
 }
 
 void ScreenActions::act(const std::string& action) {
   race::Game& g = *game_;
-  if (action == "pick") {
-    screens_.showTrackPick(false);
-  } else if (action == "trialpick") {
-    screens_.showTrackPick(true);
+  if (action == "pick" || action == "trialpick") {
+    pickTrial_ = action == "trialpick";
+    screens_.showTrackPick(pickTrial_);
   } else if (action == "gp") {
-    g.mode = race::Mode::gp;
-    g.gp = race::CupState{};
-    g.startRace(0);
+    g.startCup();
   } else if (action == "gpnext") {
-    if (!g.gp || g.gp->round + 1 >= static_cast<int>(world::trackDefs().size())) return;
-    g.gp->round += 1;
-    g.startRace(g.gp->round);
+    g.nextCupRace();
   } else if (action == "gpend") {
     results_.showCupStandings(g);
   } else if (action == "again") {
-    g.startRace(loadedTrack());
+    g.raceAgain();
   } else if (action == "resume") {
-    g.togglePause();
+    g.resume();
   } else if (action == "menu") {
     g.showMenu();
   } else if (action == "how") {
     screens_.showHelp();
   } else if (action == "sound") {
-    g.save.sound = !g.save.soundOn();
-    g.sound().setMuted(!g.save.soundOn());
-    results_.saveGame(g);
-    g.showMenu();
+    g.setSoundOn(!g.save().soundOn());
   }
 }
 

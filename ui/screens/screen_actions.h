@@ -1,7 +1,7 @@
 // The action dispatcher of the screens: a click on a button carrying `data-kart`, `data-diff`,
 // `data-track` or `data-act` (or on anything inside it) first unlocks the sound, then chooses a
 // kart or a difficulty, starts a race, or runs the named action (track choice, cup, restart,
-// pause, menu, help, sound).
+// pause, menu, help, sound). Everything that changes the game goes through its commands.
 #pragma once
 
 #include <string>
@@ -32,11 +32,11 @@ class ScreenActions {
   void chooseKart(const std::string& id);
   void chooseDifficulty(const std::string& index);
   void startTrack(const std::string& index);
-  int loadedTrack() const;
 
   ScreenView& screens_;
   RaceResults& results_;
   race::Game* game_ = nullptr;
+  bool pickTrial_ = false;  // the track choice on show is the time trial's
 };
 
 }  // namespace ui

@@ -41,9 +41,8 @@ void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
 }
 
 void ScreenView::showTrackPick(bool trial) {
-  if (game_) game_->mode = trial ? race::Mode::trial : race::Mode::race;
   static const race::GameSave kEmpty;
-  showCard(trackPickCard(trial, game_ ? game_->save : kEmpty, game_ ? game_->raceLaps : 3));
+  showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->state().raceLaps : 3));
 }
 
 void ScreenView::showHelp() { showCard(helpCard(coarse_)); }
@@ -52,7 +51,7 @@ void ScreenView::showLoading() { showCard(loadingCard()); }
 
 void ScreenView::showMainMenu() {
   static const race::GameSave kEmpty;
-  showCard(mainMenuCard(game_ ? game_->save : kEmpty, portraits_, links_->menuBar()));
+  showCard(mainMenuCard(game_ ? game_->save() : kEmpty, portraits_, links_->menuBar()));
 }
 
 void ScreenView::showPause() { showCard(pauseCard(), "menu dim"); }

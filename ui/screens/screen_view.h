@@ -28,7 +28,7 @@ class ScreenView final : public race::GameScreens {
   ScreenView(const ScreenView&) = delete;
   ScreenView& operator=(const ScreenView&) = delete;
 
-  void attach(race::Game& game) { game_ = &game; }
+  void attach(const race::Game& game) { game_ = &game; }
   void setMetaLinks(MetaLinks* links) { links_ = links ? links : &noLinks_; }
   MetaLinks& metaLinks() { return *links_; }
   // The splash layer; call once the layers above the screens (the meta panel) are in place.
@@ -54,7 +54,7 @@ class ScreenView final : public race::GameScreens {
   platform::TaskQueue& tasks_;
   Portraits& portraits_;
   bool coarse_;
-  race::Game* game_ = nullptr;
+  const race::Game* game_ = nullptr;
   MetaLinks noLinks_;
   MetaLinks* links_ = &noLinks_;
   overlay::Element* ui_ = nullptr;

@@ -25,7 +25,7 @@ struct HudRig : PresentationRig {
 TEST(Hud, CountdownShowsLapOneZeroClockAndZeroSpeed) {
   HudRig rig;
   rig.start("pick", "Sunny Circuit");
-  ASSERT_EQ(rig.g().phase, race::Phase::count);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::count);
   rig.frames(10);
   EXPECT_FALSE(rig.el("hud").hidden());
   EXPECT_EQ(rig.text("lap"), "LAP1/3");
@@ -45,7 +45,7 @@ TEST(Hud, RaceValuesFollowTheKart) {
   rig.start("pick", "Sunny Circuit");
   rig.g().debug()->skipCount();
   rig.frames(3);
-  race::Kart& k = *rig.g().kart;
+  race::Kart& k = *rig.g().debug()->kart();
 
   k.speed = -8;  // reversing reads 0, never negative
   k.driftT = 1.5f;
@@ -75,7 +75,7 @@ TEST(Hud, RaceValuesFollowTheKart) {
   EXPECT_FALSE(rig.el("shield").hasClass("on"));
   EXPECT_EQ(rig.el("item").text(), "");
   EXPECT_FALSE(rig.el("item").hasClass("full"));
-  EXPECT_EQ(rig.text("time"), formatTime(rig.g().raceT));
+  EXPECT_EQ(rig.text("time"), formatTime(rig.g().state().raceT));
 }
 
 TEST(Hud, TextsChangeOnlyAtTheRefreshInterval) {
@@ -87,21 +87,21 @@ TEST(Hud, TextsChangeOnlyAtTheRefreshInterval) {
   std::string shown = rig.text("time");
   for (int i = 0; i < 10 && rig.text("time") == shown; ++i) rig.frame();
   shown = rig.text("time");
-  EXPECT_EQ(shown, formatTime(rig.g().raceT));
+  EXPECT_EQ(shown, formatTime(rig.g().state().raceT));
   for (int i = 0; i < 4; ++i) {
     rig.frame();
     EXPECT_EQ(rig.text("time"), shown) << i;
   }
   rig.frame();
   EXPECT_NE(rig.text("time"), shown);
-  EXPECT_EQ(rig.text("time"), formatTime(rig.g().raceT));
+  EXPECT_EQ(rig.text("time"), formatTime(rig.g().state().raceT));
 }
 
 TEST(Hud, AfterTheFinishLapStaysAtTheLastAndTheClockRuns) {
   HudRig rig;
   rig.start("pick", "Sunny Circuit");
   rig.driveToFinish(2);
-  ASSERT_EQ(rig.g().phase, race::Phase::done);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::done);
   rig.frames(10);
   EXPECT_EQ(rig.text("lap"), "LAP2/2");
   const std::string t1 = rig.text("time");
@@ -147,13 +147,13 @@ TEST(Hud, ItemButtonFiresOnPressAndPauseOnClick) {
   rig.start("pick", "Sunny Circuit");
   rig.g().debug()->skipCount();
   rig.frames(3);
-  rig.g().kart->item = race::ItemId::nitro;
+  rig.g().debug()->kart()->item = race::ItemId::nitro;
   rig.frames(6);
   rig.press(&rig.el("item"));
-  EXPECT_FALSE(rig.g().kart->item.has_value());
+  EXPECT_FALSE(rig.g().debug()->kart()->item.has_value());
   rig.release(&rig.el("item"));
   rig.clickElement(&rig.el("pause"));
-  EXPECT_EQ(rig.g().phase, race::Phase::paused);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::paused);
 }
 
 TEST(Hud, TouchPadWithACoarsePointer) {
@@ -167,16 +167,16 @@ TEST(Hud, TouchPadWithACoarsePointer) {
   // Two fingers at once: steering and drifting.
   rig.press(left, 1);
   rig.press(drift, 2);
-  EXPECT_TRUE(rig.g().controls.pad.left);
-  EXPECT_TRUE(rig.g().controls.pad.drift);
+  EXPECT_TRUE(rig.g().controls().pad.left);
+  EXPECT_TRUE(rig.g().controls().pad.drift);
   EXPECT_TRUE(left->hasClass("on"));
   // Sliding off a button lets it go.
   const overlay::Rect b = left->box();
   rig.ui->pointerMove(1, b.x - 40, b.y - 200);
-  EXPECT_FALSE(rig.g().controls.pad.left);
+  EXPECT_FALSE(rig.g().controls().pad.left);
   EXPECT_FALSE(left->hasClass("on"));
   rig.ui->pointerCancel(2);
-  EXPECT_FALSE(rig.g().controls.pad.drift);
+  EXPECT_FALSE(rig.g().controls().pad.drift);
   // Back to the menu: the pad hides.
   rig.g().showMenu();
   EXPECT_TRUE(rig.el("pad").hidden());

@@ -109,7 +109,7 @@ TEST(CardPaint, PauseDimsTheWholeWindowAndTheHudShowsItsButtons) {
   rig.click("Sunny Circuit");
   rig.g().debug()->skipCount();
   rig.frames(5);
-  rig.g().kart->item = race::ItemId::nitro;
+  rig.g().debug()->kart()->item = race::ItemId::nitro;
   rig.wait(600);
   {
     Picture hud(rig, "hud");

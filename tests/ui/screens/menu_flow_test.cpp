@@ -18,7 +18,7 @@ std::vector<std::string> textsWith(Element& root, const char* attr) {
 
 TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
   PresentationRig rig;
-  ASSERT_EQ(rig.g().phase, race::Phase::menu);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::menu);
   EXPECT_TRUE(rig.uiHas("menu"));
   Element* card = rig.card();
   ASSERT_NE(card, nullptr);
@@ -55,9 +55,9 @@ TEST(MainMenu, KartChoiceRedrawsAtOnceAndSwapsTheKartOnceLoaded) {
   ASSERT_TRUE(rig.clickElement(pixie->findByText("Pixie")));
   EXPECT_TRUE(rig.card()->findByAttr("data-kart", "kart-oopi")->hasClass("on"));
   EXPECT_FALSE(rig.card()->findByAttr("data-kart", "kart-oobi")->hasClass("on"));
-  EXPECT_EQ(rig.g().save.kart, "kart-oopi");
+  EXPECT_EQ(rig.g().save().kart, "kart-oopi");
   EXPECT_NE(rig.store.values[race::kSaveKey].find("kart-oopi"), std::string::npos);
-  EXPECT_EQ(rig.g().kart->id, "kart-oopi");
+  EXPECT_EQ(rig.g().debug()->kart()->id, "kart-oopi");
   EXPECT_GE(rig.sound.unlocks, 1);
 }
 
@@ -65,7 +65,7 @@ TEST(MainMenu, PortraitClickChoosesItsKart) {
   PresentationRig rig;
   Element* dash = rig.card()->findByAttr("data-kart", "kart-oodi");
   ASSERT_TRUE(rig.clickElement(dash->findByClass("pic")));
-  EXPECT_EQ(rig.g().save.kartId(), "kart-oodi");
+  EXPECT_EQ(rig.g().save().kartId(), "kart-oodi");
 }
 
 TEST(MainMenu, ClicksRightAfterARedrawHitTheNewCard) {
@@ -81,14 +81,14 @@ TEST(MainMenu, ClicksRightAfterARedrawHitTheNewCard) {
   EXPECT_TRUE(rig.card()->findByAttr("data-diff", "2")->box().empty());  // not laid out yet
   rig.ui->pointerDown(0, hard.x + hard.w / 2, hard.y + hard.h / 2);
   rig.ui->pointerUp(0, hard.x + hard.w / 2, hard.y + hard.h / 2);
-  EXPECT_EQ(rig.g().save.diff, 2);
-  EXPECT_EQ(rig.g().save.kart, "kart-oopi");
+  EXPECT_EQ(rig.g().save().diff, 2);
+  EXPECT_EQ(rig.g().save().kart, "kart-oopi");
 }
 
 TEST(MainMenu, DifficultyChoiceIsSavedAndMarked) {
   PresentationRig rig;
   ASSERT_TRUE(rig.click("Hard"));
-  EXPECT_EQ(rig.g().save.diff, 2);
+  EXPECT_EQ(rig.g().save().diff, 2);
   EXPECT_TRUE(rig.card()->findByAttr("data-diff", "2")->hasClass("on"));
   EXPECT_FALSE(rig.card()->findByAttr("data-diff", "1")->hasClass("on"));
 }
@@ -98,7 +98,7 @@ TEST(MainMenu, SoundLinkTurnsOffFirstThenOnAgain) {
   ASSERT_TRUE(rig.click("🔊 Sound on"));
   EXPECT_NE(rig.find("🔇 Sound off"), nullptr);
   EXPECT_TRUE(rig.sound.muted());
-  EXPECT_EQ(rig.g().save.sound, false);
+  EXPECT_EQ(rig.g().save().sound, false);
   ASSERT_TRUE(rig.click("🔇 Sound off"));
   EXPECT_NE(rig.find("🔊 Sound on"), nullptr);
   EXPECT_FALSE(rig.sound.muted());
@@ -108,7 +108,7 @@ TEST(MainMenu, FailedWriteKeepsTheChoiceInMemory) {
   PresentationRig rig;
   rig.store.readOnly = true;
   ASSERT_TRUE(rig.click("Easy"));
-  EXPECT_EQ(rig.g().save.diff, 0);
+  EXPECT_EQ(rig.g().save().diff, 0);
   EXPECT_TRUE(rig.card()->findByAttr("data-diff", "0")->hasClass("on"));
   EXPECT_EQ(rig.store.values.count(race::kSaveKey), 0u);
 }
@@ -118,15 +118,15 @@ TEST(MainMenu, EscapeOnTheMenuDoesNothing) {
   Element* before = rig.card();
   rig.g().keyDown("Escape");
   rig.frame();
-  EXPECT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::menu);
   EXPECT_EQ(rig.card(), before);
 }
 
 TEST(TrackPick, ListsTracksWithLapsNightMarkAndBestTime) {
   PresentationRig rig;
-  rig.g().save.best["Sunset Speedway"] = 83.456;
+  rig.g().debug()->save().best["Sunset Speedway"] = 83.456;
   ASSERT_TRUE(rig.click("Race"));
-  EXPECT_EQ(rig.g().mode, race::Mode::race);
+  EXPECT_EQ(rig.g().state().mode, race::Mode::race);
   Element* card = rig.card();
   EXPECT_EQ(card->findByClass("heading")->text(), "Choose a track");
   auto tracks = card->findAll([](const Element& e) { return e.hasAttr("data-track"); });
@@ -144,7 +144,7 @@ TEST(TrackPick, ListsTracksWithLapsNightMarkAndBestTime) {
 TEST(TrackPick, TimeTrialHeadingAndModeThenLoadingAndRace) {
   PresentationRig rig;
   ASSERT_TRUE(rig.click("⏱️ Time Trial"));
-  EXPECT_EQ(rig.g().mode, race::Mode::trial);
+  EXPECT_EQ(rig.g().state().mode, race::Mode::trial);
   EXPECT_EQ(rig.card()->findByClass("heading")->text(), "Time Trial");
 
   // The loading card shows while the loads run, then the overlay hides for the countdown.
@@ -156,7 +156,7 @@ TEST(TrackPick, TimeTrialHeadingAndModeThenLoadingAndRace) {
   EXPECT_EQ(deepText(*rig.card()), "Loading track…");
   EXPECT_TRUE(rig.uiHas("menu"));
   rig.tasks.runUntilIdle();
-  EXPECT_EQ(rig.g().phase, race::Phase::count);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::count);
   EXPECT_TRUE(rig.uiHas("hidden"));
   EXPECT_EQ(rig.g().track()->def.name, "Night Ring");
 }
@@ -194,29 +194,29 @@ TEST(PauseCard, PausesResumesRestartsAndQuits) {
   rig.click("Race");
   rig.click("Sunny Circuit");
   rig.frames(3);
-  ASSERT_EQ(rig.g().phase, race::Phase::count);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::count);
   Element* pause = rig.ui->hud().element("pause");
   ASSERT_FALSE(pause->hidden());
   rig.clickElement(pause);
-  ASSERT_EQ(rig.g().phase, race::Phase::paused);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::paused);
   EXPECT_TRUE(rig.uiHas("dim"));
   EXPECT_EQ(childTexts(*rig.card()), (std::vector<std::string>{"Paused", "Keep racing", "Restart", "Quit to menu"}));
-  const double left = rig.g().countT;
+  const double left = rig.g().state().countT;
 
   ASSERT_TRUE(rig.click("Keep racing"));
-  EXPECT_EQ(rig.g().phase, race::Phase::count);
-  EXPECT_DOUBLE_EQ(rig.g().countT, left);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::count);
+  EXPECT_DOUBLE_EQ(rig.g().state().countT, left);
   EXPECT_TRUE(rig.uiHas("hidden"));
 
   rig.g().keyDown("Escape");
-  ASSERT_EQ(rig.g().phase, race::Phase::paused);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::paused);
   ASSERT_TRUE(rig.click("Restart"));
-  EXPECT_EQ(rig.g().phase, race::Phase::count);
-  EXPECT_DOUBLE_EQ(rig.g().countT, race::Game::kCountdown);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::count);
+  EXPECT_DOUBLE_EQ(rig.g().state().countT, race::Game::kCountdown);
 
   rig.g().keyDown("p");
   ASSERT_TRUE(rig.click("Quit to menu"));
-  EXPECT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::menu);
   EXPECT_TRUE(rig.ui->hud().element("hud")->hidden());
   EXPECT_TRUE(rig.ui->hud().element("pause")->hidden());
   EXPECT_NE(rig.card()->findByClass("karts"), nullptr);

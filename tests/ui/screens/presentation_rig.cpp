@@ -46,7 +46,7 @@ PresentationRig::PresentationRig(RigOptions opts) : options(opts) {
         if (it == content.end()) return std::nullopt;
         return it->second;
       },
-      &store, options.coarsePointer, &clock});
+      options.coarsePointer, &clock});
   if (options.boot) boot();
 }
 
@@ -125,7 +125,7 @@ void PresentationRig::driveToFinish(int laps) {
   debug.skipCount();
   frames(2);
   debug.setAuto(true);
-  for (int i = 0; i < 400 && game->phase != race::Phase::done; ++i) debug.sim(1);
+  for (int i = 0; i < 400 && game->state().phase != race::Phase::done; ++i) debug.sim(1);
 }
 
 void PresentationRig::waitForResults() {

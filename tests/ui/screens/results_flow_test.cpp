@@ -32,29 +32,29 @@ TEST(TimeTrial, FirstRunIsANewBestSlowerRunIsNotButMayLowerTheLap) {
   ASSERT_NE(card, nullptr);
   ASSERT_TRUE(card->hasClass("trial"));
   EXPECT_EQ(card->findByClass("title")->text(), "New best!");
-  const double t = rig.g().kart->finishT;
+  const double t = rig.g().debug()->kart()->finishT;
   EXPECT_EQ(card->findByClass("big")->text(), formatTime(t));
   auto chips = card->findAll([](const Element& e) { return e.hasClass("chip"); });
   ASSERT_EQ(chips.size(), 2u);
   EXPECT_EQ(chips[0]->findByClass("cap")->text(), "Lap 1");
-  const auto& laps = rig.g().lapTimes;
+  const auto& laps = rig.g().state().lapTimes;
   EXPECT_EQ(chips[0]->hasClass("fast"), laps[0] <= laps[1]);
   EXPECT_EQ(chips[1]->hasClass("fast"), laps[1] <= laps[0]);
-  EXPECT_EQ(rig.g().save.best.at("Sunny Circuit"), t);
-  EXPECT_EQ(rig.g().save.wins.value_or(0), 0);  // a time trial never counts a win
+  EXPECT_EQ(rig.g().save().best.at("Sunny Circuit"), t);
+  EXPECT_EQ(rig.g().save().wins.value_or(0), 0);  // a time trial never counts a win
   EXPECT_NE(card->findByText("Try again"), nullptr);
 
   // A slower run with a faster lap: "Finished!", the best stays, the lap record drops.
-  rig.g().save.best["Sunny Circuit"] = 1.0;
-  rig.g().save.bestLap["Sunny Circuit"] = 1000.0;
+  rig.g().debug()->save().best["Sunny Circuit"] = 1.0;
+  rig.g().debug()->save().bestLap["Sunny Circuit"] = 1000.0;
   ASSERT_TRUE(rig.click("Try again"));
   rig.frames(2);
-  EXPECT_EQ(rig.g().mode, race::Mode::trial);
+  EXPECT_EQ(rig.g().state().mode, race::Mode::trial);
   rig.driveToFinish(2);
   rig.waitForResults();
   EXPECT_EQ(rig.card()->findByClass("title")->text(), "Finished!");
-  EXPECT_EQ(rig.g().save.best.at("Sunny Circuit"), 1.0);
-  EXPECT_LT(rig.g().save.bestLap.at("Sunny Circuit"), 1000.0);
+  EXPECT_EQ(rig.g().save().best.at("Sunny Circuit"), 1.0);
+  EXPECT_LT(rig.g().save().bestLap.at("Sunny Circuit"), 1000.0);
 }
 
 TEST(RaceCard, RowsInFinishOrderWithTimesOrDashesAndTheTitleForThePlace) {
@@ -63,7 +63,7 @@ TEST(RaceCard, RowsInFinishOrderWithTimesOrDashesAndTheTitleForThePlace) {
   rig.raceTrack("Sunny Circuit");
   Element* card = rig.card();
   ASSERT_TRUE(card && card->hasClass("race"));
-  const auto& karts = rig.g().karts();
+  const auto& karts = rig.g().debug()->karts();
   // Rows follow the standings at the player's finish.
   auto rows = card->findAll([](const Element& e) { return e.hasClass("res"); });
   ASSERT_EQ(rows.size(), 5u);
@@ -85,18 +85,18 @@ TEST(RaceCard, RowsInFinishOrderWithTimesOrDashesAndTheTitleForThePlace) {
   EXPECT_EQ(card->findByClass("sub2")->text(), "Sunny Circuit");
   EXPECT_NE(card->findByText("Race again"), nullptr);
   EXPECT_NE(card->findByText("Menu"), nullptr);
-  EXPECT_EQ(rig.g().save.wins.value_or(0), place == 1 ? 1 : 0);
-  EXPECT_TRUE(rig.g().save.best.count("Sunny Circuit"));
+  EXPECT_EQ(rig.g().save().wins.value_or(0), place == 1 ? 1 : 0);
+  EXPECT_TRUE(rig.g().save().best.count("Sunny Circuit"));
   // The HUD stays under the card; the buttons are gone.
   EXPECT_FALSE(rig.ui->hud().element("hud")->hidden());
   EXPECT_TRUE(rig.ui->hud().element("pause")->hidden());
   EXPECT_TRUE(rig.ui->hud().element("item")->hidden());
 
   ASSERT_TRUE(rig.click("Menu"));
-  EXPECT_EQ(rig.g().phase, race::Phase::menu);
+  EXPECT_EQ(rig.g().state().phase, race::Phase::menu);
   EXPECT_EQ(rig.find(std::to_string(place == 1 ? 1 : 0) + " wins · 0 cups")->text().empty(), false);
   ASSERT_TRUE(rig.click("Race"));
-  EXPECT_NE(rig.find("Best " + formatTime(rig.g().save.best.at("Sunny Circuit"))), nullptr);
+  EXPECT_NE(rig.find("Best " + formatTime(rig.g().save().best.at("Sunny Circuit"))), nullptr);
 }
 
 TEST(RaceCard, TitlesForEachPlace) {
@@ -115,16 +115,16 @@ TEST(RaceCard, UnfinishedRivalsShowADashAndRivalsFinishingWithinTheDelayShowThei
   debug.skipCount();
   rig.frames(2);
   // The player finishes first: the rivals are held far behind.
-  for (auto& r : rig.g().rivals) r->laps = -5;
+  for (auto& r : rig.g().debug()->rivals()) r->laps = -5;
   debug.setAuto(true);
-  for (int i = 0; i < 400 && rig.g().phase != race::Phase::done; ++i) {
+  for (int i = 0; i < 400 && rig.g().state().phase != race::Phase::done; ++i) {
     debug.sim(1);
-    for (auto& r : rig.g().rivals) r->laps = std::min(r->laps, -5);
+    for (auto& r : rig.g().debug()->rivals()) r->laps = std::min(r->laps, -5);
   }
-  ASSERT_EQ(rig.g().phase, race::Phase::done);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::done);
   // One rival crosses the line within the 1.6 s; the others keep racing.
-  race::Kart& quick = *rig.g().rivals[2];
-  quick.laps = rig.g().raceLaps;
+  race::Kart& quick = *rig.g().debug()->rivals()[2];
+  quick.laps = rig.g().state().raceLaps;
   rig.waitForResults();
   Element* card = rig.card();
   ASSERT_TRUE(card->hasClass("race"));
@@ -145,7 +145,7 @@ TEST(RaceCard, UnfinishedRivalsShowADashAndRivalsFinishingWithinTheDelayShowThei
   }
   EXPECT_EQ(timed, 1);
   EXPECT_EQ(dashes, 3);
-  EXPECT_EQ(rig.g().save.wins, 1);
+  EXPECT_EQ(rig.g().save().wins, 1);
 }
 
 TEST(Cup, ThreeRacesThenStandingsWithPointsWinsAndCups) {
@@ -171,7 +171,7 @@ TEST(Cup, ThreeRacesThenStandingsWithPointsWinsAndCups) {
   int wins = 0;
   for (int round = 0; round < 3; ++round) {
     rig.frames(2);
-    ASSERT_EQ(rig.g().mode, race::Mode::gp);
+    ASSERT_EQ(rig.g().state().mode, race::Mode::gp);
     ASSERT_EQ(rig.g().track()->def.name, tracks[static_cast<std::size_t>(round)]);
     rig.driveToFinish();
     rig.waitForResults();
@@ -181,9 +181,9 @@ TEST(Cup, ThreeRacesThenStandingsWithPointsWinsAndCups) {
               tracks[static_cast<std::size_t>(round)] + " · Race " + std::to_string(round + 1) + " of 3");
     const auto names = rowNames(*card);
     for (std::size_t i = 0; i < names.size(); ++i) {
-      expected[names[i]] += cupPointsFor(static_cast<int>(i) + 1);
+      expected[names[i]] += race::cupPointsFor(static_cast<int>(i) + 1);
       auto rows = card->findAll([](const Element& e) { return e.hasClass("res"); });
-      EXPECT_EQ(rows[i]->findByClass("pts")->text(), "+" + std::to_string(cupPointsFor(static_cast<int>(i) + 1)));
+      EXPECT_EQ(rows[i]->findByClass("pts")->text(), "+" + std::to_string(race::cupPointsFor(static_cast<int>(i) + 1)));
     }
     if (names.front() == "You") ++wins;
     if (round < 2) {
@@ -206,9 +206,9 @@ TEST(Cup, ThreeRacesThenStandingsWithPointsWinsAndCups) {
   }
   EXPECT_EQ(standings->findByClass("title")->text(),
             place == 1 ? "🏆 Grand Prix champion!" : ordinal(place) + " in the Grand Prix");
-  EXPECT_EQ(rig.g().save.wins.value_or(0), wins);
-  EXPECT_EQ(rig.g().save.cups.value_or(0), place == 1 ? 1 : 0);
-  EXPECT_FALSE(rig.g().gp.has_value());
+  EXPECT_EQ(rig.g().save().wins.value_or(0), wins);
+  EXPECT_EQ(rig.g().save().cups.value_or(0), place == 1 ? 1 : 0);
+  EXPECT_FALSE(rig.g().state().gp.has_value());
   EXPECT_EQ(meta.log.size(), place == 1 ? 4u : 3u);
   if (place == 1) {
     EXPECT_EQ(meta.log.back(), 10);
@@ -216,13 +216,13 @@ TEST(Cup, ThreeRacesThenStandingsWithPointsWinsAndCups) {
 
   ASSERT_TRUE(rig.click("Race the cup again"));
   rig.frames(2);
-  ASSERT_TRUE(rig.g().gp.has_value());
-  EXPECT_EQ(rig.g().gp->round, 0);
-  EXPECT_TRUE(rig.g().gp->points.empty());
+  ASSERT_TRUE(rig.g().state().gp.has_value());
+  EXPECT_EQ(rig.g().state().gp->round, 0);
+  EXPECT_TRUE(rig.g().state().gp->points.empty());
 }
 
 TEST(Cup, StandingsKeepFirstRaceOrderOnTiesAndQuitDropsTheCup) {
-  const std::vector<CupRow> rows = RaceResults::cupStandings({{"Dash", 10}, {"You", 12}, {"Zap", 10}, {"Lime", 3}});
+  const std::vector<race::CupEntry> rows = race::cupStandings({{"Dash", 10}, {"You", 12}, {"Zap", 10}, {"Lime", 3}});
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].name, "You");
   EXPECT_EQ(rows[1].name, "Dash");
@@ -234,7 +234,7 @@ TEST(Cup, StandingsKeepFirstRaceOrderOnTiesAndQuitDropsTheCup) {
   rig.frames(2);
   rig.g().keyDown("Escape");
   ASSERT_TRUE(rig.click("Quit to menu"));
-  EXPECT_FALSE(rig.g().gp.has_value());
+  EXPECT_FALSE(rig.g().state().gp.has_value());
 }
 
 TEST(Cup, RestartRunsTheSameRaceWithPointsUnchanged) {
@@ -243,21 +243,21 @@ TEST(Cup, RestartRunsTheSameRaceWithPointsUnchanged) {
   rig.frames(2);
   rig.driveToFinish();
   rig.waitForResults();
-  const auto points = rig.g().gp->points;
+  const auto points = rig.g().state().gp->points;
   ASSERT_TRUE(rig.click("Next race"));
   rig.frames(2);
   rig.g().keyDown("Escape");
   ASSERT_TRUE(rig.click("Restart"));
   rig.frames(2);
-  EXPECT_EQ(rig.g().gp->round, 1);
-  EXPECT_EQ(rig.g().gp->points, points);
+  EXPECT_EQ(rig.g().state().gp->round, 1);
+  EXPECT_EQ(rig.g().state().gp->points, points);
   EXPECT_EQ(rig.g().track()->def.name, "Sunset Speedway");
 }
 
 TEST(SeasonPoints, ByModeAndPlace) {
-  EXPECT_EQ(RaceResults::seasonPoints(true, 1), 3);
+  EXPECT_EQ(race::seasonPoints(true, 1), 3);
   const int expected[] = {8, 5, 5, 3, 3};
-  for (int place = 1; place <= 5; ++place) EXPECT_EQ(RaceResults::seasonPoints(false, place), expected[place - 1]);
+  for (int place = 1; place <= 5; ++place) EXPECT_EQ(race::seasonPoints(false, place), expected[place - 1]);
 }
 
 TEST(Records, SurviveARestartAndBadSavesGiveDefaults) {
@@ -265,12 +265,12 @@ TEST(Records, SurviveARestartAndBadSavesGiveDefaults) {
   rig.click("Race");
   rig.raceTrack("Night Ring");
   const auto saved = rig.store.values[race::kSaveKey];
-  const double best = rig.g().save.best.at("Night Ring");
+  const double best = rig.g().save().best.at("Night Ring");
 
   PresentationRig again({.boot = false});
   again.store.values[race::kSaveKey] = saved;
   again.boot();
-  EXPECT_EQ(again.g().save.best.at("Night Ring"), best);
+  EXPECT_EQ(again.g().save().best.at("Night Ring"), best);
   again.click("Race");
   EXPECT_NE(again.find("Best " + formatTime(best)), nullptr);
 
@@ -283,7 +283,7 @@ TEST(Records, SurviveARestartAndBadSavesGiveDefaults) {
     PresentationRig bad({.boot = false});
     bad.store.values[race::kSaveKey] = c.text;
     bad.boot();
-    EXPECT_EQ(bad.g().phase, race::Phase::menu) << c.text;
+    EXPECT_EQ(bad.g().state().phase, race::Phase::menu) << c.text;
     EXPECT_TRUE(bad.card()->findByAttr("data-kart", "kart-oobi")->hasClass("on")) << c.text;
     EXPECT_TRUE(bad.card()->findByAttr("data-diff", "1")->hasClass("on")) << c.text;
     EXPECT_NE(bad.find("0 wins · 0 cups"), nullptr) << c.text;

@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   g.debug()->startRace(0, race::Mode::race);
   rig.tasks.runUntilIdle();
   std::printf("%6.2f s  countdown\n", rig.seconds());
-  while (g.phase == race::Phase::count) rig.frame();
+  while (g.state().phase == race::Phase::count) rig.frame();
   std::printf("%6.2f s  race\n", rig.seconds());
-  while (g.phase == race::Phase::race && rig.seconds() < 300) rig.frame();
-  std::printf("%6.2f s  finished (%s)\n", rig.seconds(), race::phaseName(g.phase));
+  while (g.state().phase == race::Phase::race && rig.seconds() < 300) rig.frame();
+  std::printf("%6.2f s  finished (%s)\n", rig.seconds(), race::phaseName(g.state().phase));
   rig.frames(90);
   g.showMenu();
   std::printf("%6.2f s  menu\n", rig.seconds());

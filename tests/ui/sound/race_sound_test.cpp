@@ -46,9 +46,9 @@ TEST(RaceSound, AnAutopilotRaceSoundsAsItPlays) {
   g.debug()->setAuto(true);
   g.debug()->startRace(0, race::Mode::race);
   rig.tasks.runUntilIdle();
-  ASSERT_EQ(g.phase, race::Phase::count);
+  ASSERT_EQ(g.state().phase, race::Phase::count);
   const std::size_t countStart = rig.heard.size();
-  while (g.phase == race::Phase::count) rig.frame();
+  while (g.state().phase == race::Phase::count) rig.frame();
   rig.frames(30);
   // Beeps at 3, 2 and 1 s left of the 3.4 s count, and GO's higher one as the race starts.
   const std::vector<double> low = onsets(rig.heard, countStart, rig.heard.size(), 440);
@@ -63,9 +63,9 @@ TEST(RaceSound, AnAutopilotRaceSoundsAsItPlays) {
   // Racing: the engine's pitch follows the kart, 55 Hz plus 3 Hz per m/s.
   std::vector<double> speeds;
   int checked = 0;
-  while (g.phase == race::Phase::race && rig.seconds() < 200) {
+  while (g.state().phase == race::Phase::race && rig.seconds() < 200) {
     rig.frame();
-    speeds.push_back(std::abs(g.kart->speed));
+    speeds.push_back(std::abs(g.debug()->kart()->speed));
     const std::size_t n = speeds.size();
     if (n % 120 != 0 || n < 120) continue;
     // A steady quarter second, once the pitch glide has caught up.
@@ -77,7 +77,7 @@ TEST(RaceSound, AnAutopilotRaceSoundsAsItPlays) {
     EXPECT_NEAR(dominantFrequency(window, kRate, pitch - 8, pitch + 8, 0.05), pitch, 1.5) << "at " << rig.seconds();
     ++checked;
   }
-  ASSERT_EQ(g.phase, race::Phase::done) << "the autopilot finishes the lap";
+  ASSERT_EQ(g.state().phase, race::Phase::done) << "the autopilot finishes the lap";
   EXPECT_GE(checked, 3);
 
   // After the finish the engine keeps sounding; back in the menu it fades out.

@@ -1,18 +1,17 @@
 // The kart's scene nodes: model attachment, paint, boost flame, spark and smoke clouds, and the
-// visual step that places them from the driving state.
+// per-frame step that places them from the driving state.
 #include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/color.h"
-#include "race/kart.h"
+#include "race/angles.h"
+#include "race/kart_view.h"
 #include "race/mesh_shapes.h"
 #include "world/prop_placement.h"
 
 namespace race {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 bool startsWith(const std::string& s, std::string_view prefix) {
   return s.size() >= prefix.size() && std::string_view(s).substr(0, prefix.size()) == prefix;
@@ -25,7 +24,7 @@ std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, f
   m->color = gfx::linearFromHex(color);
   m->size = size;
   m->sizeAttenuation = true;
-  m->map = Kart::dotTex();
+  m->map = KartView::dotTex();
   m->transparent = true;
   m->opacity = opacity;
   m->depthWrite = false;
@@ -67,7 +66,7 @@ void stepParticles(float* lives, int count, gfx::Geometry& geometry, float dt, f
 
 }  // namespace
 
-std::shared_ptr<gfx::Texture> Kart::dotTex() {
+std::shared_ptr<gfx::Texture> KartView::dotTex() {
   // Made once, never changed afterwards: alpha 1 at the centre, 0.8 at 0.35 of the radius, 0 at
   // the edge, linear between.
   static const std::shared_ptr<gfx::Texture> tex = [] {
@@ -96,15 +95,14 @@ std::shared_ptr<gfx::Texture> Kart::dotTex() {
   return tex;
 }
 
-Kart::Kart(std::string kartId, KartOptions options, RandomSource& random)
-    : id(std::move(kartId)), name(std::move(options.name)), ai(options.ai), random_(&random) {
-  root = gfx::Node::group("kart:" + id);
+KartView::KartView(const Kart& kart, RandomSource& random) : kart_(kart), random_(&random) {
+  root = gfx::Node::group("kart:" + kart.id);
   body = gfx::Node::group("body");
   root->add(body);
   makeSparks();
 }
 
-void Kart::makeSparks() {
+void KartView::makeSparks() {
   sparkMat = particleMaterial(kSparkColors[0], 0.7f, 0.95f, gfx::Blending::Additive);
   sparks = gfx::Node::points(shapes::pointCloud(kSparkCount), sparkMat, "sparks");
   sparks->frustumCulled = false;
@@ -115,7 +113,7 @@ void Kart::makeSparks() {
 
 constexpr float kFlameLength = 1.6f;
 
-void Kart::makeSmokeAndFlame() {
+void KartView::makeSmokeAndFlame() {
   smokeMat = particleMaterial("#dddddd", 1.6f, 0.45f, gfx::Blending::Normal);
   smoke = gfx::Node::points(shapes::pointCloud(kSmokeCount), smokeMat, "smoke");
   smoke->frustumCulled = false;
@@ -141,15 +139,15 @@ void Kart::makeSmokeAndFlame() {
   body->add(flame);
 }
 
-void Kart::load(world::ModelSource& models, std::function<void(bool ok)> done) {
-  models.copy(id, [this, done = std::move(done)](gfx::NodePtr copy) {
+void KartView::load(world::ModelSource& models, std::function<void(bool ok)> done) {
+  models.copy(kart_.id, [this, done = std::move(done)](gfx::NodePtr copy) {
     const bool ok = copy != nullptr;
     attachModel(copy);
     if (done) done(ok);
   });
 }
 
-void Kart::attachModel(const gfx::NodePtr& copy) {
+void KartView::attachModel(const gfx::NodePtr& copy) {
   if (!copy || model) return;
   model = copy;
   model->scale = glm::vec3(kModelScale);
@@ -168,7 +166,7 @@ void Kart::attachModel(const gfx::NodePtr& copy) {
   makeSmokeAndFlame();
 }
 
-void Kart::paint(std::optional<std::string> color) {
+void KartView::paint(std::optional<std::string> color) {
   glm::vec3 c(1.0f);
   if (color) c = glm::mix(gfx::linearFromHex(*color), glm::vec3(1.0f), 0.35f);
   for (auto& m : bodyMats) {
@@ -177,48 +175,61 @@ void Kart::paint(std::optional<std::string> color) {
   }
 }
 
-void Kart::setTrail(std::optional<std::string> color) {
+void KartView::setTrail(std::optional<std::string> color) {
   if (!flame) return;
   flame->material->color = gfx::linearFromHex(color ? *color : kFlameColor);
   flame->material->touch();
 }
 
-void Kart::sync(float dt) {
+void KartView::follow(float dt) {
+  const Kart& k = kart_;
   clockMs_ += static_cast<double>(dt) * 1000.0;
-  const float lift = kHopHeight * std::sin(std::min(1.0f, hop / kHopTime) * kPi);
-  root->position = glm::vec3(pos.x, lift, pos.z);
-  root->rotation = glm::vec3(0.0f, heading, 0.0f);
+  const float lift = kHopHeight * std::sin(std::min(1.0f, k.hop / Kart::kHopTime) * kPi);
+  root->position = glm::vec3(k.pos.x, lift, k.pos.z);
+  root->rotation = glm::vec3(0.0f, k.heading, 0.0f);
 
-  float yaw = slide;
-  if (spinT > 0.0f) yaw += (kSpinTime - spinT) * 11.0f;
-  float roll = 0.15f * slide;
-  if (offroad) roll += 0.02f * static_cast<float>(std::sin(clockMs_ / 40.0));
+  float yaw = k.slide;
+  if (k.spinT > 0.0f) yaw += (Kart::kSpinTime - k.spinT) * 11.0f;
+  float roll = 0.15f * k.slide;
+  if (k.offroad) roll += 0.02f * static_cast<float>(std::sin(clockMs_ / 40.0));
   body->rotation = glm::vec3(0.0f, yaw, roll);
 
   if (flame) {
-    flame->visible = boostT > 0.0f;
+    flame->visible = k.boostT > 0.0f;
     if (flame->visible) {
-      const float k = 0.8f + 0.5f * static_cast<float>(random_->uniform());
-      flame->scale = glm::vec3(k, k, 1.0f);
+      const float flicker = 0.8f + 0.5f * static_cast<float>(random_->uniform());
+      flame->scale = glm::vec3(flicker, flicker, 1.0f);
     }
   }
 
-  spin += speed * dt * 1.6f;
-  for (gfx::Node* w : wheels) w->rotation.x = spin;
+  spin_ += k.speed * dt * 1.6f;
+  for (gfx::Node* w : wheels) w->rotation.x = spin_;
   for (gfx::Node* w : front) {
     w->rotationOrder = gfx::RotationOrder::YXZ;
-    w->rotation.y = -0.8f * slide;
+    w->rotation.y = -0.8f * k.slide;
   }
 
-  const glm::vec3 forward(std::sin(heading), 0.0f, std::cos(heading));
-  const glm::vec3 back = pos - forward * 1.3f;
-  const glm::vec3 side(std::cos(heading), 0.0f, -std::sin(heading));
-  syncSparks(dt, back, side);
-  if (smoke) syncSmoke(dt, back, side);
+  const glm::vec3 forward(std::sin(k.heading), 0.0f, std::cos(k.heading));
+  const glm::vec3 back = k.pos - forward * 1.3f;
+  const glm::vec3 side(std::cos(k.heading), 0.0f, -std::sin(k.heading));
+  followSparks(dt, back, side);
+  if (smoke) followSmoke(dt, back, side);
 }
 
-void Kart::syncSparks(float dt, const glm::vec3& back, const glm::vec3& side) {
-  const int c = charge();
+void KartView::addTo(gfx::Node& parent) const {
+  parent.add(root);
+  parent.add(sparks);
+  if (smoke) parent.add(smoke);
+}
+
+void KartView::removeFrom(gfx::Node& parent) const {
+  parent.remove(root);
+  parent.remove(sparks);
+  if (smoke) parent.remove(smoke);
+}
+
+void KartView::followSparks(float dt, const glm::vec3& back, const glm::vec3& side) {
+  const int c = kart_.charge();
   const int level = std::max(1, c);
   if (level != sparkLevel_) {
     sparkLevel_ = level;
@@ -239,12 +250,13 @@ void Kart::syncSparks(float dt, const glm::vec3& back, const glm::vec3& side) {
   sparks->visible = c > 0 || alive;
 }
 
-void Kart::syncSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
-  const bool emitting = (drifting || (offroad && std::fabs(speed) > 6.0f)) && spinT <= 0.0f;
-  const int tone = offroad ? 1 : 0;
+void KartView::followSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
+  const Kart& k = kart_;
+  const bool emitting = (k.drifting || (k.offroad && std::fabs(k.speed) > 6.0f)) && k.spinT <= 0.0f;
+  const int tone = k.offroad ? 1 : 0;
   if (tone != smokeTone_) {
     smokeTone_ = tone;
-    smokeMat->color = gfx::linearFromHex(offroad ? "#b89a62" : "#e6e6e6");
+    smokeMat->color = gfx::linearFromHex(k.offroad ? "#b89a62" : "#e6e6e6");
     smokeMat->touch();
   }
   stepParticles(smokeLife.data(), kSmokeCount, *smoke->geometry, dt, 1.2f,

@@ -1,0 +1,12 @@
+// The item textures painted on a 2D canvas: the box face (a diagonal gradient with a white
+// frame and a "?") and the boost pad (orange with four yellow chevrons pointing ahead). Kept
+// apart from the simulation so that only what draws the race needs the canvas library.
+#pragma once
+
+#include "race/item_textures.h"
+
+namespace race {
+
+ItemTextures paintedItemTextures();
+
+}  // namespace race

@@ -1,0 +1,56 @@
+#include "race/race_records.h"
+
+#include <algorithm>
+#include <array>
+
+#include "race/kart.h"
+
+namespace race {
+
+namespace {
+constexpr std::array<int, 5> kCupPoints{10, 7, 5, 3, 1};
+}  // namespace
+
+int seasonPoints(bool trial, int place) {
+  if (trial) return 3;
+  if (place == 1) return 8;
+  return place <= 3 ? 5 : 3;
+}
+
+int cupPointsFor(int place) {
+  return place >= 1 && place <= static_cast<int>(kCupPoints.size()) ? kCupPoints[static_cast<std::size_t>(place - 1)]
+                                                                    : 0;
+}
+
+std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>>& points) {
+  std::vector<CupEntry> rows;
+  for (const auto& [name, pts] : points) rows.push_back({name, pts});
+  std::stable_sort(rows.begin(), rows.end(), [](const CupEntry& a, const CupEntry& b) { return a.points > b.points; });
+  return rows;
+}
+
+void recordFinish(GameSave& save, RaceFinish& finish) {
+  const auto best = save.best.find(finish.trackName);
+  if (best == save.best.end() || finish.time < best->second) {
+    save.best[finish.trackName] = finish.time;
+    finish.newBest = true;
+  }
+  if (!finish.lapTimes.empty()) {
+    const double lap = *std::min_element(finish.lapTimes.begin(), finish.lapTimes.end());
+    const auto bestLap = save.bestLap.find(finish.trackName);
+    if (bestLap == save.bestLap.end() || lap < bestLap->second) save.bestLap[finish.trackName] = lap;
+  }
+  if (finish.mode != Mode::trial && finish.place == 1) save.wins = save.wins.value_or(0) + 1;
+}
+
+void addCupPoints(CupState& cup, const RaceFinish& finish) {
+  auto& points = cup.points;
+  for (std::size_t i = 0; i < finish.ranking.size(); ++i) {
+    const std::string& name = finish.ranking[i]->name;
+    auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.first == name; });
+    if (it == points.end()) it = points.insert(points.end(), {name, 0});
+    it->second += cupPointsFor(static_cast<int>(i) + 1);
+  }
+}
+
+}  // namespace race

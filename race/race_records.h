@@ -1,0 +1,48 @@
+// What a finish is worth: the records of the player's save (best race and lap times per track,
+// wins), season points by place, cup points by place, and the cup's standings. Pure rules on
+// plain values, so the game applies them and the result cards only show what came out.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "race/game_save.h"
+#include "race/game_state.h"
+
+namespace race {
+
+class Kart;
+
+// One finish of the player's kart, as the result cards show it.
+struct RaceFinish {
+  Mode mode = Mode::race;
+  bool newBest = false;
+  double time = 0.0;
+  std::vector<double> lapTimes;
+  int place = 1;
+  std::string trackName;
+  std::vector<const Kart*> ranking;  // at the moment of the finish
+  std::optional<int> round;          // in a cup
+};
+
+struct CupEntry {
+  std::string name;
+  int points = 0;
+};
+
+// Season points by place (3 in a time trial).
+int seasonPoints(bool trial, int place);
+// Cup points for a 1-based place: 10, 7, 5, 3, 1, and 0 beyond.
+int cupPointsFor(int place);
+// The cup's totals, highest first; equal totals keep the order names were first added.
+std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>>& points);
+
+// Writes a finish into the save: a new best time (reported in `finish.newBest`), a new best lap,
+// and a win for first place outside a time trial.
+void recordFinish(GameSave& save, RaceFinish& finish);
+// Adds the cup points of the finish to the cup, in ranking order.
+void addCupPoints(CupState& cup, const RaceFinish& finish);
+
+}  // namespace race
