@@ -1,5 +1,8 @@
 #include "platform/app/app.h"
 
+#include <algorithm>
+#include <string>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <epoxy/gl.h>
@@ -34,6 +37,28 @@ void setNativeBackground(SDL_Window* window, const std::uint8_t rgb[3]) {
 #endif
 }
 
+// SDL falls back to drivers that show nothing (EGL's headless "offscreen", "dummy") when no
+// display can be opened. A player would then get a program that runs with no window anywhere,
+// so such a driver counts as no display unless it was asked for by name.
+bool isHeadlessDriver(const char* driver) {
+  return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+bool driverRequested(const char* driver) {
+  const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!wanted) wanted = SDL_getenv("SDL_VIDEODRIVER");
+  if (!wanted || !driver) return false;
+  // The request may name several drivers, separated by commas.
+  const std::string list(wanted);
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(',', start), list.size());
+    if (SDL_strcasecmp(list.substr(start, end - start).c_str(), driver) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 App::App(const Clock& clock) : clock_(clock), tasks_(clock) {}
@@ -44,6 +69,11 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     error = SDL_GetError();
+    return nullptr;
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver(); isHeadlessDriver(driver) && !driverRequested(driver)) {
+    error = std::string("no display could be opened (only the headless \"") + driver + "\" video driver is available)";
+    SDL_Quit();
     return nullptr;
   }
   std::unique_ptr<App> app(new App(clock));

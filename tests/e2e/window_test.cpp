@@ -1,4 +1,5 @@
-// The game's window on a real X server: its size, place, limits, first colour, and closing it.
+// The game's window on a real X server: its size, place, limits, first colour, closing it, and
+// the browser-style zoom keys that must not zoom it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,6 +7,7 @@
 
 #include "support/game_process.h"
 #include "support/x11_probe.h"
+#include "view_checks.h"
 
 using namespace std::chrono_literals;
 
@@ -65,20 +67,46 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
   EXPECT_EQ(*status, 0);
 }
 
-TEST_F(WindowTest, ControlPlusDoesNotZoomTheInterface) {
-  e2e::TempDir home("zoom");
-  e2e::GameProcess game(SKIDLARK_EXE, home.path());
-  const auto w = x_.waitForWindow("skidlark", 20s);
-  ASSERT_NE(w, 0u);
+// A zoom would scale the interface: the menu card's edges and texts would move. With the camera
+// pinned the picture stands still, so a line of pixels across the card must look the same after
+// Control and plus, equal or keypad plus as before. The line is checked to cross the interface:
+// hiding the interface changes it.
+class ZoomTest : public e2e::DebugGameTest {
+ protected:
+  std::vector<e2e::Rgb> lineAcross() {
+    std::vector<e2e::Rgb> line;
+    for (int x = 0; x < 1100; x += 4) line.push_back(x_.pixel(window_, x, 400));
+    return line;
+  }
+  static int differing(const std::vector<e2e::Rgb>& a, const std::vector<e2e::Rgb>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) n += e2e::channelDistance(a[i], b[i]) > 24;
+    return n;
+  }
+};
+
+TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
+  ASSERT_TRUE(waitFor("view 0 0 14 -40 0 0 0", "ok", 10s));
+  std::this_thread::sleep_for(1500ms);
+  const auto before = lineAcross();
+  ASSERT_TRUE(waitFor("ui off", "ok", 5s));
   std::this_thread::sleep_for(500ms);
-  const auto before = x_.geometry(w);
+  const auto bare = lineAcross();
+  ASSERT_TRUE(waitFor("ui on", "ok", 5s));
+  std::this_thread::sleep_for(500ms);
+  ASSERT_GT(differing(before, bare), 20) << "the line must cross the menu card";
+  ASSERT_LE(differing(before, lineAcross()), 3) << "the picture must stand still for the comparison";
+
+  const auto geometry = x_.geometry(window_);
   x_.key("Control_L", true);
   x_.tapKey("plus");
   x_.tapKey("equal");
+  x_.tapKey("KP_Add");
   x_.key("Control_L", false);
-  std::this_thread::sleep_for(300ms);
-  const auto after = x_.geometry(w);
-  EXPECT_EQ(after.width, before.width);
-  EXPECT_EQ(after.height, before.height);
-  EXPECT_TRUE(game.running());
+  std::this_thread::sleep_for(700ms);
+  const auto after = lineAcross();
+  EXPECT_LE(differing(before, after), 3) << "the interface moved: it was zoomed";
+  EXPECT_EQ(x_.geometry(window_).width, geometry.width);
+  EXPECT_EQ(x_.geometry(window_).height, geometry.height);
+  EXPECT_TRUE(game_->running());
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "host/app_identity.h"
 #include "host/startup.h"
 
 using host::HostConfig;
@@ -19,21 +20,49 @@ StartupSteps okSteps(std::string appError = {}) {
   return s;
 }
 
+// Threads made without a size get 1 MiB while the guard lives, so that only a thread that
+// asks for its own stack size gets more.
+class SmallDefaultStacks {
+ public:
+  SmallDefaultStacks() {
+    pthread_getattr_default_np(&saved_);
+    pthread_attr_t small;
+    pthread_attr_init(&small);
+    pthread_attr_setstacksize(&small, 1u << 20);
+    pthread_setattr_default_np(&small);
+    pthread_attr_destroy(&small);
+  }
+  ~SmallDefaultStacks() {
+    pthread_setattr_default_np(&saved_);
+    pthread_attr_destroy(&saved_);
+  }
+
+ private:
+  pthread_attr_t saved_;
+};
+
+std::size_t currentStackSize() {
+  pthread_attr_t attr;
+  std::size_t stack = 0;
+  pthread_getattr_np(pthread_self(), &attr);
+  pthread_attr_getstacksize(&attr, &stack);
+  pthread_attr_destroy(&attr);
+  return stack;
+}
+
 }  // namespace
 
 TEST(Startup, ConfigurationIsBuiltOnAThreadWithAnEightMebibyteStack) {
+  const SmallDefaultStacks smallDefault;
   StartupSteps s = okSteps();
   std::size_t stack = 0;
   s.buildConfig = [&](std::string& error) {
-    pthread_attr_t attr;
-    pthread_getattr_np(pthread_self(), &attr);
-    pthread_attr_getstacksize(&attr, &stack);
-    pthread_attr_destroy(&attr);
+    stack = currentStackSize();
     return host::buildHostConfig(error);
   };
   std::ostringstream err;
   EXPECT_EQ(host::runStartup(s, err), 0);
-  EXPECT_GE(stack, 8u * 1024u * 1024u);
+  EXPECT_GE(stack, 8u * 1024u * 1024u) << "the configuration thread must ask for its stack, not take the default";
   EXPECT_EQ(err.str(), "");
 }
 
@@ -70,9 +99,11 @@ TEST(Startup, CompiledInConfigurationIsSound) {
   std::string error;
   const auto config = host::buildHostConfig(error);
   ASSERT_TRUE(config.has_value()) << error;
-  EXPECT_EQ(config->version.major, 0);
-  EXPECT_EQ(config->version.minor, 1);
-  EXPECT_EQ(config->version.patch, 1);
+  host::SemVer identity;
+  ASSERT_TRUE(host::parseSemVer(host::kVersionText, identity)) << host::kVersionText;
+  EXPECT_EQ(config->version.major, identity.major);
+  EXPECT_EQ(config->version.minor, identity.minor);
+  EXPECT_EQ(config->version.patch, identity.patch);
   EXPECT_EQ(config->window.title, "skidlark");
   EXPECT_EQ(config->window.width, 1100);
   EXPECT_EQ(config->window.height, 800);
@@ -94,10 +125,12 @@ TEST(Startup, SemanticVersionsParse) {
   }
 }
 
-// The real program without any display: one line on the error stream and a failure status.
+// The real program started as a player would where no display can be opened (no video driver
+// chosen, whatever SDL may fall back to): one line on the error stream and a failure status. A
+// program that kept running with nothing on screen is stopped after 60 s and fails the test.
 TEST(Startup, ProgramWithoutADisplayReportsWhyItCouldNotStart) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") + SKIDLARK_EXE +
-                          " 2>&1 </dev/null";
+  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ") +
+                          SKIDLARK_EXE + " 2>&1 </dev/null";
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;

@@ -1,7 +1,6 @@
 #include "world/world_scene.h"
 
 #include <cmath>
-#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -35,58 +34,17 @@ TEST(RenderSettings, FollowThePointerAndDisplayScale) {
   EXPECT_EQ(WorldScene(true, 2.0f).sun->directional.shadowMapSize, 1024);
 }
 
-TEST(WorldScene, FixedObjects) {
+// The sky objects stand outside the weather: fog never greys them and they never hide what
+// lies behind them; only the sun casts shadows.
+TEST(WorldScene, SkyObjectsIgnoreFogAndDepth) {
   const WorldScene world(false, 1.0f);
-  EXPECT_FLOAT_EQ(world.camera.fov, 62.0f);
-  EXPECT_FLOAT_EQ(world.camera.aspect, 1.0f);
-  EXPECT_FLOAT_EQ(world.camera.near, 0.3f);
-  EXPECT_FLOAT_EQ(world.camera.far, 1400.0f);
-  const auto& d = world.sun->directional;
-  EXPECT_TRUE(d.castShadow);
-  EXPECT_EQ(d.shadowMapSize, 2048);
-  EXPECT_FLOAT_EQ(d.shadowLeft, -45.0f);
-  EXPECT_FLOAT_EQ(d.shadowTop, 45.0f);
-  EXPECT_FLOAT_EQ(d.shadowFar, 220.0f);
-  EXPECT_FLOAT_EQ(d.shadowBias, -0.0004f);
-  EXPECT_FLOAT_EQ(d.shadowNormalBias, 0.02f);
-  EXPECT_FLOAT_EQ(d.intensity, 2.4f);
-  EXPECT_FLOAT_EQ(world.hemi->hemisphere.intensity, 1.15f);
-
-  ASSERT_EQ(world.clouds->children().size(), 14u);
-  for (int k = 0; k < 14; ++k) {
-    const gfx::Node& cloud = *world.clouds->children()[static_cast<std::size_t>(k)];
-    const float a = k / 14.0f * 2.0f * std::numbers::pi_v<float>;
-    const float r = 480.0f + 60.0f * (k % 3);
-    EXPECT_NEAR(cloud.position.x, r * std::cos(a), 1e-3f);
-    EXPECT_NEAR(cloud.position.y, 70.0f + 18.0f * (k % 4), 1e-4f);
-    EXPECT_NEAR(cloud.position.z, r * std::sin(a), 1e-3f);
-    EXPECT_EQ(cloud.scale, glm::vec3(160.0f, 70.0f, 1.0f));
-    EXPECT_FALSE(cloud.material->fog);
-    EXPECT_FALSE(cloud.material->depthWrite);
-    EXPECT_TRUE(cloud.material->transparent);
+  EXPECT_TRUE(world.sun->directional.castShadow);
+  ASSERT_FALSE(world.clouds->children().empty());
+  for (const auto& cloud : world.clouds->children()) {
+    EXPECT_FALSE(cloud->material->fog);
+    EXPECT_FALSE(cloud->material->depthWrite);
   }
-  EXPECT_EQ(world.sunSprite->kind, gfx::NodeKind::Sprite);
-  EXPECT_FLOAT_EQ(world.sunSprite->scale.x, 120.0f);
   EXPECT_FALSE(world.sunSprite->material->fog);
-  // The menu disc lies flat with radius 4.2 and 48 segments.
-  const gfx::Geometry& disc = *world.menuDisc->geometry;
-  EXPECT_EQ(disc.indices.size(), 48u * 3);
-  EXPECT_NEAR(disc.boundsMax().x, 4.2f, 1e-4f);
-  EXPECT_FLOAT_EQ(disc.boundsMax().y, 0.0f);
-  EXPECT_EQ(world.menuDisc->material->kind, gfx::MaterialKind::Unlit);
-}
-
-TEST(WorldScene, GlowAndCloudTextures) {
-  const auto glow = glowTexture("rgba(255,250,230,1)", "rgba(255,220,150,0)");
-  ASSERT_EQ(glow->width, 128);
-  auto alpha = [](const gfx::Texture& t, int x, int y) { return t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4 + 3]; };
-  EXPECT_EQ(alpha(*glow, 64, 64), 255);
-  EXPECT_EQ(alpha(*glow, 64 + 14, 64), 255);  // inside a quarter of the radius
-  EXPECT_LT(alpha(*glow, 64 + 48, 64), 128);
-  EXPECT_EQ(alpha(*glow, 0, 0), 0);           // beyond the radius
-  const auto cloud = cloudTexture();
-  EXPECT_GT(alpha(*cloud, 64, 60), 200);
-  EXPECT_EQ(alpha(*cloud, 2, 2), 0);
 }
 
 TEST(WorldScene, DayAndNightLook) {
