@@ -112,21 +112,24 @@ bool FocusRing::move(FocusMove dir) {
   Element* current = find();
   if (!shown_ || !current) return step(false);
   const float cx = centreX(*current), cy = centreY(*current);
+  // How far a box lies beside a line through the current centre: 0 when it spans the line, so a
+  // wide button straight below is reached before a narrow one that is nearer but off to a side.
+  auto beside = [](float at, float lo, float hi) { return at < lo ? lo - at : at > hi ? at - hi : 0.0f; };
   Element* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (Element* e : all) {
     if (e == current) continue;
+    const Rect& b = e->box();
     const float dx = centreX(*e) - cx, dy = centreY(*e) - cy;
-    // Along: how far that way; across: how far off the line. Rows and columns come first.
     float along = 0, across = 0;
     switch (dir) {
-      case FocusMove::Up: along = -dy, across = dx; break;
-      case FocusMove::Down: along = dy, across = dx; break;
-      case FocusMove::Left: along = -dx, across = dy; break;
-      case FocusMove::Right: along = dx, across = dy; break;
+      case FocusMove::Up: along = -dy, across = beside(cx, b.x, b.right()); break;
+      case FocusMove::Down: along = dy, across = beside(cx, b.x, b.right()); break;
+      case FocusMove::Left: along = -dx, across = beside(cy, b.y, b.bottom()); break;
+      case FocusMove::Right: along = dx, across = beside(cy, b.y, b.bottom()); break;
     }
     if (along <= 1.0f) continue;
-    const float score = along + 2.0f * std::fabs(across);
+    const float score = along + 2.0f * across;
     if (score < bestScore) bestScore = score, best = e;
   }
   if (best) focusOn(best);

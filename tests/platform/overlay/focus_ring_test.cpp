@@ -76,6 +76,22 @@ TEST_F(Focus, ArrowsMoveByPositionAndStopAtTheEdge) {
   }
 }
 
+TEST_F(Focus, DownReachesAWideButtonStraightBelowFirst) {
+  auto b = [](const char* id, float y, float w) {
+    return el("button",
+              {.id = id, .attrs = {{"data-act", id}}, .style = Style().absolute().left(20).top(y).size(w, 40)});
+  };
+  Element& c = add(el("div", {.id = "card", .style = Style().absolute().left(0).top(0).size(400, 300)},
+                      b("narrow", 0, 100), b("wide", 80, 360), b("below", 160, 100)));
+  frame();
+  ring->setScope(&c);
+  ring->step(false);
+  ring->move(FocusMove::Down);
+  EXPECT_EQ(focusedId(), "wide");
+  ring->move(FocusMove::Down);
+  EXPECT_EQ(focusedId(), "below");
+}
+
 TEST_F(Focus, ActivateClicksTheFocusedButtonOnly) {
   card();
   EXPECT_TRUE(ring->activate());  // shows the ring, clicks nothing
