@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "gltf_model_source.h"
-#include "host/app_identity.h"
 #include "host/frame_timings.h"
 #include "host/player_input.h"
 #include "host/meta_bridge.h"
