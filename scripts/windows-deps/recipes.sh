@@ -32,6 +32,8 @@ build libpng cmake_build "$src/libpng1.6-1.6.39" "$work/libpng" -DPNG_SHARED=ON 
   -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF
 
 fetch expat 2.5.0-1+deb12u2 expat-2.5.0
+# Debian's security fixes test "XML_DTD == 1", which this release's CMake header leaves empty.
+sed -i 's/^#cmakedefine XML_DTD$/#cmakedefine XML_DTD 1/' "$src/expat-2.5.0/expat/expat_config.h.cmake"
 build expat cmake_build "$src/expat-2.5.0/expat" "$work/expat" -DEXPAT_BUILD_TOOLS=OFF -DEXPAT_BUILD_EXAMPLES=OFF \
   -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_SHARED_LIBS=ON
 
