@@ -73,6 +73,10 @@ void Updater::check(CheckDone done) {
       return;
     }
   }
+  if (settings_.endpoints.empty()) {
+    tasks_.post([done = std::move(done)] { done(std::nullopt, std::string(kNoValidRelease)); });
+    return;
+  }
   tryEndpoint(0, {}, std::move(done));
 }
 
