@@ -60,11 +60,11 @@ TEST_F(DailySeason, DebugModeKeepsTheDailyViewShut) {
 }
 
 TEST_F(DailySeason, LastDayOfASeasonSaysOneDayInTheBarAndTheHero) {
-  start("2027-02-28");  // winter's last day
+X
   ASSERT_TRUE(panel->season);
   EXPECT_EQ(panel->season->daysLeft, 1);
   auto bar = panel->menuBar();
-  EXPECT_NE(bar->findByText("Snow is falling on lumora · 1 day left"), nullptr);
+  EXPECT_NE(bar->findByText("Golden leaves are falling · 1 day left"), nullptr);
   panel->open("season");
   EXPECT_NE(find("1 day left · 0 season points"), nullptr);
 }

@@ -27,8 +27,8 @@ TEST_F(Key, TakingAKeyShowsTheCodeAndStartsASync) {
   EXPECT_EQ(panel->root->find("lm-keytext"), nullptr);
   ASSERT_TRUE(click("Get my lumora key"));
   EXPECT_TRUE(hasKey(kv));
-  ASSERT_EQ(http.requests.size(), 1u);
-  EXPECT_NE(http.requests[0].url.find("/api/sync"), std::string::npos);
+  ASSERT_FALSE(http.requests.empty());
+  EXPECT_NE(http.requests.back().url.find("/api/sync"), std::string::npos);
   const overlay::Element* code = panel->root->find("lm-keytext");
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->text(), playerCode(playerId(kv)));

@@ -14,11 +14,13 @@ TEST_F(Services, FourToastsLeaveTheLastThreeThatFadeAndGo) {
   overlay::Element* box = ui->root().find("lm-toasts");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->children().size(), 3u);
-  advance(2600);
+  advance(2599);
+  EXPECT_FALSE(box->children().back()->hasClass("out"));
+  advance(2);
   EXPECT_TRUE(box->children().back()->hasClass("out"));
-  advance(499);
+  advance(497);
   EXPECT_EQ(box->children().size(), 3u);
-  advance(1);
+  advance(3);
   EXPECT_TRUE(box->children().empty());
   EXPECT_EQ(ui->root().find("lm-toasts"), box) << "the container stays";
 }
