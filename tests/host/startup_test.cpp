@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "host/app_identity.h"
@@ -129,8 +130,18 @@ TEST(Startup, SemanticVersionsParse) {
 // chosen, whatever SDL may fall back to): one line on the error stream and a failure status. A
 // program that kept running with nothing on screen is stopped after 60 s and fails the test.
 TEST(Startup, ProgramWithoutADisplayReportsWhyItCouldNotStart) {
-  const std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 ") +
-                          SKIDLARK_EXE + " 2>&1 </dev/null";
+  // A desktop session always has its runtime folder; a test runner may not, and without one the
+  // Wayland library prints a complaint of its own.
+  std::string runtime;
+  if (const char* dir = std::getenv("XDG_RUNTIME_DIR")) {
+    runtime = dir;
+  } else {
+    char made[] = "/tmp/skidlark-runtime-XXXXXX";
+    ASSERT_NE(::mkdtemp(made), nullptr);
+    runtime = made;
+  }
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + runtime +
+                          "' timeout 60 " + SKIDLARK_EXE + " 2>&1 </dev/null";
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   std::string out;
