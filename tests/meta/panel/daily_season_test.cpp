@@ -60,7 +60,7 @@ TEST_F(DailySeason, DebugModeKeepsTheDailyViewShut) {
 }
 
 TEST_F(DailySeason, LastDayOfASeasonSaysOneDayInTheBarAndTheHero) {
-X
+  start("2026-11-30");  // autumn's last day, after Halloween
   ASSERT_TRUE(panel->season);
   EXPECT_EQ(panel->season->daysLeft, 1);
   auto bar = panel->menuBar();
