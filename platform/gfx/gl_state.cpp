@@ -1,5 +1,7 @@
 #include "platform/gfx/gl_state.h"
 
+#include <string>
+
 namespace gfx {
 
 void setTextureSampling(GLint minFilter, GLint magFilter, GLint wrap) {
@@ -7,6 +9,14 @@ void setTextureSampling(GLint minFilter, GLint magFilter, GLint wrap) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+bool softwareRasterizer() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+    if (renderer.find(software) != std::string::npos) return true;
+  return false;
 }
 
 void GlState::reset() {

@@ -17,6 +17,10 @@ constexpr int kUploadUnit = 3;
 // Filtering and wrapping of the texture bound to GL_TEXTURE_2D on the active unit.
 void setTextureSampling(GLint minFilter, GLint magFilter, GLint wrap);
 
+// Whether the current context rasterizes on the CPU (llvmpipe, softpipe, SwiftShader, Microsoft's
+// GDI renderer): there every extra sample or texture tap costs as much as the pixel itself.
+bool softwareRasterizer();
+
 class GlState {
  public:
   void reset();

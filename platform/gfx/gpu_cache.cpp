@@ -92,12 +92,7 @@ GpuCache::GpuCache() {
   // Anisotropic filtering is nearly free on graphics hardware, but a software rasterizer pays
   // for every extra tap on every pixel: there it costs more than the rest of the frame together,
   // so it is only used on hardware.
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  const bool software = renderer.find("llvmpipe") != std::string::npos ||
-                        renderer.find("softpipe") != std::string::npos ||
-                        renderer.find("SwiftShader") != std::string::npos ||
-                        renderer.find("Software") != std::string::npos;
+  const bool software = softwareRasterizer();
   if (!software && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                     epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);

@@ -68,15 +68,18 @@ class Renderer::Impl {
   }
 
   // Builds the programs every frame needs, so a driver that cannot run them is known at once.
-  void warmUp(std::string& error) {
+  void warmUp(std::string& error, bool edgeFilter) {
     for (ShaderKey key : {ShaderKey(kFeatureBackground), ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog |
                                                                     kFeatureShadows | kFeatureToneMap)})
       program(key, error);
+    if (edgeFilter) program(kFeatureEdgeFilter, error);
   }
 
   // Draws the scene into `target`, which is already sized.
   void drawFrame(const Scene& scene, const Camera& camera, RenderTarget& target, const RendererSettings& settings,
                  RenderStats& stats, std::string& error);
+  // Draws the single-sample `target` over the bound framebuffer's viewport with its edges smoothed.
+  bool drawEdgeFiltered(const RenderTarget& target, std::string& error);
 
   GpuCache cache;
   RenderList list;
@@ -207,6 +210,25 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   stats.geometries = cache.geometryCount();
 }
 
+bool Renderer::Impl::drawEdgeFiltered(const RenderTarget& target, std::string& error) {
+  GlProgram* p = program(kFeatureEdgeFilter, error);
+  if (!p) return false;
+  state_.reset();
+  state_.useProgram(p->id());
+  state_.depth(false, false);
+  state_.blending(false, Blending::None);
+  state_.cull(CullMode::None, false);
+  state_.texture(kMapUnit, target.colorTexture());
+  const glm::vec2 texel(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height()));
+  glUniform2fv(p->uniforms().uvScale, 1, &texel[0]);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  state_.depth(true, true);
+  return true;
+}
+
 void Renderer::Impl::drawShadowMap(RenderStats& stats, std::string& error) {
   shadowMap.bindForDrawing();
   state_.texture(kShadowMapUnit, 0);  // never sample the map while drawing into it
@@ -332,7 +354,11 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()),
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
   driverLimit_ = tighter(tighter({maxTexture, maxTexture}, {maxRenderbuffer, maxRenderbuffer}),
                          {maxViewport[0], maxViewport[1]});
-  impl_->warmUp(error_);
+  // A software rasterizer shades and stores every sample: four per pixel cost the window most
+  // of its frame rate. There the frame is drawn once per pixel and its edges are smoothed on the
+  // way to the window instead; graphics hardware keeps true multisampling.
+  edgeFilter_ = settings_.antialias && softwareRasterizer();
+  impl_->warmUp(error_, edgeFilter_);
 }
 
 Renderer::~Renderer() = default;
@@ -370,7 +396,7 @@ void Renderer::render(const Scene& scene, const Camera& camera) {
   const int outW = drawableWidth_ > 0 ? drawableWidth_ : width_;
   const int outH = drawableHeight_ > 0 ? drawableHeight_ : height_;
   RenderTarget& target = impl_->screenTarget;
-  if (!target.ensure(w, h, settings_.antialias ? settings_.samples : 0)) {
+  if (!target.ensure(w, h, settings_.antialias && !edgeFilter_ ? settings_.samples : 0)) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, outW, outH);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -378,10 +404,12 @@ void Renderer::render(const Scene& scene, const Camera& camera) {
     return;
   }
   impl_->drawFrame(scene, camera, target, settings_, stats_, error_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, outW, outH);
+  if (edgeFilter_ && impl_->drawEdgeFiltered(target, error_)) return;
   target.resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolvedFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glViewport(0, 0, outW, outH);
   glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
                     (outW == target.width() && outH == target.height()) ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

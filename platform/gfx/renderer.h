@@ -4,7 +4,8 @@
 // frame it gathers the scene (render_list.h), draws the shadow map of the first directional
 // light that casts shadows, then the opaque items, the background where they left the screen
 // empty, and the transparent items (back to front) into its own offscreen target at the view size times the pixel ratio, and
-// finally copies that target to the window's framebuffer, scaled to the drawable size.
+// finally copies that target to the window's framebuffer, scaled to the drawable size (on a
+// software rasterizer the target is single-sampled and the copy smooths its edges instead).
 // Lighting is Lambert (hemisphere + directional) on linear colours; the result goes through
 // ACES filmic tone mapping and sRGB encoding per fragment, and fog is mixed in afterwards so that
 // distant ground meets a sky of the fog's colour exactly. The screen-fixed background shows its
@@ -67,6 +68,9 @@ class Renderer {
   void setShadowsEnabled(bool on) { settings_.shadows = on; }
   bool shadowsEnabled() const { return settings_.shadows; }
   bool antialias() const { return settings_.antialias; }
+  // Antialiasing by an edge filter on the finished frame rather than multisampling (software
+  // rasterizers), decided at creation.
+  bool edgeFiltered() const { return edgeFilter_; }
 
   // Draws one frame into the window's framebuffer (framebuffer 0).
   void render(const Scene& scene, const Camera& camera);
@@ -85,6 +89,7 @@ class Renderer {
   class Impl;
   std::unique_ptr<Impl> impl_;
   RendererSettings settings_;
+  bool edgeFilter_ = false;
   PixelLimit driverLimit_;
   PixelLimit sizeLimit_;
   RenderStats stats_;

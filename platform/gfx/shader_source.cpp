@@ -44,7 +44,7 @@ out float vViewDepth;
 out vec4 vShadowCoord;
 
 void main() {
-#ifdef BACKGROUND
+#if defined(BACKGROUND) || defined(EDGE_FILTER)
   // One triangle that covers the screen, on the far plane: drawn after the opaque items, it
   // only fills the pixels they left empty.
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -137,6 +137,36 @@ vec3 acesFilmic(vec3 color) {
   return clamp(color, 0.0, 1.0);
 }
 
+#ifdef EDGE_FILTER
+// Smooths stair-stepped edges of a finished single-sample frame (uUvScale is one source texel):
+// the luma of the four diagonal neighbours gives the edge's direction, and the pixel becomes the
+// average of taps along it, unless that strays outside the neighbourhood's range. Flat areas keep
+// their own colour after five taps.
+uniform vec2 uUvScale;
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+
+vec3 edgeFilter(vec2 uv) {
+  vec2 t = uUvScale;
+  vec3 centre = texture(uMap, uv).rgb;
+  float lNW = luma(texture(uMap, uv + vec2(-t.x, -t.y)).rgb);
+  float lNE = luma(texture(uMap, uv + vec2(t.x, -t.y)).rgb);
+  float lSW = luma(texture(uMap, uv + vec2(-t.x, t.y)).rgb);
+  float lSE = luma(texture(uMap, uv + vec2(t.x, t.y)).rgb);
+  float lM = luma(centre);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  if (lMax - lMin < max(0.0312, lMax * 0.125)) return centre;
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * t;
+  vec3 a = 0.5 * (texture(uMap, uv - dir / 6.0).rgb + texture(uMap, uv + dir / 6.0).rgb);
+  vec3 b = 0.5 * a + 0.25 * (texture(uMap, uv - dir * 0.5).rgb + texture(uMap, uv + dir * 0.5).rgb);
+  float lB = luma(b);
+  return (lB < lMin || lB > lMax) ? a : b;
+}
+#endif
+
 #ifdef SHADOWS
 // Percentage-closer filtering: four hardware-compared bilinear taps half a texel apart, which
 // weigh a 3 × 3 texel neighbourhood like a tent filter.
@@ -156,6 +186,8 @@ void main() {
   if (uOpacity * texture(uMap, vUv).a < uAlphaTest) discard;
 #endif
   fragColor = vec4(1.0);
+#elif defined(EDGE_FILTER)
+  fragColor = vec4(edgeFilter(vUv), 1.0);
 #elif defined(BACKGROUND)
   fragColor = vec4(linearToSrgb(texture(uMap, vUv).rgb), 1.0);
 #else
@@ -228,6 +260,7 @@ std::string header(ShaderKey key) {
       {kFeatureToneMap, "TONE_MAP"},        {kFeatureDoubleSided, "DOUBLE_SIDED"},
       {kFeatureFlat, "FLAT"},               {kFeatureSizeAttenuation, "SIZE_ATTENUATION"},
       {kFeatureDepthOnly, "DEPTH_ONLY"},    {kFeatureBackground, "BACKGROUND"},
+      {kFeatureEdgeFilter, "EDGE_FILTER"},
   };
   for (const auto& d : kDefines)
     if (key & d.bit) s += std::string("#define ") + d.name + "\n";
