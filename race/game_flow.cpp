@@ -191,7 +191,8 @@ void Game::installSpawn(Spawn& spawn) {
   drivers_ = std::move(spawn.drivers);
   rebuildLists();
   if (sceneRoot_) {
-    for (const auto& v : views_) v->addTo(*sceneRoot_);
+    // Only the player's kart leaves smoke in the scene.
+    for (std::size_t i = 0; i < views_.size(); ++i) views_[i]->addTo(*sceneRoot_, i == 0);
   }
   applyLooks();
 }

@@ -216,10 +216,10 @@ void KartView::follow(float dt) {
   if (smoke) followSmoke(dt, back, side);
 }
 
-void KartView::addTo(gfx::Node& parent) const {
+void KartView::addTo(gfx::Node& parent, bool withSmoke) const {
   parent.add(root);
   parent.add(sparks);
-  if (smoke) parent.add(smoke);
+  if (smoke && withSmoke) parent.add(smoke);
 }
 
 void KartView::removeFrom(gfx::Node& parent) const {

@@ -53,7 +53,8 @@ class KartView {
   // Places the nodes from the kart's state and steps the particles by `dt` seconds.
   void follow(float dt);
 
-  void addTo(gfx::Node& parent) const;
+  // The smoke enters only with `withSmoke` (the player's kart).
+  void addTo(gfx::Node& parent, bool withSmoke) const;
   void removeFrom(gfx::Node& parent) const;
 
   const Kart& kart() const { return kart_; }

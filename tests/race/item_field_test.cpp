@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "race/art/painted_item_textures.h"
 #include "race/item_field.h"
 #include "race/kart.h"
 #include "race_fixtures.h"
@@ -252,7 +253,7 @@ TEST_F(Field, UsingEachItem) {
 
 TEST(ItemArt, BoxAndPadTexturesAreDrawn) {
   SeededRandom random{1};
-  ItemField field(circuit(1), random);
+  ItemField field(circuit(1), random, paintedItemTextures());
   const auto& box = *field.boxMat->map;
   EXPECT_EQ(box.width, 128);
   EXPECT_FALSE(box.repeat);
