@@ -23,7 +23,8 @@ build pcre2 cmake_build "$src/pcre2-10.42" "$work/pcre2" -DBUILD_SHARED_LIBS=ON 
   -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF -DPCRE2_SUPPORT_JIT=OFF
 
 fetch glib2.0 2.74.6-2+deb12u9 glib2.0-2.74.6
-build glib meson_build "$src/glib2.0-2.74.6" "$work/glib" -Dtests=false -Dnls=disabled -Dman=false \
+# mingw-w64's GCC 12 flags a message format in a Unix-only GIO file that GLib builds as an error.
+build glib meson_build "$src/glib2.0-2.74.6" "$work/glib" -Dc_args="$cflags -Wno-error=format-nonliteral" -Dtests=false -Dnls=disabled -Dman=false \
   -Dgtk_doc=false -Dlibmount=disabled -Dselinux=disabled -Dxattr=false -Dsysprof=disabled \
   -Ddtrace=false -Dsystemtap=false -Dlibelf=disabled -Dglib_debug=disabled -Dinstalled_tests=false
 
@@ -46,8 +47,8 @@ build fontconfig meson_build "$src/fontconfig-2.14.1" "$work/fontconfig" -Ddoc=d
   -Dtools=disabled -Dnls=disabled -Dcache-build=disabled
 
 fetch pixman 0.42.2-1 pixman-0.42.2
-build pixman meson_build "$src/pixman-0.42.2" "$work/pixman" -Dtests=disabled -Ddemos=disabled \
-  -Dgtk=disabled -Dlibpng=disabled -Dopenmp=disabled
+build pixman meson_build "$src/pixman-0.42.2" "$work/pixman" -Dtests=disabled -Dgtk=disabled \
+  -Dlibpng=disabled -Dopenmp=disabled
 
 fetch cairo 1.16.0-7 cairo-1.16.0
 build cairo configure_build "$src/cairo-1.16.0" --enable-shared --disable-static --enable-win32 \
