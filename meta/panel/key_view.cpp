@@ -19,7 +19,7 @@ ElementPtr keyView(const MetaPanel& panel, float windowWidth) {
     auto code = el("div", {.id = "lm-keytext", .text = playerCode(playerId(*kv))});
     // The code's size follows the window: 15 on a narrow one, up to 21.
     code->setStyle(overlay::Style().fontSize(std::clamp(windowWidth * 0.035f, 15.0f, 21.0f)));
-    code->setAttr("data-select", "all");
+    code->setAttr("data-lm", "selectkey");  // one click selects the whole code
     view->append(el("div", {.cls = "lm-keybox"}, el("div", {.cls = "lm-keylabel", .text = "Your lumora key"}),
                     std::move(code), cta("Copy key", "copykey")));
     view->append(sub({{"Use this key on any device to bring your gems, looks and season progress into every "
