@@ -39,6 +39,20 @@ void BM_ParticleSet(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticleSet)->Unit(benchmark::kMicrosecond);
 
+// The overlay's own share of a frame: moving 46 particles and listing their sprites, no GL.
+void BM_ParticleStep(benchmark::State& state) {
+  platform::ManualClock clock;
+  meta::ParticleOverlay fx(clock, false);
+  fx.size(1920, 1080);
+  fx.set("snow", kWinter);
+  for (auto _ : state) {
+    clock.advanceMs(16.7);
+    fx.frame(clock.monotonicMs());
+    benchmark::DoNotOptimize(fx.layer().sprites.data());
+  }
+}
+BENCHMARK(BM_ParticleStep)->Unit(benchmark::kMicrosecond);
+
 void BM_ParticleFrame(benchmark::State& state) {
   auto window = gfx::GlWindow::open({1920, 1080, false, false, "bench"});
   if (!window) {

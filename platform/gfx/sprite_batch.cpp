@@ -128,6 +128,8 @@ void SpriteBatch::draw(const SpriteLayer& layer, int framebufferWidth, int frame
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // A fresh store each frame (orphaning), so the driver never waits for last frame's draw.
+  glBufferData(GL_ARRAY_BUFFER, kMaxSprites * sizeof(InstanceData), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(InstanceData)), data);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
   glBindVertexArray(0);
