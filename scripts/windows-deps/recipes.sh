@@ -51,6 +51,10 @@ build pixman meson_build "$src/pixman-0.42.2" "$work/pixman" -Dtests=disabled -D
   -Dlibpng=disabled -Dopenmp=disabled
 
 fetch cairo 1.16.0-7 cairo-1.16.0
+# Debian's patches change configure.ac and Makefile.am files for its own autoreconf; the release's
+# generated files are used as they stand, made newer than their sources so make never asks for
+# automake.
+(cd "$src/cairo-1.16.0" && touch aclocal.m4 && touch configure config.h.in && find . -name Makefile.in -exec touch {} +)
 build cairo configure_build "$src/cairo-1.16.0" --enable-shared --disable-static --enable-win32 \
   --enable-win32-font --enable-ft --enable-fc --enable-png --disable-xlib --disable-xcb --disable-quartz \
   --disable-gobject --disable-trace --disable-interpreter --disable-script --disable-ps --disable-pdf \
@@ -102,6 +106,8 @@ fetch sqlite3 3.40.1-2+deb12u2 sqlite3-3.40.1
 build sqlite sqlite
 
 fetch libsodium 1.0.18-1+deb12u1 libsodium-1.0.18
+# Debian's source carries configure.ac only: its configure script is generated here, as Debian does.
+[ -x "$src/libsodium-1.0.18/configure" ] || (cd "$src/libsodium-1.0.18" && autoreconf -if >/dev/null 2>&1)
 build libsodium configure_build "$src/libsodium-1.0.18" --enable-shared --disable-static --disable-pie
 build libsodium-install make -C "$work/libsodium" -j "$jobs" install
 
