@@ -54,8 +54,11 @@ fetch cairo 1.16.0-7 cairo-1.16.0
 # Debian's patches change configure.ac and Makefile.am files for its own autoreconf; the release's
 # generated files are used as they stand, made newer than their sources so make never asks for
 # automake.
-(cd "$src/cairo-1.16.0" && touch aclocal.m4 && touch configure config.h.in && find . -name Makefile.in -exec touch {} +)
-build cairo configure_build "$src/cairo-1.16.0" --enable-shared --disable-static --enable-win32 \
+[ -f "$prefix/stamps/cairo-install" ] ||
+  (cd "$src/cairo-1.16.0" && touch aclocal.m4 && touch configure config.h.in && find . -name Makefile.in -exec touch {} +)
+# Cairo compiles with _FORTIFY_SOURCE, whose checked copies mingw-w64 keeps in libssp (in the
+# compiler's own folder, where libtool must see it to make a DLL).
+build cairo configure_build "$src/cairo-1.16.0" LIBS="-L$(dirname "$($host-gcc-posix -print-libgcc-file-name)") -lssp" --enable-shared --disable-static --enable-win32 \
   --enable-win32-font --enable-ft --enable-fc --enable-png --disable-xlib --disable-xcb --disable-quartz \
   --disable-gobject --disable-trace --disable-interpreter --disable-script --disable-ps --disable-pdf \
   --disable-svg --disable-gtk-doc --disable-valgrind --disable-symbol-lookup
@@ -64,7 +67,7 @@ build cairo-install make -C "$work/cairo/src" -j "$jobs" install
 fetch harfbuzz 6.0.0+dfsg-3 harfbuzz-6.0.0+dfsg
 build harfbuzz meson_build "$src/harfbuzz-6.0.0+dfsg" "$work/harfbuzz" -Dglib=disabled -Dgobject=disabled \
   -Dcairo=disabled -Dchafa=disabled -Dicu=disabled -Dfreetype=enabled -Dtests=disabled \
-  -Dintrospection=disabled -Ddocs=disabled -Dutilities=disabled
+  -Dintrospection=disabled -Ddocs=disabled -Dbenchmark=disabled
 
 fetch fribidi 1.0.8-2.1 fribidi-1.0.8
 build fribidi meson_build "$src/fribidi-1.0.8" "$work/fribidi" -Ddocs=false
