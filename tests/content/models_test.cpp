@@ -120,7 +120,7 @@ std::vector<std::string> allModels() {
 }
 INSTANTIATE_TEST_SUITE_P(Content, EveryModel, ::testing::ValuesIn(allModels()));
 
-class KartModel : public ::testing::TestWithParam<const char*> {};
+class KartModel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(KartModel, BodyNodeHoldsWheelsAndDriver) {
   const GltfFile file(modelPath(GetParam()));

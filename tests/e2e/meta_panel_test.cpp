@@ -2,9 +2,10 @@
 // loopback port: the daily gift opening by itself on a fresh install, claiming it, the season
 // track, buying a kart paint and seeing the kart change colour, the race waiting under the open
 // panel, taking a key, copying it and adopting it on a second install, and sharing a win.
+#include <gtest/gtest.h>
+// After the test headers: Xlib's None and Bool macros would clash with names inside them.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
