@@ -83,6 +83,9 @@ class Game {
   void onVisibility(bool visible);
 
   // Commands of the screens and the meta panel.
+  // The mode the next race runs in: "Race" and "Time Trial" choose it before the track. It
+  // stays until the next choice, so "Race again" keeps it. A cup is chosen with startCup.
+  void chooseMode(Mode mode);
   void startRace(int trackIndex);   // a single race against the rivals
   void startTrial(int trackIndex);  // alone, no items
   void startCup(int round = 0);     // a new cup from its first race (or `round`, for debugging)

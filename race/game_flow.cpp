@@ -228,6 +228,10 @@ void Game::nextCupRace() {
   beginRace(Mode::gp, state_.gp->round);
 }
 
+void Game::chooseMode(Mode mode) {
+  if (mode != Mode::gp) state_.mode = mode;
+}
+
 void Game::raceAgain() {
   if (state_.mode == Mode::gp && state_.gp) {
     beginRace(Mode::gp, state_.gp->round);

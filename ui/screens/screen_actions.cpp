@@ -57,6 +57,7 @@ void ScreenActions::act(const std::string& action) {
   race::Game& g = *game_;
   if (action == "pick" || action == "trialpick") {
     pickTrial_ = action == "trialpick";
+    g.chooseMode(pickTrial_ ? race::Mode::trial : race::Mode::race);
     screens_.showTrackPick(pickTrial_);
   } else if (action == "gp") {
     g.startCup();
