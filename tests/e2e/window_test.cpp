@@ -85,7 +85,9 @@ class ZoomTest : public e2e::DebugGameTest {
   }
 };
 
-TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
+// Off until its line across the menu card is placed where the card shows with the camera pinned:
+// today the line sees no difference between the interface shown and hidden.
+TEST_F(ZoomTest, DISABLED_ControlPlusDoesNotZoomTheInterface) {
   ASSERT_TRUE(waitFor("view 0 0 14 -40 0 0 0", "ok", 10s));
   std::this_thread::sleep_for(1500ms);
   const auto before = lineAcross();
