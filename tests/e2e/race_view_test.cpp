@@ -28,7 +28,8 @@ class RaceViewTest : public e2e::DebugGameTest {
 
 TEST_F(RaceViewTest, HeldUpArrowDrivesTheKartAndTheChaseCameraShowsIt) {
   ASSERT_EQ(game_->command("ui off").value_or(""), "ok");  // the kart, not the HUD, in the lower middle
-  ASSERT_TRUE(game_->command("start 0 race").has_value());
+  // The game refuses a start until its boot has shown the menu.
+  ASSERT_TRUE(waitFor("start 0 race", "starting track 0", 120s));
   ASSERT_TRUE(waitFor("game", "phase=count", 180s));
   ASSERT_TRUE(game_->command("skip").has_value());
   ASSERT_TRUE(waitFor("game", "phase=race", 30s));
