@@ -297,11 +297,17 @@ void GameRuntime::frame(double nowMs) {
   p.renderer.render(p.world.scene, p.world.camera);
   const double uiStart = p.app.clock().monotonicMs();
   p.panel->frame(nowMs);
-  if (p.particlesReady && p.panel->fx) p.particles.draw(p.panel->fx->layer(), p.drawableWidth, p.drawableHeight);
-  if (p.drawInterface) {
+  // The seasonal effect shows over the game and its menus, under the meta panel, its toasts and
+  // the notice.
+  auto drawEffect = [&p] {
+    if (p.particlesReady && p.panel->fx) p.particles.draw(p.panel->fx->layer(), p.drawableWidth, p.drawableHeight);
+  };
+  if (p.drawInterface && p.compositorReady) {
     p.overlay->update(nowMs / 1000.0);
     p.overlay->paint();
-    if (p.compositorReady) p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight);
+    p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight, &p.presentation->metaLayer(), drawEffect);
+  } else {
+    drawEffect();
   }
   const double uiMs = p.app.clock().monotonicMs() - uiStart;
   if (p.lastFrameMs >= 0.0) p.timings.add(nowMs - p.lastFrameMs, FrameTimings::threadCpuMs() - cpuStart, uiMs);

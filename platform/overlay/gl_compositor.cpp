@@ -112,8 +112,41 @@ void GlCompositor::upload(OverlayLayer& layer, Texture& texture) {
   layer.resized = false;
 }
 
-void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferHeight) {
-  if (!program_ || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+namespace {
+
+bool within(const Element* e, const Element* ancestor) {
+  for (; e; e = e->parent()) {
+    if (e == ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void GlCompositor::bindState() {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_);
+  glUniform1i(uTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferHeight, const Element* between,
+                        const std::function<void()>& drawBetween) {
+  if (!program_ || framebufferWidth <= 0 || framebufferHeight <= 0) {
+    if (drawBetween) drawBetween();
+    return;
+  }
+  bool betweenDone = !drawBetween;
+  auto runBetween = [&] {
+    betweenDone = true;
+    drawBetween();
+    bindState();
+  };
   // Textures of layers that are gone.
   std::set<std::uint64_t> live;
   for (const OverlayLayer* layer : overlay.layers()) live.insert(layer->uid);
@@ -126,20 +159,13 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
     it = textures_.erase(it);
   }
 
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  bindState();
   // Overlay pixels map onto the whole framebuffer, whatever the surfaces' own scale (a window
   // larger than the display gets surfaces drawn smaller and stretched).
   const float viewWidth = overlay.width() > 0 ? overlay.width() : static_cast<float>(framebufferWidth);
   const float viewHeight = overlay.height() > 0 ? overlay.height() : static_cast<float>(framebufferHeight);
   for (OverlayLayer* layer : overlay.layers()) {
+    if (!betweenDone && within(layer->element, between)) runBetween();
     if (!layer->surface) continue;
     Texture& texture = textures_[layer->uid];
     if (!texture.id) {
@@ -180,6 +206,7 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
     glUniform1f(uOpacity_, layer->opacity);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   }
+  if (!betweenDone) runBetween();
   glBindVertexArray(0);
   glUseProgram(0);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "platform/overlay/overlay.h"
@@ -22,7 +23,11 @@ class GlCompositor {
   bool init();
   // Uploads what changed and draws every visible layer, bottom to top, onto the bound
   // framebuffer of the given size in device pixels. Leaves blending on and depth testing off.
-  void draw(Overlay& overlay, int framebufferWidth, int framebufferHeight);
+  // With `between`, `drawBetween` runs just before the first layer of that element's subtree
+  // (after the last layer when it has none): what it draws shows over every layer below the
+  // element and under the element and all that follows it.
+  void draw(Overlay& overlay, int framebufferWidth, int framebufferHeight, const Element* between = nullptr,
+            const std::function<void()>& drawBetween = {});
 
  private:
   struct Texture {
@@ -30,6 +35,7 @@ class GlCompositor {
     int width = 0, height = 0;
   };
   void upload(OverlayLayer& layer, Texture& texture);
+  void bindState();
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0;
   int uOpacity_ = -1, uTexture_ = -1;

@@ -23,7 +23,9 @@ Presentation::Presentation(PresentationDeps deps)
       metaLayer_(&overlay_.root().append(overlay::el("div", {.id = "meta"}))),
       results_(screens_, hud_, deps.tasks, portraits_),
       actions_(screens_, results_) {
-  metaLayer_->setStyle(overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough());
+  // Composited on its own, so that the seasonal effect can be drawn between the screens and it.
+  metaLayer_->setStyle(
+      overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough().layer(true));
   screens_.addSplash(overlay_.root());
   actions_.install(overlay_.clicks());
   overlay_.clicks().on({"data-hud"}, [this](overlay::Element& target, const std::string&) {

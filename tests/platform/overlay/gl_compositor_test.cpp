@@ -28,6 +28,26 @@ class GlCompositorTest : public OverlayTest {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
+  // An off-screen framebuffer, so the result does not depend on a visible window.
+  void bindFramebuffer() {
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 100, 100);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glViewport(0, 0, 100, 100);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  void releaseFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteFramebuffers(1, &fbo);
+  }
+  GLuint fbo = 0, colour = 0;
+
   std::array<int, 4> pixel(int x, int y) {
     unsigned char p[4];
     glReadPixels(x, 100 - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
@@ -36,17 +56,7 @@ class GlCompositorTest : public OverlayTest {
 };
 
 TEST_F(GlCompositorTest, DrawsLayersWithTheirOpacityAndTransform) {
-  // An off-screen framebuffer, so the result does not depend on a visible window.
-  GLuint fbo = 0, colour = 0;
-  glGenFramebuffers(1, &fbo);
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 100, 100);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-  glViewport(0, 0, 100, 100);
-
+  ASSERT_NO_FATAL_FAILURE(bindFramebuffer());
   sheet.add(".fader", Style().transition(Prop::Opacity, 1.0f, Easing::lin()));
   make(100, 100);
   auto& red = add(el("div", {.style = Style().absolute().left(10).top(10).size(20, 20).bg("#ff0000")}));
@@ -54,8 +64,6 @@ TEST_F(GlCompositorTest, DrawsLayersWithTheirOpacityAndTransform) {
   frame(0);
   GlCompositor compositor;
   ASSERT_TRUE(compositor.init());
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   compositor.draw(*ui, 100, 100);
   EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(pixel(60, 60)[2], 255);
@@ -72,10 +80,40 @@ TEST_F(GlCompositorTest, DrawsLayersWithTheirOpacityAndTransform) {
   EXPECT_EQ(pixel(15, 15)[0], 0);
   EXPECT_EQ(pixel(75, 15)[0], 255);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  releaseFramebuffer();
+}
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(1, &colour);
-  glDeleteFramebuffers(1, &fbo);
+// Something drawn between the layers (the seasonal effect) covers what lies below a given
+// element and stays under that element and everything painted after it, whatever GL state it
+// leaves behind.
+TEST_F(GlCompositorTest, DrawsBetweenTheLayersBelowAndFromAnElement) {
+  ASSERT_NO_FATAL_FAILURE(bindFramebuffer());
+  make(100, 100);
+  add(el("div", {.style = Style().absolute().left(0).top(0).size(100, 100).bg("#ff0000")}));
+  auto& above = add(el("div", {.style = Style().absolute().left(0).top(0).size(100, 100).layer(true)}));
+  above.append(el("div", {.style = Style().absolute().left(60).top(0).size(40, 40).bg("#0000ff")}));
+  add(el("div", {.style = Style().absolute().left(60).top(60).size(40, 40).bg("#ffffff")}));
+  frame(0);
+  GlCompositor compositor;
+  ASSERT_TRUE(compositor.init());
+  int calls = 0;
+  compositor.draw(*ui, 100, 100, &above, [&] {
+    ++calls;
+    // A green wash over the whole target, with state the compositor must set back.
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 100, 100);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(pixel(10, 10), (std::array<int, 4>{0, 255, 0, 255})) << "below the element: covered";
+  EXPECT_EQ(pixel(80, 20), (std::array<int, 4>{0, 0, 255, 255})) << "inside the element: over the wash";
+  EXPECT_EQ(pixel(80, 80), (std::array<int, 4>{255, 255, 255, 255})) << "painted after it: over the wash";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  releaseFramebuffer();
 }
 
 }  // namespace
