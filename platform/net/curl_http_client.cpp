@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kIdlePollMs = 1000;
 constexpr int kClosingPollMs = 50;
+constexpr const char* kClosingText = "cancelled: the program is closing";
 
 void initCurlOnce() {
   static std::once_flag once;
@@ -71,7 +72,7 @@ class CurlHttpClient::Worker {
       }
       for (Pending& p : incoming) {
         if (closing && !p.request.keepalive) {
-          client_.deliver(std::move(p.done), CurlTransfer::failure("cancelled: the program is closing"));
+          client_.deliver(std::move(p.done), CurlTransfer::failure(kClosingText));
         } else {
           start(std::move(p));
         }
@@ -125,7 +126,7 @@ class CurlHttpClient::Worker {
         continue;
       }
       curl_multi_remove_handle(multi_, it->first);
-      client_.deliver(it->second->takeCallback(), CurlTransfer::failure("cancelled: the program is closing"));
+      client_.deliver(it->second->takeCallback(), CurlTransfer::failure(kClosingText));
       it = transfers_.erase(it);
     }
   }
@@ -154,7 +155,7 @@ void CurlHttpClient::send(HttpRequest request, Callback done) {
       return;
     }
   }
-  deliver(std::move(done), CurlTransfer::failure("cancelled: the program is closing"));
+  deliver(std::move(done), CurlTransfer::failure(kClosingText));
 }
 
 void CurlHttpClient::shutdown() {
@@ -171,7 +172,7 @@ void CurlHttpClient::shutdown() {
     stopped_ = true;
     late.swap(incoming_);
   }
-  for (Pending& p : late) deliver(std::move(p.done), CurlTransfer::failure("cancelled: the program is closing"));
+  for (Pending& p : late) deliver(std::move(p.done), CurlTransfer::failure(kClosingText));
 }
 
 void CurlHttpClient::deliver(Callback done, HttpResponse response) {
