@@ -1,13 +1,13 @@
 // Validation of the usage ping's body.
 #include "server/hello_request.h"
 
+#include "platform/net/bounded_json.h"
 #include "server/id_forms.h"
-#include "server/json_body.h"
 
 namespace server {
 
 std::optional<HelloRequest> parseHelloRequest(std::string_view body) {
-  std::optional<Json> json = parseJsonBody(body, {kMaxHelloBytes, 1});
+  const auto json = platform::parseBoundedJson(body, kMaxHelloBytes, 1);
   if (!json || !json->is_object()) return std::nullopt;
   auto g = json->find("g");
   auto p = json->find("p");

@@ -1,12 +1,16 @@
 // Field-by-field validation of a sync body.
 #include "server/sync_request.h"
 
+#include "platform/net/bounded_json.h"
 #include "server/id_forms.h"
-#include "server/json_body.h"
 
 namespace server {
 
 namespace {
+
+// A body larger or deeper than this is refused before the JSON parser sees it.
+constexpr std::size_t kMaxSyncBytes = 64 * 1024;
+constexpr int kMaxSyncDepth = 6;
 
 bool readInt(const Json& object, const char* name, std::int64_t low, std::int64_t high, std::int64_t& out) {
   auto it = object.find(name);
@@ -80,7 +84,7 @@ bool readInventory(const Json& body, std::vector<std::string>& out) {
 }  // namespace
 
 std::optional<SyncRequest> parseSyncRequest(std::string_view body, std::string& error) {
-  std::optional<Json> parsed = parseJsonBody(body);
+  std::optional<Json> parsed = platform::parseBoundedJson(body, kMaxSyncBytes, kMaxSyncDepth);
   if (!parsed || !parsed->is_object()) {
     error = "the body is not a JSON object within the size and nesting limits";
     return std::nullopt;

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/net/bounded_json.h"
+
 namespace meta {
 namespace {
 
@@ -84,7 +86,7 @@ bool calendarValid(const Json& value) {
 }
 
 std::optional<SeasonCalendar> parseCalendar(const std::string& text) {
-  const auto parsed = parseBoundedJson(text);
+  const auto parsed = platform::parseBoundedJson(text);
   if (!parsed || !calendarValid(*parsed)) return std::nullopt;
   const Json& seasons = parsed->at("seasons");
   if (seasons.size() > kMaxSeasons) return std::nullopt;

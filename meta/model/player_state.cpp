@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/net/bounded_json.h"
+
 namespace meta {
 namespace {
 
@@ -17,34 +19,7 @@ bool shortText(const Json& value, std::size_t maxLength) {
   return value.is_string() && value.get_ref<const std::string&>().size() <= maxLength;
 }
 
-// Is the nesting of `text` at most `maxDepth` deep? Brackets inside strings do not count.
-bool nestingWithin(const std::string& text, int maxDepth) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > maxDepth) return false;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return true;
-}
-
 }  // namespace
-
-std::optional<Json> parseBoundedJson(const std::string& text, std::size_t maxBytes, int maxDepth) {
-  if (text.size() > maxBytes || !nestingWithin(text, maxDepth)) return std::nullopt;
-  Json value = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
 
 std::optional<std::int64_t> readAmount(const Json& value) {
   if (value.is_number_integer() && !value.is_number_unsigned()) {
@@ -161,7 +136,7 @@ std::optional<DailyState> readDaily(const Json& value, bool lenient) {
 
 PlayerState parsePlayerState(const std::string& text) {
   PlayerState s;
-  const auto parsed = parseBoundedJson(text);
+  const auto parsed = platform::parseBoundedJson(text);
   if (!parsed || !parsed->is_object()) return s;
   const auto version = parsed->contains("v") ? readAmount((*parsed)["v"]) : std::nullopt;
   if (version != 1) return s;

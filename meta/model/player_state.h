@@ -88,9 +88,4 @@ void mergeClaims(std::vector<int>& into, const std::vector<int>& from);
 // Compact JSON text; invalid UTF-8 inside strings is replaced rather than thrown on.
 std::string dumpJson(const Json& value);
 
-// Parses outside JSON text with limits on size and nesting; nullopt when it is not JSON or
-// exceeds them. Every parser of stored or downloaded data goes through here.
-std::optional<Json> parseBoundedJson(const std::string& text, std::size_t maxBytes = 1 << 20,
-                                     int maxDepth = 32);
-
 }  // namespace meta

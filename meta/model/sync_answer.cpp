@@ -2,6 +2,8 @@
 // shape is treated as no answer, and the player's record stays as it was.
 #include "meta/model/sync_answer.h"
 
+#include "platform/net/bounded_json.h"
+
 namespace meta {
 namespace {
 
@@ -16,7 +18,7 @@ const Json* optionalField(const Json& record, const char* name) {
 }  // namespace
 
 std::optional<SyncAnswer> parseSyncAnswer(const std::string& text) {
-  const auto parsed = parseBoundedJson(text);
+  const auto parsed = platform::parseBoundedJson(text);
   if (!parsed || !parsed->is_object()) return std::nullopt;
   const Json* gems = optionalField(*parsed, "gems");
   const Json* inv = optionalField(*parsed, "inv");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "meta/model/player_state.h"
+#include "platform/net/bounded_json.h"
 
 namespace meta {
 namespace {
@@ -80,11 +81,11 @@ TEST(PlayerState, BadFieldsFallBackAloneAndOthersSurvive) {
 }
 
 TEST(BoundedJson, RefusesOversizedOrDeepText) {
-  EXPECT_TRUE(parseBoundedJson("[[[1]]]", 100, 3));
-  EXPECT_FALSE(parseBoundedJson("[[[[1]]]]", 100, 3));
-  EXPECT_TRUE(parseBoundedJson(R"(["[[[[[["])", 100, 3));  // brackets inside text do not count
-  EXPECT_FALSE(parseBoundedJson(std::string(200, ' ') + "1", 100, 3));
-  EXPECT_FALSE(parseBoundedJson("1e400"));
+  EXPECT_TRUE(platform::parseBoundedJson("[[[1]]]", 100, 3));
+  EXPECT_FALSE(platform::parseBoundedJson("[[[[1]]]]", 100, 3));
+  EXPECT_TRUE(platform::parseBoundedJson(R"(["[[[[[["])", 100, 3));  // brackets inside text do not count
+  EXPECT_FALSE(platform::parseBoundedJson(std::string(200, ' ') + "1", 100, 3));
+  EXPECT_FALSE(platform::parseBoundedJson("1e400"));
 }
 
 }  // namespace
