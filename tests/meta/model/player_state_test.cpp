@@ -75,8 +75,12 @@ TEST(PlayerState, BadFieldsFallBackAloneAndOthersSurvive) {
     const PlayerState s = parsePlayerState(text);
     EXPECT_TRUE(c.check(s)) << c.what;
     // The good fields around the bad one keep their stored values (unless it replaced them).
-    if (c.field.rfind("\"fx\"", 0) != 0) EXPECT_EQ(s.fx, "off") << c.what;
-    if (c.field.rfind("\"seq\"", 0) != 0) EXPECT_EQ(s.seq, 4) << c.what;
+    if (c.field.rfind("\"fx\"", 0) != 0) {
+      EXPECT_EQ(s.fx, "off") << c.what;
+    }
+    if (c.field.rfind("\"seq\"", 0) != 0) {
+      EXPECT_EQ(s.seq, 4) << c.what;
+    }
   }
 }
 
