@@ -12,6 +12,8 @@
 
 #include <system_error>
 
+#include "platform/net/secure_random.h"
+
 namespace host {
 
 namespace {
@@ -19,10 +21,9 @@ namespace {
 constexpr int kAttempts = 8;
 
 std::string uniqueName() {
-  unsigned char random[8];
-  randombytes_buf(random, sizeof random);
-  char hex[sizeof random * 2 + 1];
-  sodium_bin2hex(hex, sizeof hex, random, sizeof random);
+  const std::string random = platform::secureRandomBytes(8);
+  char hex[8 * 2 + 1];
+  sodium_bin2hex(hex, sizeof hex, reinterpret_cast<const unsigned char*>(random.data()), random.size());
   return std::string("skidlark-update-") + hex;
 }
 
