@@ -24,6 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# zlib (Debian ships it for mingw-w64) goes into the executable rather than beside it.
+set(ZLIB_USE_STATIC_LIBS ON)
 
 # pkg-config answers for the Windows prefix only.
 set(ENV{PKG_CONFIG_LIBDIR} "${SKIDLARK_WINDOWS_PREFIX}/lib/pkgconfig:${SKIDLARK_WINDOWS_PREFIX}/share/pkgconfig:/usr/${mingw}/lib/pkgconfig")
@@ -36,8 +38,10 @@ set(SKIDLARK_HEADER_ONLY_DIRS "${SKIDLARK_WINDOWS_PREFIX}/include-header-only/st
     CACHE STRING "Header-only library folders")
 
 # Windows 10 and later: the system calls for touch screens and reduced motion are declared.
-set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00")
-set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00")
+# windows.h keeps its min and max macros to itself (std::min and std::max stay usable), and the
+# runtime's math header declares M_PI and its kin in strict C++ mode as glibc's does.
+set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DNOMINMAX -D_USE_MATH_DEFINES")
+set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DNOMINMAX -D_USE_MATH_DEFINES")
 
 # The C and C++ runtimes go into the executables, so only the libraries' own DLLs ship beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
