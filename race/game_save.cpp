@@ -153,17 +153,6 @@ GameSave GameSave::writeMerged(platform::KeyValueStore& store) const {
   return written;
 }
 
-void GameSave::save(platform::KeyValueStore* store) {
-  if (!store) return;
-  try {
-    GameSave written = writeMerged(*store);
-    written.base = std::make_shared<const GameSave>(written);
-    *this = std::move(written);
-  } catch (const std::exception&) {
-    // The record in memory stays authoritative and is merged again by the next write.
-  }
-}
-
 bool operator==(const GameSave& a, const GameSave& b) {
   return a.kart == b.kart && a.diff == b.diff && a.sound == b.sound && a.best == b.best && a.bestLap == b.bestLap &&
          a.wins == b.wins && a.cups == b.cups;

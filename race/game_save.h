@@ -67,9 +67,6 @@ struct GameSave {
   // unreadable stored record is first kept under kUnreadableSaveKey. Throws StoreError when the
   // store fails, leaving it unchanged.
   GameSave writeMerged(platform::KeyValueStore& store) const;
-  // The same on the caller's thread, taking the merged record as this one; a failing write is
-  // ignored and the record stays as it is, to be merged again by the next write.
-  void save(platform::KeyValueStore* store);
 };
 
 bool operator==(const GameSave& a, const GameSave& b);
