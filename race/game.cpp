@@ -8,33 +8,6 @@
 
 namespace race {
 
-const char* phaseName(Phase phase) {
-  switch (phase) {
-    case Phase::menu: return "menu";
-    case Phase::count: return "count";
-    case Phase::race: return "race";
-    case Phase::done: return "done";
-    case Phase::paused: return "paused";
-  }
-  return "";
-}
-
-const char* modeName(Mode mode) {
-  switch (mode) {
-    case Mode::race: return "race";
-    case Mode::trial: return "trial";
-    case Mode::gp: return "gp";
-  }
-  return "";
-}
-
-std::optional<Mode> modeFromName(std::string_view name) {
-  for (Mode m : {Mode::race, Mode::trial, Mode::gp}) {
-    if (name == modeName(m)) return m;
-  }
-  return std::nullopt;
-}
-
 void Game::frame(double nowMs) {
   const double dt = std::min(kMaxStep, (nowMs - lastFrameMs_) / 1000.0);
   lastFrameMs_ = nowMs;
