@@ -4,23 +4,14 @@
 
 #include <cmath>
 
-#include "race/kart.h"
-#include "race_fixtures.h"
+#include "kart_on_track.h"
 
 namespace race {
 namespace {
 
-using testing::circuit;
+using testing::kStep;
 
-constexpr float kStep = 1.0f / 60.0f;
-
-struct KartBench : ::testing::Test {
-  const world::Track& track = circuit(0);
-  Kart kart{"kart-oobi", {"You", false}};
-  FrameEvents events;
-
-  void SetUp() override { kart.place(track, 100.0f, 0.0f); }
-
+struct KartBench : testing::KartOnTrack {
   // Steps the kart with the same input, putting it back on the same spot (and facing) each step
   // so only the speed dynamics run: `lateral` picks road or off road.
   float settle(ControlInput in, float lateral, float seconds, float boostT = 0.0f) {
@@ -32,19 +23,6 @@ struct KartBench : ::testing::Test {
       kart.update(kStep, in, track, events);
     }
     return kart.speed;
-  }
-
-  void step(ControlInput in, int n = 1) {
-    for (int i = 0; i < n; ++i) kart.update(kStep, in, track, events);
-  }
-
-  // Steps in place on the centre line, so a long drift never reaches the kerb or the wall.
-  void stepInPlace(ControlInput in, int n = 1) {
-    const world::TrackPoint q = track.at(100.0f, 0.0f);
-    for (int i = 0; i < n; ++i) {
-      kart.pos = q.p;
-      kart.update(kStep, in, track, events);
-    }
   }
 };
 

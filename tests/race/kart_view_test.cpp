@@ -3,43 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/color.h"
-#include "race/kart.h"
+#include "kart_on_track.h"
 #include "race/kart_view.h"
-#include "race_fixtures.h"
 
 namespace race {
 namespace {
 
-using testing::circuit;
+using testing::kStep;
 
-constexpr float kStep = 1.0f / 60.0f;
+// Every frame the kart steps, then its view follows.
+struct KartViewBench : testing::KartOnTrack {
+  void afterStep() override { view.follow(kStep); }
 
-struct KartViewBench : ::testing::Test {
   SeededRandom random{3};
-  const world::Track& track = circuit(0);
-  Kart kart{"kart-oobi", {"You", false}};
   KartView view{kart, random};
-  FrameEvents events;
-
-  void SetUp() override { kart.place(track, 100.0f, 0.0f); }
-
-  // One frame: the kart steps, then its view follows.
-  void step(ControlInput in, int n = 1) {
-    for (int i = 0; i < n; ++i) {
-      kart.update(kStep, in, track, events);
-      view.follow(kStep);
-    }
-  }
-
-  // Frames in place on the centre line, so a long drift never reaches the kerb or the wall.
-  void stepInPlace(ControlInput in, int n = 1) {
-    const world::TrackPoint q = track.at(100.0f, 0.0f);
-    for (int i = 0; i < n; ++i) {
-      kart.pos = q.p;
-      kart.update(kStep, in, track, events);
-      view.follow(kStep);
-    }
-  }
 };
 
 TEST_F(KartViewBench, RootFollowsThePlaceAndHeadingAndTheBodyTheSlide) {
