@@ -1,15 +1,17 @@
 // The sprite batch in a real (hidden) window: sprites land where, how big, how turned and how
 // opaque the layer says, in one draw call, and a hidden layer draws nothing. Skipped where no
 // display or GL 3.3 context is available.
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <numbers>
+#include <string>
 
 #include "meta/looks/particle_overlay.h"
 #include "platform/app/clock.h"
+#include "platform/gfx/gl_window.h"
 #include "platform/gfx/sprite_batch.h"
 
 namespace gfx {
@@ -19,18 +21,13 @@ constexpr int kSize = 100;
 
 class SpriteBatchTest : public ::testing::Test {
  protected:
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<GlWindow> window;
   GLuint fbo = 0, colour = 0;
 
   void SetUp() override {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window = SDL_CreateWindow("sprites", 0, 0, kSize, kSize, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-    if (!context) GTEST_SKIP() << "no GL 3.3 context: " << SDL_GetError();
+    std::string error;
+    window = GlWindow::open({.width = kSize, .height = kSize, .title = "sprites"}, &error);
+    if (!window) GTEST_SKIP() << "no display or GL 3.3 context: " << error;
     // An off-screen framebuffer, so the result does not depend on a visible window.
     glGenFramebuffers(1, &fbo);
     glGenRenderbuffers(1, &colour);
@@ -44,9 +41,7 @@ class SpriteBatchTest : public ::testing::Test {
   void TearDown() override {
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colour) glDeleteRenderbuffers(1, &colour);
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    window.reset();
   }
   void clear() {
     glViewport(0, 0, kSize, kSize);
