@@ -58,6 +58,4 @@ const Look* findLook(std::span<const Look> catalogue, std::string_view id) {
   return nullptr;
 }
 
-bool ownedByEveryone(const Look& look) { return look.style == "deluxe" || look.style == "supporter"; }
-
 }  // namespace meta

@@ -23,7 +23,4 @@ std::vector<Look> buildCatalogue(std::span<const LookSlot> slots, std::span<cons
 // The look with that id, or nullptr.
 const Look* findLook(std::span<const Look> catalogue, std::string_view id);
 
-// Deluxe and supporter looks belong to every player, whatever the inventory says.
-bool ownedByEveryone(const Look& look);
-
 }  // namespace meta

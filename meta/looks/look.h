@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "meta/looks/palette.h"
 
@@ -26,5 +27,10 @@ struct Look {
   std::optional<int> gems;          // shop price; absent on deluxe and supporter looks
   std::optional<std::string> note;  // shown under the name while not owned
 };
+
+// Deluxe and supporter looks belong to every player, whatever the inventory says; their
+// swatches wear the gold frame.
+inline bool ownedByEveryone(std::string_view style) { return style == "deluxe" || style == "supporter"; }
+inline bool ownedByEveryone(const Look& look) { return ownedByEveryone(look.style); }
 
 }  // namespace meta

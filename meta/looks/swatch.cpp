@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "meta/looks/look.h"
 #include "meta/looks/motif.h"
 #include "platform/canvas/canvas.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr double kScatterAlpha = 0.18;
 constexpr int kScatterCount = 6;
-
-bool framed(std::string_view style) { return style == "deluxe" || style == "supporter"; }
 
 }  // namespace
 
@@ -28,7 +27,7 @@ void drawSwatch(canvas::Canvas& g, double w, double h, const Palette& p, std::st
   // The scatter starts at the corner; keep it on the tile.
   g.save();
   g.clip();
-  if (framed(style)) {
+  if (ownedByEveryone(style)) {
     g.setStrokeStyle(kGoldAccent);
     g.setLineWidth(std::max(2.0, 0.05 * w));
     g.beginPath();

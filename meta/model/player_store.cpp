@@ -77,7 +77,7 @@ PlayerState PlayerStore::mergeOverStored(const PlayerState& stored) const {
 bool PlayerStore::owns(std::string_view id) const {
   if (std::find(s.inv.begin(), s.inv.end(), id) != s.inv.end()) return true;
   const Look* found = look(id);
-  return found && (found->style == "deluxe" || found->style == "supporter");
+  return found && ownedByEveryone(*found);
 }
 
 void PlayerStore::give(const Reward& reward) {
