@@ -110,11 +110,7 @@ void PlayerStore::equip(const std::string& slot, const std::optional<std::string
   save();
 }
 
-SeasonProgress& PlayerStore::season(const std::string& seasonKey) {
-  auto it = s.seasons.find(seasonKey);
-  if (it != s.seasons.end()) return it->second;
-  return s.seasons[seasonKey];
-}
+SeasonProgress& PlayerStore::season(const std::string& seasonKey) { return s.seasons[seasonKey]; }
 
 std::int64_t PlayerStore::addPoints(const std::string& seasonKey, double amount) {
   const double rounded = std::isfinite(amount) ? std::floor(amount + 0.5) : 0.0;
