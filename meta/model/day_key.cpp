@@ -85,17 +85,20 @@ std::string fromDayNumber(std::int64_t z) {
   return text;
 }
 
-// Local time of a calendar day at `hour`, letting out-of-range days and months roll over.
-std::optional<std::tm> localDay(const Ymd& day, int hour, std::time_t& out) {
+// Wall-clock ms of `hour` o'clock local time on a day key, letting out-of-range days and months
+// roll over; nullopt when the key is malformed or the time cannot be represented.
+std::optional<std::int64_t> localMs(std::string_view key, int hour) {
+  const auto day = splitKey(key);
+  if (!day) return std::nullopt;
   std::tm tm{};
-  tm.tm_year = day.y - 1900;
-  tm.tm_mon = day.m - 1;
-  tm.tm_mday = day.d;
+  tm.tm_year = day->y - 1900;
+  tm.tm_mon = day->m - 1;
+  tm.tm_mday = day->d;
   tm.tm_hour = hour;
   tm.tm_isdst = -1;  // let the zone's rules decide
-  out = std::mktime(&tm);
-  if (out == static_cast<std::time_t>(-1)) return std::nullopt;
-  return tm;
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<std::int64_t>(t) * 1000;
 }
 
 }  // namespace
@@ -104,19 +107,9 @@ std::string dayKey(std::int64_t wallMs) { return dateOf(wallMs, true); }
 
 std::string utcDayKey(std::int64_t wallMs) { return dateOf(wallMs, false); }
 
-std::optional<std::int64_t> parseDay(std::string_view key) {
-  const auto day = splitKey(key);
-  std::time_t t = 0;
-  if (!day || !localDay(*day, 0, t)) return std::nullopt;
-  return static_cast<std::int64_t>(t) * 1000;
-}
+std::optional<std::int64_t> parseDay(std::string_view key) { return localMs(key, 0); }
 
-std::optional<std::int64_t> localNoon(std::string_view key) {
-  const auto day = splitKey(key);
-  std::time_t t = 0;
-  if (!day || !localDay(*day, 12, t)) return std::nullopt;
-  return static_cast<std::int64_t>(t) * 1000;
-}
+std::optional<std::int64_t> localNoon(std::string_view key) { return localMs(key, 12); }
 
 std::optional<int> dayCount(std::string_view a, std::string_view b) {
   const auto from = splitKey(a);
