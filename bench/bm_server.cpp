@@ -7,20 +7,11 @@
 
 #include <cstdlib>
 #include <mutex>
-#include <random>
 #include <string>
 
+#include "meta/model/identity.h"
+
 namespace {
-
-constexpr std::string_view kAlphabet = "0123456789abcdefghjkmnpqrstvwxyz";
-
-// A fresh player id of the current form, so each thread of each run is a new account.
-std::string benchPlayer() {
-  std::random_device random;
-  std::string id = "lk_";
-  for (int i = 0; i < 20; ++i) id += kAlphabet[random() % kAlphabet.size()];
-  return id;
-}
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);
@@ -49,7 +40,8 @@ void BM_ServerSync(benchmark::State& state) {
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
 
-  const std::string player = benchPlayer();
+  // A fresh player id of the current form, so each thread of each run is a new account.
+  const std::string player = meta::generateId("lk_", 20);
   const std::string head = R"({"game":"skidlark","delta":5,"seq":)";
   const std::string tail = R"(,"inv":["winter-kart","candy-trail"],"seasons":{"winter-2026":{"pts":40,"free":[0,1],"prem":[1]}},"daily":{"last":"2026-12-20","step":3,"total":10},"join":false,"player":")" +
                            player + R"(","device":"benchdevice1"})";
