@@ -72,14 +72,6 @@ std::optional<std::vector<int>> readTiers(const Json& value, bool lenient) {
   return out;
 }
 
-}  // namespace
-
-std::optional<std::vector<std::string>> readIdList(const Json& value) {
-  return readIds(value, false);
-}
-
-std::optional<std::vector<int>> readTierList(const Json& value) { return readTiers(value, false); }
-
 std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient) {
   if (!value.is_object()) return std::nullopt;
   SeasonProgress p;
@@ -98,6 +90,8 @@ std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient
   }
   return p;
 }
+
+}  // namespace
 
 std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool lenient) {
   if (!value.is_object() || value.size() > kMaxSeasonRecords) return std::nullopt;

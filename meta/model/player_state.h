@@ -73,12 +73,9 @@ Json seasonsToJson(const OrderedMap<SeasonProgress>& seasons);
 // version 1; otherwise the defaults with every well-typed stored field laid over them.
 PlayerState parsePlayerState(const std::string& text);
 
-// Readers shared with the sync answer and the server. Each returns nullopt when the value has the
-// wrong shape; with `lenient` the well-formed parts are kept instead (a stored record).
+// Readers shared with the sync answer and the calendar. Each returns nullopt when the value has
+// the wrong shape; with `lenient` the well-formed parts are kept instead (a stored record).
 std::optional<std::int64_t> readAmount(const Json& value);
-std::optional<std::vector<std::string>> readIdList(const Json& value);
-std::optional<std::vector<int>> readTierList(const Json& value);
-std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient);
 std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool lenient);
 std::optional<DailyState> readDaily(const Json& value, bool lenient);
 
