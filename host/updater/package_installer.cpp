@@ -1,8 +1,6 @@
 #include "host/updater/package_installer.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "host/updater/ascii_case.h"
 #include "host/updater/package_kind.h"
 #include "host/updater/temp_output.h"
 #include "host/updater/zip_archive.h"
@@ -15,10 +13,8 @@ std::filesystem::path utf8Path(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-bool hasExtension(const std::string& name, std::string_view extension) {
-  if (name.size() <= extension.size()) return false;
-  return std::equal(extension.begin(), extension.end(), name.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+bool hasExtension(std::string_view name, std::string_view extension) {
+  return name.size() > extension.size() && matchesIgnoringCase(name.substr(name.size() - extension.size()), extension);
 }
 
 struct Unpacked {

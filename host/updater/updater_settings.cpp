@@ -1,10 +1,8 @@
 #include "host/updater/updater_settings.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "host/app_identity.h"
 #include "host/host_settings.h"
+#include "host/updater/ascii_case.h"
 
 namespace host {
 
@@ -12,9 +10,7 @@ std::string_view compiledPublicKey() { return SKIDLARK_UPDATER_PUBLIC_KEY; }
 
 bool isSecureEndpoint(std::string_view url) {
   constexpr std::string_view kScheme = "https://";
-  return url.size() > kScheme.size() &&
-         std::equal(kScheme.begin(), kScheme.end(), url.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+  return url.size() > kScheme.size() && matchesIgnoringCase(url.substr(0, kScheme.size()), kScheme);
 }
 
 UpdaterSettings defaultUpdaterSettings() {
