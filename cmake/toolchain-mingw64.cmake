@@ -43,8 +43,11 @@ set(SKIDLARK_HEADER_ONLY_DIRS "${SKIDLARK_WINDOWS_PREFIX}/include-header-only/st
 set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DNOMINMAX -D_USE_MATH_DEFINES")
 set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 -DNOMINMAX -D_USE_MATH_DEFINES")
 
-# The C and C++ runtimes go into the executables, so only the libraries' own DLLs ship beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
+# The C and C++ runtimes and the threads library that the POSIX-thread runtime needs go into the
+# executables (-static: every -l the compiler adds is taken from its static archive, and only the
+# parts in use, so the threads library's own version resource stays out), so only the libraries'
+# own DLLs, which CMake names by their import libraries, ship beside them.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # Build steps that run a program made here (the content packer, test discovery) run it in Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/windows-deps/wine-run)

@@ -93,8 +93,13 @@ std::string runGame(const HostConfig& config) {
   desc.centred = config.window.centred;
   desc.msaaSamples = 0;  // the renderer antialiases its own offscreen target
   for (int i = 0; i < 3; ++i) desc.background[i] = config.window.background[i];
+#ifdef _WIN32
+  // Windows: the icon group the executable carries, as Explorer and the taskbar show it.
+  if (gfx::Image icon = executableWindowIcon(); !icon.rgba.empty()) {
+#else
   if (auto png = ContentTable::source()(config.window.iconPath)) {
     gfx::Image icon = decodeWindowIcon(*png, 32);
+#endif
     desc.iconWidth = icon.width;
     desc.iconHeight = icon.height;
     desc.iconRgba = std::move(icon.rgba);

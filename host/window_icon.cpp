@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace host {
 
 gfx::Image decodeWindowIcon(const platform::Bytes& png, int size) {
@@ -31,5 +35,38 @@ gfx::Image decodeWindowIcon(const platform::Bytes& png, int size) {
   stbi_image_free(pixels);
   return out;
 }
+
+#ifdef _WIN32
+gfx::Image executableWindowIcon() {
+  int size = GetSystemMetrics(SM_CXICON);
+  if (size < 1) size = 32;
+  auto* icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  if (!icon) return {};
+  gfx::Image out;
+  ICONINFO info{};
+  if (GetIconInfo(icon, &info)) {
+    BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = size;
+    bmi.bmiHeader.biHeight = -size;  // top row first
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint8_t> bgra(static_cast<std::size_t>(size * size * 4));
+    HDC dc = GetDC(nullptr);
+    const int rows = GetDIBits(dc, info.hbmColor, 0, static_cast<UINT>(size), bgra.data(), &bmi, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, dc);
+    if (rows == size) {
+      out = gfx::Image{size, size, std::move(bgra)};
+      for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) std::swap(out.rgba[i], out.rgba[i + 2]);
+    }
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    if (info.hbmMask) DeleteObject(info.hbmMask);
+  }
+  DestroyIcon(icon);
+  return out;
+}
+#endif
 
 }  // namespace host

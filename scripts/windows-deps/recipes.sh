@@ -82,7 +82,13 @@ build epoxy meson_build "$src/libepoxy-1.5.10" "$work/epoxy" -Dtests=false -Ddoc
   -Dx11=false
 
 fetch libsdl2 2.26.5+dfsg-1 libsdl2-2.26.5+dfsg
-build sdl2 cmake_build "$src/libsdl2-2.26.5+dfsg" "$work/sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+# The game starts itself (SDL_MAIN_HANDLED): its package file asks for neither SDL's WinMain
+# library nor the renaming of main that goes with it.
+sdl2() {
+  cmake_build "$src/libsdl2-2.26.5+dfsg" "$work/sdl2" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF &&
+    sed -i -e 's/ -lSDL2main//' -e 's/ -Dmain=SDL_main//' "$prefix/lib/pkgconfig/sdl2.pc"
+}
+build sdl2 sdl2
 
 fetch libwebp 1.2.4-0.2+deb12u1 libwebp-1.2.4
 build webp cmake_build "$src/libwebp-1.2.4" "$work/webp" -DBUILD_SHARED_LIBS=OFF -DWEBP_BUILD_ANIM_UTILS=OFF \
