@@ -64,8 +64,8 @@ class VirtualPad {
   bool attach();
   void detach();
   bool attached() const { return device_ >= 0; }
-  // A button by control name ("a", "start", "dpleft", ...) or an axis ("leftx", "lefty",
-  // "lt", "rt") set to -1..1. False for an unknown name.
+  // A button by control name ("a", "start", "dpleft", ...) or an axis set to its travel: a
+  // stick ("leftx", "lefty") -1..1, a trigger ("lt", "rt") 0..1. False for an unknown name.
   bool set(const std::string& name, float value);
 
  private:

@@ -1,12 +1,28 @@
 // The comforts a PC player expects, in the real game in a real window: the menus and a race with
-// the keyboard alone, a gamepad (SDL's virtual pad, plugged in through the debug console) that
-// moves through the menus, drives a lap, pauses, and pauses the race when it is unplugged, and
-// borderless fullscreen toggled both ways and remembered.
+// the keyboard alone, a gamepad that moves through the menus, drives a lap, pauses, and pauses the
+// race when it is unplugged, and borderless fullscreen toggled both ways and remembered.
+//
+// The pad is SDL's virtual joystick, plugged in through the debug console: it enters SDL below its
+// joystick layer, as a pad's driver does, so the game sees it through the same events, button
+// mapping and focus rules as a pad in a USB port. Fullscreen is asked of the window manager, as on
+// a player's desktop, so that test runs one on the test's X server.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <tuple>
 
 #include "view_checks.h"
+
+// After the test framework: Xlib's macros (None, Bool) would clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
 
 using namespace std::chrono_literals;
 
@@ -15,7 +31,42 @@ namespace {
 
 class ComfortsTest : public DebugGameTest {
  protected:
-  std::string answer(const std::string& line) { return game_->command(line).value_or("(no answer)"); }
+  void SetUp() override {
+    DebugGameTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    ASSERT_TRUE(resync());
+  }
+
+  // One console line and its answer. A line that got no answer in time (a slow start, a busy
+  // machine) is answered later all the same, so the answers are brought back in step first.
+  std::string answer(const std::string& line) {
+    if (auto a = game_->command(line, 20s)) return *a;
+    resync();
+    return "(no answer)";
+  }
+
+  // Drops every answer still on its way: sends a line of its own and reads up to its answer.
+  bool resync() {
+    const std::string marker = "resync-" + std::to_string(++resyncs_);
+    game_->send(marker);
+    for (const auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
+      if (auto line = game_->readLine(5s); line && contains(*line, "'" + marker + "'")) return true;
+    }
+    ADD_FAILURE() << "the debug console stopped answering";
+    return false;
+  }
+
+  // Sends `line` until its answer contains `part`, keeping the answers in step (it hides the
+  // fixture's own, which does not).
+  bool waitFor(const std::string& line, const std::string& part, std::chrono::milliseconds timeout) {
+    std::string last;
+    for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
+      if (contains(last = answer(line), part)) return true;
+      std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "waiting for " << part << " from " << line << ", last answer: " << last;
+    return false;
+  }
 
   std::string phase() {
     const std::string a = answer("game");
@@ -34,17 +85,14 @@ class ComfortsTest : public DebugGameTest {
   }
 
   // Presses `step` (a key, or a pad control) until the focus ring is on the button that names
-  // `target` ("data-act=pick"); every press waits for the game to have seen it.
+  // `target` ("data-act=pick"); the key reaches the game with the next frame, before the answer.
   bool focusOn(const std::function<void()>& step, const std::string& target, int presses = 40) {
+    std::string last;
     for (int i = 0; i < presses; ++i) {
       step();
-      std::string last;
-      // The key reaches the game with the next frame; the answer follows it.
-      waitForAnswer(
-          *game_, "focus", [](const std::string& a) { return a.rfind("focus ", 0) == 0; }, 5s, &last);
-      if (contains(last, target)) return true;
+      if (contains(last = answer("focus"), target)) return true;
     }
-    ADD_FAILURE() << "the focus never reached " << target << ", last: " << answer("focus");
+    ADD_FAILURE() << "the focus never reached " << target << ", last: " << last;
     return false;
   }
 
@@ -60,10 +108,19 @@ class ComfortsTest : public DebugGameTest {
     std::this_thread::sleep_for(300ms);
   }
 
+  // The second number of "pos=x,z" in a kart's answer.
+  static double posZ(const std::string& kart) {
+    const auto at = kart.find("pos=");
+    const auto comma = at == std::string::npos ? at : kart.find(',', at);
+    return comma == std::string::npos ? std::nan("") : std::strtod(kart.c_str() + comma + 1, nullptr);
+  }
+
   // Screenshots for looking at afterwards, when SKIDLARK_E2E_SHOTS names a folder.
   void shot(const std::string& name) {
     if (const char* dir = std::getenv("SKIDLARK_E2E_SHOTS")) answer("shot " + std::string(dir) + "/" + name + ".png");
   }
+
+  int resyncs_ = 0;
 };
 
 TEST_F(ComfortsTest, KeyboardAloneFromTheMenuIntoARaceAndBack) {
@@ -106,20 +163,50 @@ TEST_F(ComfortsTest, DISABLED_PadMovesThroughMenusDrivesALapPausesAndPausesWhenU
   answer("skip");
   ASSERT_TRUE(waitPhase("race"));
 
-  // Right trigger on, the stick kept towards the middle of the road by what the kart reports.
-  ASSERT_EQ(answer("pad axis rt 1"), "ok");
-  double lastLat = 0;
-  std::string steer = "";
-  for (int i = 0; i < 400 && phase() == "race"; ++i) {
-    const std::string kart = answer("kart");
-    const double lat = numberField(kart, "lat");
-    const double want = lat + 2.0 * (lat - lastLat);
-    lastLat = lat;
-    const std::string next = want > 0.6 ? "-1" : want < -0.6 ? "1" : "0";
-    if (next != steer) answer("pad axis leftx " + next), steer = next;
-    answer("sim 0.2");
+  // The pad drives the lap as a player would: the trigger keeps a steady speed and
+  // the stick aims the kart along the road and back towards its middle. The road's direction
+  // under the kart is worked out from how the kart moved: a step along the road and across it
+  // (`along`, `lat`) is the step on the ground turned by the road's heading.
+  double roadHeading = numberField(answer("kart"), "heading");
+  double lastX = NAN, lastZ = NAN, lastAlong = NAN, lastLat = NAN;
+  std::string steer = "0";
+  bool throttle = false;
+  std::string kart;
+  // A slow software renderer holds the game's clock back (a frame moves it by 0.05 s at most),
+  // so each look at the kart follows a short stretch of race steps with the pad as it is.
+  kart = answer("kart");
+  const auto end = std::chrono::steady_clock::now() + 300s;
+  while (std::chrono::steady_clock::now() < end && !contains(kart, "finished=1")) {
+    const double x = numberField(kart, "pos"), z = posZ(kart), along = numberField(kart, "along"),
+                 lat = numberField(kart, "lat"), heading = numberField(kart, "heading"),
+                 speed = numberField(kart, "speed");
+    const double dAlong = along - lastAlong, dLat = lat - lastLat;
+    if (std::isfinite(dAlong) && std::hypot(dAlong, dLat) > 0.5) {
+      // (dx + i dz) = (tx + i tz)(dAlong + i dLat), with t the road's unit direction.
+      const double den = dAlong * dAlong + dLat * dLat, dx = x - lastX, dz = z - lastZ;
+      roadHeading = std::atan2((dx * dAlong + dz * dLat) / den, (dz * dAlong - dx * dLat) / den);
+    }
+    if (!std::isfinite(lastAlong) || std::hypot(dAlong, dLat) > 0.5) {
+      lastX = x, lastZ = z, lastAlong = along, lastLat = lat;
+    }
+    // Aim at the middle of the road 12 m ahead; a higher heading is a turn to the left.
+    const double error = std::remainder(roadHeading + std::atan2(lat, 12.0) - heading, 2 * M_PI);
+    const std::string next = error > 0.12 ? "-1" : error < -0.12 ? "1" : "0";
+    if (next != steer) {
+      ASSERT_EQ(answer("pad axis leftx " + next), "ok");
+      steer = next;
+    }
+    const bool want = speed < (throttle ? 18.0 : 14.0);
+    if (want != throttle) {
+      ASSERT_EQ(answer(std::string("pad axis rt ") + (want ? "1" : "0")), "ok");
+      throttle = want;
+    }
+    game_->send("sim 0.15");
+    if (!game_->readLine(20s)) resync();
+    kart = answer("kart");
   }
-  ASSERT_EQ(phase(), "done") << "the pad never finished the lap: " << answer("kart");
+  ASSERT_TRUE(contains(kart, "finished=1")) << "the pad never finished the lap: " << kart;
+  EXPECT_TRUE(waitPhase("done"));
   answer("pad axis rt 0");
   answer("pad axis leftx 0");
 
@@ -143,29 +230,142 @@ TEST_F(ComfortsTest, DISABLED_PadMovesThroughMenusDrivesALapPausesAndPausesWhenU
   EXPECT_LT(numberField(answer("kart"), "speed"), 1.0);
 }
 
-// Off until it passes under an X server without a window manager, where the borderless
-// fullscreen window keeps its size.
-TEST_F(ComfortsTest, DISABLED_FullscreenTogglesBothWaysKeepsTheCardAndIsRemembered) {
+// A small window manager on the test's X server, started before the game and stopped after it:
+// it carries out the window's request for borderless fullscreen as a player's desktop does.
+class WindowManager {
+ public:
+  WindowManager() = default;
+  ~WindowManager() { stop(); }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // Starts it and waits until it has announced itself on the root window.
+  bool start(std::chrono::milliseconds timeout) {
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    // The X server of a test has only its built-in font.
+    char* argv[] = {const_cast<char*>("evilwm"), const_cast<char*>("--fn"), const_cast<char*>("fixed"), nullptr};
+    const bool spawned = posix_spawnp(&pid_, "evilwm", &quiet, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    if (!spawned) return false;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    bool ready = false;
+    for (const auto end = std::chrono::steady_clock::now() + timeout;
+         !ready && std::chrono::steady_clock::now() < end && running();) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                         &data);
+      ready = count == 1;
+      if (data) XFree(data);
+      if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XCloseDisplay(d);
+    return ready;
+  }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  bool running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  pid_t pid_ = -1;
+};
+
+class FullscreenTest : public ComfortsTest {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test starts one)";
+    ASSERT_TRUE(wm_.start(10s)) << "needs the evilwm window manager (scripts/setup)";
+    ComfortsTest::SetUp();
+  }
+  void TearDown() override {
+    game_.reset();
+    wm_.stop();
+  }
+
+  // Waits until the window has the wanted size (the manager answers after a round trip).
+  Geometry waitSize(int width, int height) {
+    Geometry g = x_.geometry(window_);
+    for (int i = 0; i < 100 && (g.width != width || g.height != height); ++i) {
+      std::this_thread::sleep_for(100ms);
+      g = x_.geometry(window_);
+    }
+    return g;
+  }
+
+  // The rows of the main button ("Race", a solid yellow gradient): the longest run of rows that
+  // are yellow 150 pixels left and right of the middle, clear of the title, its text and the 3D
+  // view. The card
+  // follows the window's size when the button sits at the bottom, centred, in either mode.
+  std::pair<int, int> goButtonRows(const Geometry& g) {
+    std::pair<int, int> best{-1, -1}, run{-1, -1};
+    for (int y = 0; y < g.height; ++y) {
+      auto yellow = [&](int x) {
+        const Rgb c = x_.pixel(window_, x, y);
+        return c.r > 240 && c.g > 165 && c.g < 240 && c.b < 145;
+      };
+      if (yellow(g.width / 2 - 150) && yellow(g.width / 2 + 150)) {
+        run = {run.first < 0 ? y : run.first, y};
+        if (run.second - run.first > best.second - best.first) best = run;
+      } else {
+        run = {-1, -1};
+      }
+    }
+    return best;
+  }
+
+  WindowManager wm_;
+};
+
+TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
   const Geometry windowed = x_.geometry(window_);
+  auto [windowTop, windowBottom] = goButtonRows(windowed);
+  for (int i = 0; i < 60 && windowTop < 0; ++i) {  // the splash fades out over a few slow frames
+    std::this_thread::sleep_for(500ms);
+    std::tie(windowTop, windowBottom) = goButtonRows(windowed);
+  }
+  shot("windowed-menu");
+  ASSERT_GT(windowTop, windowed.height / 2) << "the main button shows in the lower half of the window";
+  ASSERT_GT(windowBottom - windowTop, 40) << "the main button is 62 pixels high";
   ASSERT_EQ(answer("fullscreen"), "fullscreen off");
+
   tap("F11");
   EXPECT_TRUE(waitFor("fullscreen", "fullscreen on", 10s));
-  std::this_thread::sleep_for(1500ms);
-  const Geometry full = x_.geometry(window_);
-  EXPECT_GT(full.width * full.height, windowed.width * windowed.height);
+  const Geometry full = waitSize(1280, 1024);  // the test server's screen
+  EXPECT_EQ(full.width, 1280);
+  EXPECT_EQ(full.height, 1024);
+  EXPECT_EQ(full.x, 0);
+  EXPECT_EQ(full.y, 0);
   EXPECT_EQ(phase(), "menu");
   ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=pick"));  // the same card, its buttons in reach
+  std::this_thread::sleep_for(500ms);
+  const auto [fullTop, fullBottom] = goButtonRows(full);
+  EXPECT_GT(fullTop, windowBottom) << "the card sits at the bottom of the larger window";
+  EXPECT_LT(fullBottom, full.height);
+  EXPECT_NEAR(fullBottom - fullTop, windowBottom - windowTop, 4) << "the button keeps its size";
   shot("fullscreen-menu");
+
   // Alt+Enter goes back without pressing the focused button.
   x_.key("Alt_L", true);
   tap("Return");
   x_.key("Alt_L", false);
   EXPECT_TRUE(waitFor("fullscreen", "fullscreen off", 10s));
-  std::this_thread::sleep_for(1500ms);
-  const Geometry back = x_.geometry(window_);
+  const Geometry back = waitSize(windowed.width, windowed.height);
   EXPECT_EQ(back.width, windowed.width);
   EXPECT_EQ(back.height, windowed.height);
   EXPECT_EQ(phase(), "menu");
+  EXPECT_TRUE(contains(answer("focus"), "data-act=pick")) << "Alt+Enter pressed the focused button";
 
   // Fullscreen again, then a new start opens fullscreen.
   tap("F11");
@@ -175,7 +375,11 @@ TEST_F(ComfortsTest, DISABLED_FullscreenTogglesBothWaysKeepsTheCardAndIsRemember
   game_ = std::make_unique<GameProcess>(SKIDLARK_EXE, home_.path());
   window_ = x_.waitForWindow("skidlark", 60s);
   ASSERT_NE(window_, 0u);
+  ASSERT_TRUE(resync());
   EXPECT_TRUE(waitFor("fullscreen", "fullscreen on", 60s));
+  const Geometry reopened = waitSize(full.width, full.height);
+  EXPECT_EQ(reopened.width, full.width);
+  EXPECT_EQ(reopened.height, full.height);
 }
 
 }  // namespace
