@@ -151,8 +151,7 @@ TEST_F(ComfortsTest, KeyboardAloneFromTheMenuIntoARaceAndBack) {
   EXPECT_TRUE(waitPhase("menu"));
 }
 
-// Off until it passes against the running game: the pad's lap ends in another phase than expected.
-TEST_F(ComfortsTest, DISABLED_PadMovesThroughMenusDrivesALapPausesAndPausesWhenUnplugged) {
+TEST_F(ComfortsTest, PadMovesThroughMenusDrivesALapPausesAndPausesWhenUnplugged) {
   ASSERT_EQ(answer("pad attach"), "pad attached");
   ASSERT_TRUE(focusOn([&] { pad("dpdown"); }, "data-act=pick"));
   pad("a");

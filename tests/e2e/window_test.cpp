@@ -68,14 +68,16 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
 }
 
 // A zoom would scale the interface: the menu card's edges and texts would move. With the camera
-// pinned the picture stands still, so a line of pixels across the card must look the same after
-// Control and plus, equal or keypad plus as before. The line is checked to cross the interface:
-// hiding the interface changes it.
+// pinned the picture stands still but for the season's falling particles, so two lines of pixels
+// across the card (through the kart row, and down the middle from the title to the footer) must
+// change no more after Control and plus, equal or keypad plus than between two looks without a
+// key. The lines are checked to cross the interface: hiding it changes them.
 class ZoomTest : public e2e::DebugGameTest {
  protected:
-  std::vector<e2e::Rgb> lineAcross() {
+  std::vector<e2e::Rgb> linesAcross() {
     std::vector<e2e::Rgb> line;
-    for (int x = 0; x < 1100; x += 4) line.push_back(x_.pixel(window_, x, 400));
+    for (int x = 0; x < 1100; x += 4) line.push_back(x_.pixel(window_, x, 500));
+    for (int y = 240; y < 800; y += 4) line.push_back(x_.pixel(window_, 550, y));
     return line;
   }
   static int differing(const std::vector<e2e::Rgb>& a, const std::vector<e2e::Rgb>& b) {
@@ -85,19 +87,24 @@ class ZoomTest : public e2e::DebugGameTest {
   }
 };
 
-// Off until its line across the menu card is placed where the card shows with the camera pinned:
-// today the line sees no difference between the interface shown and hidden.
-TEST_F(ZoomTest, DISABLED_ControlPlusDoesNotZoomTheInterface) {
+TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
   ASSERT_TRUE(waitFor("view 0 0 14 -40 0 0 0", "ok", 10s));
+  // The splash fades out over a few frames of a slow renderer; then the card stands.
+  const e2e::Rgb splash{0x13, 0x18, 0x24};
+  for (int i = 0; i < 120 && e2e::channelDistance(x_.pixel(window_, 3, 3), splash) <= 6; ++i)
+    std::this_thread::sleep_for(250ms);
   std::this_thread::sleep_for(1500ms);
-  const auto before = lineAcross();
+  const auto before = linesAcross();
+  std::this_thread::sleep_for(700ms);
+  const int noise = differing(before, linesAcross());
   ASSERT_TRUE(waitFor("ui off", "ok", 5s));
-  std::this_thread::sleep_for(500ms);
-  const auto bare = lineAcross();
+  std::this_thread::sleep_for(700ms);
+  const auto bare = linesAcross();
   ASSERT_TRUE(waitFor("ui on", "ok", 5s));
-  std::this_thread::sleep_for(500ms);
-  ASSERT_GT(differing(before, bare), 20) << "the line must cross the menu card";
-  ASSERT_LE(differing(before, lineAcross()), 3) << "the picture must stand still for the comparison";
+  std::this_thread::sleep_for(700ms);
+  const int card = differing(before, bare);
+  ASSERT_GT(card, 60) << "the lines must cross the menu card";
+  ASSERT_LE(noise, card / 4) << "the picture must stand still for the comparison";
 
   const auto geometry = x_.geometry(window_);
   x_.key("Control_L", true);
@@ -106,8 +113,8 @@ TEST_F(ZoomTest, DISABLED_ControlPlusDoesNotZoomTheInterface) {
   x_.tapKey("KP_Add");
   x_.key("Control_L", false);
   std::this_thread::sleep_for(700ms);
-  const auto after = lineAcross();
-  EXPECT_LE(differing(before, after), 3) << "the interface moved: it was zoomed";
+  const auto after = linesAcross();
+  EXPECT_LE(differing(before, after), noise + 8) << "the interface moved: it was zoomed (card " << card << ")";
   EXPECT_EQ(x_.geometry(window_).width, geometry.width);
   EXPECT_EQ(x_.geometry(window_).height, geometry.height);
   EXPECT_TRUE(game_->running());
