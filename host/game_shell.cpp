@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -82,6 +83,11 @@ bool debugEnabled(platform::KeyValueStore& store) {
 }  // namespace
 
 std::string runGame(const HostConfig& config) {
+#ifdef _WIN32
+  // Text everywhere goes through fontconfig and the game's own fonts, as on Linux: Pango's default
+  // on Windows would be the system's font list, which knows nothing of them.
+  if (!std::getenv("PANGOCAIRO_BACKEND")) _putenv_s("PANGOCAIRO_BACKEND", "fc");
+#endif
   platform::SystemClock clock;
   platform::WindowDesc desc;
   desc.title = std::string(config.window.title);
