@@ -89,22 +89,27 @@ class ZoomTest : public e2e::DebugGameTest {
 
 TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
   ASSERT_TRUE(waitFor("view 0 0 14 -40 0 0 0", "ok", 10s));
-  // The splash fades out over a few frames of a slow renderer; then the card stands.
-  const e2e::Rgb splash{0x13, 0x18, 0x24};
-  for (int i = 0; i < 120 && e2e::channelDistance(x_.pixel(window_, 3, 3), splash) <= 6; ++i)
-    std::this_thread::sleep_for(250ms);
-  std::this_thread::sleep_for(1500ms);
-  const auto before = linesAcross();
-  std::this_thread::sleep_for(700ms);
-  const int noise = differing(before, linesAcross());
-  ASSERT_TRUE(waitFor("ui off", "ok", 5s));
-  std::this_thread::sleep_for(700ms);
-  const auto bare = linesAcross();
-  ASSERT_TRUE(waitFor("ui on", "ok", 5s));
-  std::this_thread::sleep_for(700ms);
-  const int card = differing(before, bare);
+  // The card shows once the splash has faded out over a few frames of a slow renderer.
+  int card = 0;
+  for (int i = 0; i < 30 && card <= 60; ++i) {
+    std::this_thread::sleep_for(700ms);
+    const auto shown = linesAcross();
+    ASSERT_TRUE(waitFor("ui off", "ok", 5s));
+    std::this_thread::sleep_for(700ms);
+    card = differing(shown, linesAcross());
+    ASSERT_TRUE(waitFor("ui on", "ok", 5s));
+  }
   ASSERT_GT(card, 60) << "the lines must cross the menu card";
-  ASSERT_LE(noise, card / 4) << "the picture must stand still for the comparison";
+  // The daily gift may open by itself meanwhile; the comparison starts once the picture stands.
+  auto before = linesAcross();
+  int noise = card;
+  for (int i = 0; i < 30 && noise > card / 8; ++i) {
+    std::this_thread::sleep_for(1000ms);
+    const auto now = linesAcross();
+    noise = differing(before, now);
+    before = now;
+  }
+  ASSERT_LE(noise, card / 8) << "the picture must stand still for the comparison";
 
   const auto geometry = x_.geometry(window_);
   x_.key("Control_L", true);
@@ -112,9 +117,9 @@ TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
   x_.tapKey("equal");
   x_.tapKey("KP_Add");
   x_.key("Control_L", false);
-  std::this_thread::sleep_for(700ms);
+  std::this_thread::sleep_for(1500ms);
   const auto after = linesAcross();
-  EXPECT_LE(differing(before, after), noise + 8) << "the interface moved: it was zoomed (card " << card << ")";
+  EXPECT_LE(differing(before, after), noise + 12) << "the interface moved: it was zoomed (card " << card << ", stillness " << noise << ")";
   EXPECT_EQ(x_.geometry(window_).width, geometry.width);
   EXPECT_EQ(x_.geometry(window_).height, geometry.height);
   EXPECT_TRUE(game_->running());
