@@ -1,6 +1,7 @@
 #include "meta/panel/panel_console.h"
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 
 #include "meta/model/identity.h"
@@ -13,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "error meta commands: now <day key>, season, next, tiers, state, code, parse <text>, look <id>, looks, "
-    "view, open <daily|season|shop>, close, give <gems>, points <n>, toasts, toast <text>, notice <text>, where <text>";
+    "view, open <daily|season|shop>, close, give <gems>, points <n>, toasts, toast <text>, notice <text>, where <text>, "
+    "button <action> [<argument>]";
 
 std::string describe(const Reward& r) {
   switch (r.kind) {
@@ -22,6 +24,20 @@ std::string describe(const Reward& r) {
     case RewardKind::item: return "item:" + r.item;
   }
   return "";
+}
+
+// The centre of the first shown element that `match` picks, in window pixels: where to click it.
+// Laid out first, as a pointer press does: a screen built since the last frame has no place yet.
+std::string centreOf(MetaPanel& p, const std::function<bool(const overlay::Element&)>& match) {
+  overlay::Overlay& ui = p.deps().overlay;
+  ui.update(p.deps().clock.monotonicMs() / 1000.0);
+  const auto hits = ui.root().findAll([&](const overlay::Element& e) {
+    return match(e) && !e.hidden() && e.box().w > 0 && e.box().h > 0;
+  });
+  if (hits.empty()) return "none";
+  const overlay::Rect& b = hits.front()->box();
+  const float s = ui.scale();
+  return std::to_string(std::lround((b.x + b.w / 2) * s)) + " " + std::to_string(std::lround((b.y + b.h / 2) * s));
 }
 
 }  // namespace
@@ -98,14 +114,15 @@ std::optional<std::string> PanelConsole::execute(const std::string& line) {
     p.notice(rest);
     return "ok";
   }
-  if (command == "where" && !rest.empty()) {
-    // The centre of the first element showing that text, in window pixels: where to click it.
-    overlay::Overlay& ui = p.deps().overlay;
-    const auto hits = ui.root().findAll([&](const overlay::Element& e) { return e.text() == rest && !e.hidden(); });
-    if (hits.empty()) return "none";
-    const overlay::Rect& b = hits.front()->box();
-    const float s = ui.scale();
-    return std::to_string(std::lround((b.x + b.w / 2) * s)) + " " + std::to_string(std::lround((b.y + b.h / 2) * s));
+  if (command == "where" && !rest.empty())
+    return centreOf(p, [&](const overlay::Element& e) { return e.text() == rest; });
+  if (command == "button" && !rest.empty()) {
+    std::istringstream words(rest);
+    std::string action, arg;
+    words >> action >> arg;
+    return centreOf(p, [&](const overlay::Element& e) {
+      return e.attr("data-lm") == action && (arg.empty() || e.attr("data-arg") == arg);
+    });
   }
   return kUsage;
 }

@@ -67,7 +67,10 @@ void addControls(overlay::Stylesheet& sheet) {
 
 // The full-window layer, the box and its head.
 void addFrame(overlay::Stylesheet& sheet) {
+  // The layer the panel sits in lets pointers through to the game's screens; the panel itself
+  // takes them, so that a click on its buttons never reaches the menu under it.
   sheet.add("#lm", cover()
+                       .pointerEvents(true)
                        .alignItems(Align::Center)
                        .justify(Justify::Center)
                        .padding(12)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -31,7 +32,7 @@ std::string readClipboard() {
   XConvertSelection(d, clipboard, utf8, prop, w, CurrentTime);
   XFlush(d);
   std::string out;
-  const auto end = std::chrono::steady_clock::now() + 3s;
+  const auto end = std::chrono::steady_clock::now() + 10s;
   while (std::chrono::steady_clock::now() < end) {
     XEvent ev;
     if (XCheckTypedWindowEvent(d, w, SelectionNotify, &ev)) {
@@ -54,6 +55,7 @@ std::string readClipboard() {
 }
 
 bool panelNavy(const Rgb& c) { return c.r < 45 && c.g < 55 && c.b > 40 && c.b < 90 && c.b > c.r + 15; }
+bool brightGold(const Rgb& c) { return c.r > 220 && c.g > 150 && c.g < 240 && c.b < 150; }
 
 // A game on its own data folder, pointed at the test server, with the system's "open" service
 // replaced by a script that writes down the address it is given.
@@ -81,11 +83,14 @@ class MetaPanelE2E : public ::testing::Test {
     return game;
   }
 
-  // Starts a game with the debug console and waits for the menu.
+  // Starts a game with the debug console and waits until the boot has shown the menu and lifted
+  // the splash: the phase reads "menu" from the very start, but the player's kart is there only
+  // once the boot is through.
   std::unique_ptr<GameProcess> launchDebug(const std::filesystem::path& home, unsigned long& window) {
     EXPECT_TRUE(writeDebugStore(home));
     auto game = launch(home, window);
-    EXPECT_TRUE(waitForAnswer(*game, "game", [](const std::string& a) { return contains(a, "phase=menu"); }, 120s));
+    EXPECT_TRUE(waitForAnswer(*game, "kart", [](const std::string& a) { return a.rfind("name=", 0) == 0; }, 150s));
+    EXPECT_TRUE(contains(*game->command("game"), "phase=menu"));
     return game;
   }
 
@@ -105,12 +110,60 @@ class MetaPanelE2E : public ::testing::Test {
     return true;
   }
 
+  // Clicks the layer's button with this action and argument, where the game says it is.
+  bool clickButton(GameProcess& game, unsigned long window, const std::string& actionAndArg) {
+    int x = 0, y = 0;
+    const std::string at = *game.command("meta button " + actionAndArg);
+    if (!(std::istringstream(at) >> x >> y)) {
+      ADD_FAILURE() << "no button " << actionAndArg << ": " << at;
+      return false;
+    }
+    x_.click(window, x, y);
+    return true;
+  }
+
   bool waitAnswer(GameProcess& game, const std::string& line, const std::string& part,
                   std::chrono::milliseconds timeout = 15s) {
     std::string last;
     const bool ok = waitForAnswer(game, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
     if (!ok) ADD_FAILURE() << "waiting for " << part << " from " << line << ", last: " << last;
     return ok;
+  }
+
+  // Waits until the pixel at (x, y) passes `test`: under software rendering a new view can take
+  // a few frames of a second each to show.
+  bool waitPixel(unsigned long window, int x, int y, bool (*test)(const Rgb&), Rgb& last,
+                 std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+      last = x_.pixel(window, x, y);
+      if (test(last)) return true;
+      std::this_thread::sleep_for(50ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+  }
+
+  // How red the player's kart looks: the red standing above green and blue, summed over the middle
+  // of the 3D view, with the camera pinned near the kart and the interface switched off so that the
+  // menu card does not stand in front of it.
+  long kartRedness(GameProcess& game, unsigned long window) {
+    const std::string kart = *game.command("kart");
+    const double x = numberField(kart, "pos"), z = std::strtod(kart.c_str() + kart.find(',', kart.find("pos=")) + 1, nullptr);
+    std::ostringstream view;
+    view << "view 0 " << x + 3 << " 1.8 " << z + 3 << " " << x << " 0.5 " << z;
+    EXPECT_EQ(*game.command(view.str()), "ok");
+    EXPECT_EQ(*game.command("ui off"), "ok");
+    std::this_thread::sleep_for(1500ms);  // a frame or two under software rendering
+    const Geometry g = x_.geometry(window);
+    long sum = 0;
+    for (int py = g.height / 2 - 120; py < g.height / 2 + 120; py += 4)
+      for (int px = g.width / 2 - 180; px < g.width / 2 + 180; px += 4) {
+        const Rgb c = x_.pixel(window, px, py);
+        sum += std::max(0, c.r - std::max(c.g, c.b));
+      }
+    EXPECT_EQ(*game.command("ui on"), "ok");
+    EXPECT_EQ(*game.command("view off"), "ok");
+    return sum;
   }
 
   void shot(unsigned long window, const std::string& name) {
@@ -122,94 +175,105 @@ class MetaPanelE2E : public ::testing::Test {
   std::unique_ptr<testsupport::GameServerProcess> server_;
 };
 
-// Off until their pixel spots and console exchanges are brought in line with the running game:
-// they were written beside the panel and have not yet passed against it.
-TEST_F(MetaPanelE2E, DISABLED_DailyGiftOpensByItselfOnAFreshInstall) {
+// A fresh install has no debug console (and debug mode would keep the gift from opening), so the
+// test watches the window as a player does: the menu's gold "Race" button comes up, and a moment
+// later the daily view's navy box opens over it and the backdrop dims the button.
+TEST_F(MetaPanelE2E, DailyGiftOpensByItselfOnAFreshInstall) {
   TempDir home("meta-fresh");
   unsigned long window = 0;
   auto game = launch(home.path(), window);
   ASSERT_NE(window, 0u);
   const Geometry g = x_.geometry(window);
-  // Inside the daily view's box (centred, 460 wide), left of the menu's title.
-  const int x = g.width / 2 - 200, y = g.height / 2 - 130;
-  // The menu shows first (the sky behind it), then the daily view opens over it.
-  auto start = std::chrono::steady_clock::now();
-  bool menu = false;
-  for (auto end = start + 120s; std::chrono::steady_clock::now() < end && !menu;) {
-    const Rgb c = x_.pixel(window, x, y);
-    menu = c.b > 150 && c.b > c.r + 30;
-    if (!menu) std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_TRUE(menu) << "the menu over the sky never showed";
-  start = std::chrono::steady_clock::now();
-  bool daily = false;
-  while (std::chrono::steady_clock::now() < start + 10s && !daily) {
-    daily = panelNavy(x_.pixel(window, x, y));
-    if (!daily) std::this_thread::sleep_for(50ms);
-  }
-  const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // Left of the label on the menu's "Race" button, and inside the centred daily box's left
+  // padding (the box is 460 wide), halfway down the window.
+  const int raceX = g.width / 2 - 150, raceY = g.height - 155;
+  const int boxX = g.width / 2 - 220, boxY = g.height / 2;
+  Rgb last;
+  ASSERT_TRUE(waitPixel(window, raceX, raceY, brightGold, last, 150s)) << "the menu never showed: " << last;
+  const auto menuShown = std::chrono::steady_clock::now();
+  EXPECT_FALSE(panelNavy(x_.pixel(window, boxX, boxY))) << "the menu shows first, without the panel";
+  const bool opened = waitPixel(window, boxX, boxY, panelNavy, last, 15s);
+  const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - menuShown).count();
   shot(window, "meta-daily-auto");
-  EXPECT_TRUE(daily) << "the daily view did not open; pixel " << x_.pixel(window, x, y);
-  EXPECT_GT(after, 1.2) << "it opens 1.9 s after the menu, not at once";
+  ASSERT_TRUE(opened) << "the daily view did not open; pixel " << last;
+  // 1.9 s after the game shows the menu; the splash's fade and the first slow frames of software
+  // rendering under the sanitizers take part of that before the menu is seen here.
+  EXPECT_GT(after, 0.3) << "it waits a moment after the menu, it does not open with it";
+  std::cout << "the daily view opened " << after << " s after the menu was seen\n";
+  EXPECT_FALSE(brightGold(x_.pixel(window, raceX, raceY))) << "the backdrop dims the menu under the panel";
+
+  // Escape closes it and the menu is bright again.
+  x_.tapKey("Escape");
+  EXPECT_TRUE(waitPixel(window, raceX, raceY, brightGold, last, 15s)) << "the menu after closing: " << last;
   x_.requestClose(window);
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }
 
-// Off until their pixel spots and console exchanges are brought in line with the running game:
-// they were written beside the panel and have not yet passed against it.
-TEST_F(MetaPanelE2E, DISABLED_ClaimSeasonBuyAndPauseAsAPlayerDoes) {
+// The debug console pins the day to one inside winter and lends the 270 gems a player would take
+// weeks to earn; every button is clicked through X where the panel says it is drawn.
+TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   TempDir home("meta-play");
   unsigned long window = 0;
   auto game = launchDebug(home.path(), window);
   ASSERT_NE(window, 0u);
   ASSERT_EQ(*game->command("meta now 2027-01-20"), "ok");
-  ASSERT_EQ(*game->command("menu"), "ok");
+  ASSERT_EQ(*game->command("menu"), "menu");
 
   // The daily gift: open, claim, see the gems on the counter.
   ASSERT_TRUE(clickText(*game, window, "Daily gift"));
   ASSERT_TRUE(waitAnswer(*game, "meta view", "open daily"));
+  shot(window, "meta-daily");
   ASSERT_TRUE(clickText(*game, window, "Claim today's gift"));
   ASSERT_TRUE(waitAnswer(*game, "meta state", "\"gems\":10"));
   ASSERT_TRUE(waitAnswer(*game, "meta where Claimed today. Come back tomorrow!", " "));
   EXPECT_TRUE(contains(*game->command("meta toasts"), "+10 gems"));
+  EXPECT_TRUE(contains(*game->command("kart"), "id=kart-oobi")) << "the click stayed on the panel, off the kart choice";
   shot(window, "meta-daily-claimed");
 
-  // The season: five points from the gift, five more from play reach the first tier.
+  // Closing redraws the menu: its gem counter shows the new balance, on the row of "Shop".
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
+  int shopX = 0, shopY = 0, gemsX = 0, gemsY = 0;
+  ASSERT_TRUE(std::istringstream(*game->command("meta where Shop")) >> shopX >> shopY);
+  ASSERT_TRUE(std::istringstream(*game->command("meta where 10")) >> gemsX >> gemsY) << "no counter shows 10";
+  EXPECT_NEAR(gemsY, shopY, 4);
+  EXPECT_GT(gemsX, shopX);
+
+  // The season: five points from the gift, five more from play reach the first tier; its badge
+  // counts one reward, and "Claim" takes it.
   ASSERT_EQ(*game->command("meta points 5"), "ok");
-  ASSERT_EQ(*game->command("menu"), "ok");
+  ASSERT_EQ(*game->command("menu"), "menu");
+  ASSERT_TRUE(waitAnswer(*game, "meta where 1", " "));
   ASSERT_TRUE(clickText(*game, window, "Winter"));
   ASSERT_TRUE(waitAnswer(*game, "meta view", "open season"));
+  shot(window, "meta-season");
   ASSERT_TRUE(clickText(*game, window, "Claim"));
   ASSERT_TRUE(waitAnswer(*game, "meta state", "\"gems\":30"));
-  shot(window, "meta-season");
+  EXPECT_TRUE(contains(*game->command("meta toasts"), "+20 gems"));
 
   // The shop: a 300-gem kart paint repaints the kart in the 3D view.
   ASSERT_EQ(*game->command("meta give 270"), "ok");
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
-  const Geometry g = x_.geometry(window);
-  const std::string kartAt = *game->command("kart screen");
-  int kx = 0, ky = 0;
-  ASSERT_TRUE(static_cast<bool>(std::istringstream(kartAt) >> kx >> ky)) << kartAt;
-  ASSERT_TRUE(kx > 0 && ky > 0 && kx < g.width && ky < g.height) << kartAt;
-  const Rgb before = x_.pixel(window, kx, ky);
+  const long redBefore = kartRedness(*game, window);
   ASSERT_TRUE(clickText(*game, window, "Shop"));
   ASSERT_TRUE(waitAnswer(*game, "meta view", "open shop looks"));
-  ASSERT_TRUE(clickText(*game, window, "300"));
+  shot(window, "meta-shop-looks");
+  ASSERT_TRUE(clickButton(*game, window, "buy aurora-kart"));
   ASSERT_TRUE(waitAnswer(*game, "meta state", "\"gems\":0"));
+  EXPECT_TRUE(contains(*game->command("meta state"), "\"eq\":{\"kart\":\"aurora-kart\"}"));
   EXPECT_TRUE(contains(*game->command("meta toasts"), "Aurora kart paint is yours!"));
+  ASSERT_TRUE(waitAnswer(*game, "meta where Using", " ")) << "the bought paint is on at once";
   shot(window, "meta-shop-bought");
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
-  std::this_thread::sleep_for(500ms);
-  const Rgb after = x_.pixel(window, kx, ky);
-  // Aurora's base #3ad1b0: the body turns green-teal, lit and tone-mapped.
-  EXPECT_TRUE(after.g > after.r + 30 && after.b > after.r) << "before " << before << " after " << after;
+  // Aurora's base #3ad1b0 tints the body: the model's texture times the colour taken 35 % toward
+  // white takes a quarter of the red off Blaze (the driver keeps his).
+  const long redAfter = kartRedness(*game, window);
+  EXPECT_LT(redAfter, redBefore * 85 / 100) << "red of the kart before " << redBefore << ", after " << redAfter;
 
-  // The race waits while the panel is open.
-  ASSERT_EQ(*game->command("start 0"), "ok");
+  // The race waits while the panel is open, and closing it leaves the pause to the player.
+  ASSERT_TRUE(waitAnswer(*game, "start 0", "starting track 0", 60s));
   ASSERT_TRUE(waitAnswer(*game, "game", "phase=count", 60s));
   ASSERT_EQ(*game->command("meta open season"), "ok");
   ASSERT_TRUE(waitAnswer(*game, "game", "phase=paused"));
@@ -220,9 +284,9 @@ TEST_F(MetaPanelE2E, DISABLED_ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }
 
-// Off until their pixel spots and console exchanges are brought in line with the running game:
-// they were written beside the panel and have not yet passed against it.
-TEST_F(MetaPanelE2E, DISABLED_KeyCarriesProgressToASecondInstallAndAWinIsShared) {
+// Two installs as two devices against the game server: a key taken on the first carries its gems
+// to the second, adopted by typing the printed code by hand; between them, a won race is shared.
+TEST_F(MetaPanelE2E, KeyCarriesProgressToASecondInstallAndAWinIsShared) {
   TempDir first("meta-key-a"), second("meta-key-b");
   unsigned long window = 0;
   auto game = launchDebug(first.path(), window);
@@ -237,13 +301,18 @@ TEST_F(MetaPanelE2E, DISABLED_KeyCarriesProgressToASecondInstallAndAWinIsShared)
   shot(window, "meta-key");
   ASSERT_TRUE(clickText(*game, window, "Copy key"));
   ASSERT_TRUE(waitAnswer(*game, "meta toasts", "Key copied. Keep it somewhere safe."));
-  EXPECT_EQ(readClipboard(), code);
+  std::string pasted;
+  for (int i = 0; i < 10 && pasted.empty(); ++i) {
+    pasted = readClipboard();
+    if (pasted.empty()) std::this_thread::sleep_for(500ms);
+  }
+  EXPECT_EQ(pasted, code);
 
   // A win on the easiest rivals, one lap with nitro to spare, then "Challenge a friend".
   x_.tapKey("Escape");
   ASSERT_TRUE(clickText(*game, window, "Easy"));
-  ASSERT_EQ(*game->command("laps 1"), "laps=1");
-  ASSERT_EQ(*game->command("start 0"), "ok");
+  ASSERT_EQ(*game->command("laps 1"), "laps 1");
+  ASSERT_TRUE(waitAnswer(*game, "start 0", "starting track 0", 60s));
   ASSERT_TRUE(waitAnswer(*game, "game", "phase=count", 60s));
   game->command("skip");
   game->command("auto on");
