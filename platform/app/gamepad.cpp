@@ -167,8 +167,8 @@ bool VirtualPad::set(const std::string& name, float value) {
     // A trigger's travel spans the whole raw range, resting at its low end as a real pad's
     // does: 0 at -32768, 1 at 32767. A stick rests in the middle.
     const bool trigger = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
-    const float raw = trigger ? -32768.0f + std::clamp(value, 0.0f, 1.0f) * 65535.0f
-                              : std::clamp(value, -1.0f, 1.0f) * 32767.0f;
+    const float raw =
+        trigger ? -32768.0f + std::clamp(value, 0.0f, 1.0f) * 65535.0f : std::clamp(value, -1.0f, 1.0f) * 32767.0f;
     return SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(std::lround(raw))) == 0;
   }
   return false;

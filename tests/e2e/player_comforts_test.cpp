@@ -259,8 +259,7 @@ class WindowManager {
       int format = 0;
       unsigned long count = 0, after = 0;
       unsigned char* data = nullptr;
-      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                         &data);
+      XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
       ready = count == 1;
       if (data) XFree(data);
       if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));

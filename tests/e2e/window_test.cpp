@@ -119,7 +119,8 @@ TEST_F(ZoomTest, ControlPlusDoesNotZoomTheInterface) {
   x_.key("Control_L", false);
   std::this_thread::sleep_for(1500ms);
   const auto after = linesAcross();
-  EXPECT_LE(differing(before, after), noise + 12) << "the interface moved: it was zoomed (card " << card << ", stillness " << noise << ")";
+  EXPECT_LE(differing(before, after), noise + 12)
+      << "the interface moved: it was zoomed (card " << card << ", stillness " << noise << ")";
   EXPECT_EQ(x_.geometry(window_).width, geometry.width);
   EXPECT_EQ(x_.geometry(window_).height, geometry.height);
   EXPECT_TRUE(game_->running());
