@@ -31,9 +31,6 @@ constexpr Spot kTimeTrial{662, 712};
 constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
 constexpr Spot kFirstTileSky{400, 598};  // the track choice is up
-constexpr Spot kResultsMain{550, 702};  // "Race again", "Try again", "Next race", "See the cup"
-constexpr Spot kResultsGold{400, 702};
-constexpr Spot kResultsMenu{550, 755};
 constexpr Spot kKeepRacing{550, 377};
 constexpr Spot kKeepRacingGold{400, 377};
 constexpr Spot kRestart{550, 431};
@@ -172,13 +169,31 @@ class GameFlowTest : public ::testing::Test {
     click(track);
   }
 
+  // Where the results card shows a button: the card grows with the share button after a win and
+  // with the block of the maker's games, so its buttons are found where the game draws them.
+  Spot resultsButton(e2e::GameProcess& game, const std::string& label) {
+    Spot s{0, 0};
+    for (int i = 0; i < 50; ++i) {
+      const auto at = game.command("meta where " + label);
+      if (at && std::sscanf(at->c_str(), "%d %d", &s.x, &s.y) == 2) return s;
+      std::this_thread::sleep_for(200ms);
+    }
+    ADD_FAILURE() << "the results card shows no \"" << label << "\"";
+    return s;
+  }
+
+  // The gold main button of the results card, checked left of its label and clicked.
+  Spot resultsMain(e2e::GameProcess& game, const std::string& label) {
+    const Spot s = resultsButton(game, label);
+    expectGoldButton({s.x - 150, s.y}, label);
+    return s;
+  }
+
   e2e::X11Probe x_;
   unsigned long window_ = 0;
 };
 
-// Off until its button spots follow the result card's new share button after a win, which moves
-// "Race again" and "Menu" down.
-TEST_F(GameFlowTest, DISABLED_MenuRaceTrialCupAndRecordsAfterARestart) {
+TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
   e2e::TempDir home("flow");
   enableDebug(home.path());
   {
@@ -197,8 +212,8 @@ TEST_F(GameFlowTest, DISABLED_MenuRaceTrialCupAndRecordsAfterARestart) {
     pickTrack(kRace, kFirstTrack);
     finishRace(*game);
     shot("results");
-    expectGoldButton(kResultsGold, "Race again");
-    click(kResultsMenu);
+    resultsMain(*game, "Race again");
+    click(resultsButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A time trial on the third, with a pause, a restart and the keyboard.
@@ -217,10 +232,10 @@ TEST_F(GameFlowTest, DISABLED_MenuRaceTrialCupAndRecordsAfterARestart) {
     expectGoldButton(kKeepRacingGold, "Keep racing after the restart");
     click(kKeepRacing);
     finishRace(*game);
-    expectGoldButton(kResultsGold, "Try again");
+    resultsMain(*game, "Try again");
     const auto trial = game->command("game");
     EXPECT_NE(trial->find("mode=trial"), std::string::npos) << *trial;
-    click(kResultsMenu);
+    click(resultsButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A race left from the pause card.
@@ -240,16 +255,14 @@ TEST_F(GameFlowTest, DISABLED_MenuRaceTrialCupAndRecordsAfterARestart) {
       finishRace(*game);
       const auto state = game->command("game");
       EXPECT_NE(state->find("gp=round " + std::to_string(round)), std::string::npos) << *state;
-      expectGoldButton(kResultsGold, round < 2 ? "Next race" : "See the cup");
-      click(kResultsMain);
-      if (round == 2) expectGoldButton(kResultsGold, "Race the cup again");
+      click(resultsMain(*game, round < 2 ? "Next race" : "See the cup"));
     }
     std::this_thread::sleep_for(500ms);
     shot("standings");
-    expectGoldButton(kResultsGold, "Race the cup again");
+    resultsMain(*game, "Race the cup again");
     const auto after = game->command("game");
     EXPECT_NE(after->find("gp=none"), std::string::npos) << *after;
-    click(kResultsMenu);
+    click(resultsButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     x_.requestClose(window_);

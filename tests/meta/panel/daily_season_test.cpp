@@ -155,6 +155,42 @@ TEST_F(DailySeason, ClosingByBackdropOrButtonCallsTheGameOnce) {
   EXPECT_EQ(closes, 2);
 }
 
+TEST_F(DailySeason, ThePointerPressesThePanelsButtonsAndNeverTheScreenUnderIt) {
+  // A game screen button covering the window, as the main menu's card lies under the panel.
+  int screenClicks = 0;
+  auto cover = overlay::el("button", {.attrs = {{"data-screen", "menu"}}});
+  cover->setStyle(overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)));
+  ui->root().append(std::move(cover));
+  ui->clicks().on({"data-screen"}, [&](overlay::Element&, const std::string&) { ++screenClicks; });
+  start("2027-01-20");
+  panel->open("daily");
+  const auto press = [&](float x, float y) {
+    ui->update(0);
+    ui->pointerDown(x, y);
+    ui->pointerUp(x, y);
+    tasks.runUntilIdle();
+  };
+  ui->update(0);
+  overlay::Element* claim = find("Claim today's gift");
+  ASSERT_NE(claim, nullptr);
+  const overlay::Rect b = claim->box();
+  press(b.x + b.w / 2, b.y + b.h / 2);
+  EXPECT_EQ(panel->store->s.gems, 10);
+  // Inside the box but on no button: nothing happens.
+  ui->update(0);
+  overlay::Element* line = find("A gift every day you play. Day 7 is the big one, then the week starts again.");
+  ASSERT_NE(line, nullptr);
+  press(line->box().x + 4, line->box().y + 4);
+  EXPECT_TRUE(panel->isOpen());
+  // The backdrop closes the panel.
+  press(3, 3);
+  EXPECT_FALSE(panel->isOpen());
+  EXPECT_EQ(screenClicks, 0);
+  // Once it is closed, the screen under it takes the pointer again.
+  press(3, 3);
+  EXPECT_EQ(screenClicks, 1);
+}
+
 TEST_F(DailySeason, EscapeClosesThePanelAndKeysDoNotReachTheGameWhileItIsOpen) {
   start();
   EXPECT_FALSE(panel->key("ArrowUp", true));

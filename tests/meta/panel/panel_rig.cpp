@@ -42,7 +42,9 @@ PanelRig::~PanelRig() {
 
 void PanelRig::start(const std::string& day) {
   clock.setWallMs(*localNoon(day));
+  // As in the game: a full-window layer over the screens that lets pointers through.
   overlay::Element& layer = ui->root().append(overlay::el("div", {.id = "meta"}));
+  layer.setStyle(overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough());
   panel = std::make_unique<MetaPanel>(PanelDeps{
       .overlay = *ui,
       .layer = layer,
