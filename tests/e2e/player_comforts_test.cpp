@@ -351,7 +351,8 @@ TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
   const auto [fullTop, fullBottom] = goButtonRows(full);
   EXPECT_GT(fullTop, windowBottom) << "the card sits at the bottom of the larger window";
   EXPECT_LT(fullBottom, full.height);
-  EXPECT_NEAR(fullBottom - fullTop, windowBottom - windowTop, 4) << "the button keeps its size";
+  // A falling snowflake may cut a few rows off; a stretched picture would add a quarter.
+  EXPECT_NEAR(fullBottom - fullTop, windowBottom - windowTop, 10) << "the button keeps its size";
   shot("fullscreen-menu");
 
   // Alt+Enter goes back without pressing the focused button.
