@@ -37,8 +37,8 @@ void BM_PanelOpenShop(benchmark::State& state) {
   platform::TaskQueue tasks(clock);
   platform::MemoryStore kv;
   overlay::Element& layer = ui.root().append(overlay::el("div", {.id = "meta"}));
-  meta::MetaPanel panel(meta::PanelDeps{.overlay = ui, .layer = layer, .tasks = tasks, .clock = clock, .store = &kv,
-                                        .reducedMotion = true});
+  meta::MetaPanel panel(meta::PanelDeps{
+      .overlay = ui, .layer = layer, .tasks = tasks, .clock = clock, .store = &kv, .reducedMotion = true});
   meta::MetaInit init;
   init.game = init.title = "skidlark";
   init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};

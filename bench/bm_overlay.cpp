@@ -18,7 +18,8 @@ namespace {
 using namespace overlay;
 
 void loadInterfaceFont(TextEngine& text) {
-  const auto dir = std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
+  const auto dir =
+      std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
   for (const char* name : {"fredoka-latin-600-normal.woff", "fredoka-latin-700-normal.woff"}) {
     std::ifstream in(dir / name, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -44,26 +45,60 @@ Stylesheet hudStyles() {
       .add(".cap", Style().font(12).letterSpacingEm(0.08f).opacity(0.75f).margin({0, 6, 0, 0}))
       .add(".of", Style().font(16).opacity(0.7f))
       .add("#time", Style().centreX().tabularNums(true))
-      .add("#pos", Style().absolute().row().alignItems(Align::Baseline).left(12).top(60).color("#ffe27a").font(54).lineHeight(1)
+      .add("#pos", Style()
+                       .absolute()
+                       .row()
+                       .alignItems(Align::Baseline)
+                       .left(12)
+                       .top(60)
+                       .color("#ffe27a")
+                       .font(54)
+                       .lineHeight(1)
                        .textShadows({{0, 4, 0, 0, "#00000066"}, glow(18, "#0000004d")}))
-      .add("#charge", Style().absolute().centreX().top(66).size(120, 10).radius(6).bg("#00000066").opacity(0)
+      .add("#charge", Style()
+                          .absolute()
+                          .centreX()
+                          .top(66)
+                          .size(120, 10)
+                          .radius(6)
+                          .bg("#00000066")
+                          .opacity(0)
                           .transition(Prop::Opacity, 0.2f))
       .add("#charge.c1", Style().opacity(1))
-      .add(".fill", Style().height(10).radius(6).width(pct(33)).bg("#7fd3ff")
-                        .transitions({{Prop::Width, 0.2f}, {Prop::Color, 0.2f}}))
-      .add("#boost", Style().absolute().centreX().top(pct(40)).anchorY(0.5f).font(44).color("#ffe27a").opacity(0).scale(0.6f)
+      .add(".fill", Style().height(10).radius(6).width(pct(33)).bg("#7fd3ff").transitions(
+                        {{Prop::Width, 0.2f}, {Prop::Color, 0.2f}}))
+      .add("#boost", Style()
+                         .absolute()
+                         .centreX()
+                         .top(pct(40))
+                         .anchorY(0.5f)
+                         .font(44)
+                         .color("#ffe27a")
+                         .opacity(0)
+                         .scale(0.6f)
                          .textShadows({{0, 4, 0, 0, "#a2410b"}, glow(20, "#ffb428b3")})
                          .transitions({{Prop::Opacity, 0.15f}, {Prop::Transform, 0.15f}}))
       .add("#mini", Style().absolute().right(10).top(60).size(120, 120).radius(16).bg("#0a0e1e73").ring(2, "#ffffff2e"))
-      .add(".padbtn", Style().size(78, 78).radius(39).bg("#0f14288c").ring(3, "#ffffff59").font(18).textAlign(TextAlign::Center))
-      .add("#item", Style().absolute().centreX().bottom(24).size(64, 64).radius(22).bg("#0f14288c").ring(3, "#ffffff4d")
-                        .font(32).textAlign(TextAlign::Center).animation({1.0f, Easing::easeInOut(), 1.08f}));
+      .add(".padbtn",
+           Style().size(78, 78).radius(39).bg("#0f14288c").ring(3, "#ffffff59").font(18).textAlign(TextAlign::Center))
+      .add("#item", Style()
+                        .absolute()
+                        .centreX()
+                        .bottom(24)
+                        .size(64, 64)
+                        .radius(22)
+                        .bg("#0f14288c")
+                        .ring(3, "#ffffff4d")
+                        .font(32)
+                        .textAlign(TextAlign::Center)
+                        .animation({1.0f, Easing::easeInOut(), 1.08f}));
   return s;
 }
 
 ElementPtr pill(const char* id, const char* cap, const char* value, const char* of) {
   return el("div", {.id = id, .cls = "pill"}, cap ? el("span", {.cls = "cap", .text = cap}) : nullptr,
-            el("span", {.id = std::string(id) + "-v", .text = value}), of ? el("span", {.cls = "of", .text = of}) : nullptr);
+            el("span", {.id = std::string(id) + "-v", .text = value}),
+            of ? el("span", {.cls = "of", .text = of}) : nullptr);
 }
 
 // A 1280 × 720 overlay with the interface font and the HUD's styles.
@@ -82,13 +117,16 @@ void BM_OverlayHudTreeRefresh(benchmark::State& state) {
   Overlay& ui = bench.ui;
   auto minimap = Image::blank(240, 240);
   std::vector<ElementPtr> padButtons;
-  for (const char* label : {"◀", "▶", "BRAKE", "DRIFT"}) padButtons.push_back(el("div", {.cls = "padbtn", .text = label}));
+  for (const char* label : {"◀", "▶", "BRAKE", "DRIFT"})
+    padButtons.push_back(el("div", {.cls = "padbtn", .text = label}));
   std::vector<ElementPtr> dots;  // extra decoration to reach a realistic element count
   for (int i = 0; i < 8; ++i)
-    dots.push_back(el("div", {.style = Style().absolute().left(300 + 40 * i).bottom(100).size(12, 12).radius(6).bg("#ffffff40")}));
+    dots.push_back(
+        el("div", {.style = Style().absolute().left(300 + 40 * i).bottom(100).size(12, 12).radius(6).bg("#ffffff40")}));
   ui.root().append(el(
       "div", {.id = "hud", .style = Style().absolute().left(0).top(0).right(0).bottom(0).passThrough()},
-      el("div", {.id = "pos"}, el("span", {.id = "pos-n", .text = "2"}), el("span", {.text = "nd", .style = Style().font(22).alignSelf(Align::Start)}),
+      el("div", {.id = "pos"}, el("span", {.id = "pos-n", .text = "2"}),
+         el("span", {.text = "nd", .style = Style().font(22).alignSelf(Align::Start)}),
          el("span", {.text = "/5", .style = Style().font(20).opacity(0.8f).color("#ffffff").margin({0, 0, 0, 4})})),
       [] {
         auto lap = pill("lap", "LAP", "1", "/3");
@@ -103,11 +141,16 @@ void BM_OverlayHudTreeRefresh(benchmark::State& state) {
         return spd;
       }(),
       el("div", {.id = "charge"}, el("div", {.cls = "fill"})), el("div", {.id = "boost", .text = "BOOST!"}),
-      el("div", {.id = "shield", .text = "🛡️", .style = Style().absolute().centreX().bottom(pct(30)).font(40).opacity(0)}),
+      el("div", {.id = "shield",
+                 .text = "🛡️",
+                 .style = Style().absolute().centreX().bottom(pct(30)).font(40).opacity(0)}),
       el("div", {.id = "mini", .image = minimap}), std::move(dots)));
   ui.root().append(el("div", {.id = "item", .text = "🚀"}));
-  ui.root().append(el("div", {.id = "pad", .style = Style().absolute().row().left(14).right(14).bottom(14).justify(Justify::SpaceBetween).gap(14)},
-                      std::move(padButtons)));
+  ui.root().append(
+      el("div",
+         {.id = "pad",
+          .style = Style().absolute().row().left(14).right(14).bottom(14).justify(Justify::SpaceBetween).gap(14)},
+         std::move(padButtons)));
   Element& time = *ui.root().find("time-v");
   Element& speed = *ui.root().find("spd-v");
   Element& pos = *ui.root().find("pos-n");
@@ -139,7 +182,8 @@ void BM_OverlayCompositedFrame(benchmark::State& state) {
   Overlay& ui = bench.ui;
   ui.root().append(el("div", {.id = "item", .text = "🚀"}));
   for (int i = 0; i < 40; ++i)
-    ui.root().append(el("div", {.text = "label " + std::to_string(i), .style = Style().absolute().left(20 * i).top(10 * i)}));
+    ui.root().append(
+        el("div", {.text = "label " + std::to_string(i), .style = Style().absolute().left(20 * i).top(10 * i)}));
   double t = 0;
   ui.update(t);
   ui.paint();
@@ -158,13 +202,32 @@ void BM_MenuCardShow(benchmark::State& state) {
   bench.sheet.add(".card", Style().width(pct(100)).maxWidth(440).textAlign(TextAlign::Center).padding({16, 16, 22}))
       .add(".title", Style().font(58).lineHeight(1).textShadow({0, 5, 0, 0, "#00000059"}))
       .add(".row", Style().row().gap(8).justify(Justify::Center).margin({0, 0, 12, 0}))
-      .add(".kt", Style().flex(1).maxWidth(80).radius(14).padding({6, 4}).font(13, 600).bg("#0f1428a6").ring(2, "#ffffff33").gap(4))
+      .add(".kt", Style()
+                      .flex(1)
+                      .maxWidth(80)
+                      .radius(14)
+                      .padding({6, 4})
+                      .font(13, 600)
+                      .bg("#0f1428a6")
+                      .ring(2, "#ffffff33")
+                      .gap(4))
       .add(".kt.on", Style().ring(3, "#ffd23a").shadow(glow(14, "#ffd23a80")))
       .add(".pic", Style().aspectRatio(1).radius(10).bg("#ff7a3d"))
-      .add(".go", Style().height(62).radius(18).font(24).color("#5a3300").gradient(vgradient("#ffe680", "#ffb21a"))
+      .add(".go", Style()
+                      .height(62)
+                      .radius(18)
+                      .font(24)
+                      .color("#5a3300")
+                      .gradient(vgradient("#ffe680", "#ffb21a"))
                       .shadows({{0, 5, 0, 0, "#b86b00"}, {0, 10, 24, -8, "#00000099"}}))
-      .add(".alt", Style().flex(1).radius(16).padding(10).font(16).gradient(vgradient("#3c468cd9", "#1e2250d9"))
-                       .ring(2, "#ffffff33").shadow({0, 6, 14, -6, "#00000099"}));
+      .add(".alt", Style()
+                       .flex(1)
+                       .radius(16)
+                       .padding(10)
+                       .font(16)
+                       .gradient(vgradient("#3c468cd9", "#1e2250d9"))
+                       .ring(2, "#ffffff33")
+                       .shadow({0, 6, 14, -6, "#00000099"}));
   Overlay& ui = bench.ui;
   double t = 0;
   for (auto _ : state) {
@@ -173,13 +236,15 @@ void BM_MenuCardShow(benchmark::State& state) {
       karts.push_back(el("button", {.cls = name[0] == 'B' ? "kt on" : "kt", .attrs = {{"data-kart", name}}},
                          el("div", {.cls = "pic"}), el("span", {.text = name})));
     for (const char* name : {"Easy", "Normal", "Hard"}) diffs.push_back(el("button", {.cls = "kt", .text = name}));
-    for (const char* text : {"3 wins · 1 cups", "🔊 Sound on", "How to play"}) foot.push_back(el("span", {.text = text}));
-    Element& card = ui.root().append(el(
-        "div", {.cls = "card"}, el("div", {.cls = "title", .spans = {{"skid"}, {"lark", 0, "#ffd23a"}}}),
-        el("div", {.text = "KART RACER"}), el("div", {.cls = "row"}, std::move(karts)), el("div", {.cls = "row"}, std::move(diffs)),
-        el("button", {.cls = "go", .text = "Race"}),
-        el("div", {.cls = "row"}, el("button", {.cls = "alt", .text = "🏆 Grand Prix"}), el("button", {.cls = "alt", .text = "⏱️ Time Trial"})),
-        el("div", {.cls = "row"}, std::move(foot))));
+    for (const char* text : {"3 wins · 1 cups", "🔊 Sound on", "How to play"})
+      foot.push_back(el("span", {.text = text}));
+    Element& card = ui.root().append(
+        el("div", {.cls = "card"}, el("div", {.cls = "title", .spans = {{"skid"}, {"lark", 0, "#ffd23a"}}}),
+           el("div", {.text = "KART RACER"}), el("div", {.cls = "row"}, std::move(karts)),
+           el("div", {.cls = "row"}, std::move(diffs)), el("button", {.cls = "go", .text = "Race"}),
+           el("div", {.cls = "row"}, el("button", {.cls = "alt", .text = "🏆 Grand Prix"}),
+              el("button", {.cls = "alt", .text = "⏱️ Time Trial"})),
+           el("div", {.cls = "row"}, std::move(foot))));
     ui.update(t += 0.016);
     ui.paint();
     ui.root().remove(card);

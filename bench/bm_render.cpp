@@ -53,7 +53,8 @@ struct RaceScene {
     sky->width = 2;
     sky->height = 256;
     for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 2; ++x) sky->rgba.insert(sky->rgba.end(), {90, static_cast<std::uint8_t>(140 + y / 4), 230, 255});
+      for (int x = 0; x < 2; ++x)
+        sky->rgba.insert(sky->rgba.end(), {90, static_cast<std::uint8_t>(140 + y / 4), 230, 255});
     scene.background = sky;
 
     auto hemi = std::make_shared<gfx::Node>(gfx::NodeKind::HemisphereLight);
@@ -73,9 +74,11 @@ struct RaceScene {
 
     // Instanced props round a 150 m ring: 450 fences, 300 barriers, 2 × 170 trees, 1000 posts.
     auto box = boxGeometry();
-    const std::pair<int, glm::vec3> sets[] = {
-        {450, glm::vec3(0.8f)}, {300, glm::vec3(0.8f, 0.1f, 0.1f)}, {170, glm::vec3(0.1f, 0.5f, 0.1f)},
-        {170, glm::vec3(0.4f, 0.25f, 0.1f)}, {1000, glm::vec3(0.5f)}};
+    const std::pair<int, glm::vec3> sets[] = {{450, glm::vec3(0.8f)},
+                                              {300, glm::vec3(0.8f, 0.1f, 0.1f)},
+                                              {170, glm::vec3(0.1f, 0.5f, 0.1f)},
+                                              {170, glm::vec3(0.4f, 0.25f, 0.1f)},
+                                              {1000, glm::vec3(0.5f)}};
     float radius = 150.0f;
     for (const auto& [count, color] : sets) {
       auto props = gfx::Node::instanced(box, material(color), static_cast<std::size_t>(count));

@@ -43,8 +43,9 @@ void BM_ServerSync(benchmark::State& state) {
   // A fresh player id of the current form, so each thread of each run is a new account.
   const std::string player = meta::generateId("lk_", 20);
   const std::string head = R"({"game":"skidlark","delta":5,"seq":)";
-  const std::string tail = R"(,"inv":["winter-kart","candy-trail"],"seasons":{"winter-2026":{"pts":40,"free":[0,1],"prem":[1]}},"daily":{"last":"2026-12-20","step":3,"total":10},"join":false,"player":")" +
-                           player + R"(","device":"benchdevice1"})";
+  const std::string tail =
+      R"(,"inv":["winter-kart","candy-trail"],"seasons":{"winter-2026":{"pts":40,"free":[0,1],"prem":[1]}},"daily":{"last":"2026-12-20","step":3,"total":10},"join":false,"player":")" +
+      player + R"(","device":"benchdevice1"})";
   std::string body;
   long seq = 0;
   for (auto _ : state) {

@@ -36,8 +36,9 @@ struct HeadlessCircuit {
 
   // What a game on this circuit is built with.
   race::GameDeps gameDeps(race::GameHooks hooks = {}) {
-    return race::GameDeps{tasks, clock, stage, models, nullptr, scene.scene.root.get(),
-                          race::ViewObjects::of(scene, 1.0f), hooks, &random, false};
+    return race::GameDeps{
+        tasks, clock,   stage, models, nullptr, scene.scene.root.get(), race::ViewObjects::of(scene, 1.0f),
+        hooks, &random, false};
   }
 };
 

@@ -10,11 +10,10 @@
 namespace content {
 
 inline constexpr std::array<std::string_view, 24> kModelNames{
-    "kart-oobi",      "kart-oodi",         "kart-ooli",      "kart-oopi",      "kart-oozi",
-    "bannerTowerGreen", "bannerTowerRed",  "barrierRed",     "barrierWhite",   "billboard",
-    "fenceStraight",  "flagCheckers",      "flagGreen",      "flagRed",        "grandStand",
-    "grandStandCovered", "lightPostLarge", "overheadLights", "pitsGarage",     "pylon",
-    "tent",           "tentLong",          "treeLarge",      "treeSmall",
+    "kart-oobi",      "kart-oodi",  "kart-ooli",    "kart-oopi",         "kart-oozi",      "bannerTowerGreen",
+    "bannerTowerRed", "barrierRed", "barrierWhite", "billboard",         "fenceStraight",  "flagCheckers",
+    "flagGreen",      "flagRed",    "grandStand",   "grandStandCovered", "lightPostLarge", "overheadLights",
+    "pitsGarage",     "pylon",      "tent",         "tentLong",          "treeLarge",      "treeSmall",
 };
 
 inline constexpr std::size_t kKartModelCount = 5;

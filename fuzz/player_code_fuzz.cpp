@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto id = meta::parsePlayerCode(text);
   if (!id) return 0;
   if (!meta::isPlayerId(*id)) __builtin_trap();
-  if (id->rfind("lk_", 0) == 0 && meta::parsePlayerCode(meta::playerCode(*id)) != id)
-    __builtin_trap();
+  if (id->rfind("lk_", 0) == 0 && meta::parsePlayerCode(meta::playerCode(*id)) != id) __builtin_trap();
   return 0;
 }

@@ -5,8 +5,7 @@
 
 namespace host {
 
-void startConsolePump(platform::TaskQueue& tasks, ConsoleInterpreter interpret, std::istream& in,
-                      std::ostream& out) {
+void startConsolePump(platform::TaskQueue& tasks, ConsoleInterpreter interpret, std::istream& in, std::ostream& out) {
   auto shared = std::make_shared<ConsoleInterpreter>(std::move(interpret));
   std::thread([&tasks, shared, &in, &out] {
     std::string line;

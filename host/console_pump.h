@@ -15,7 +15,6 @@ namespace host {
 using ConsoleInterpreter = std::function<std::string(const std::string& line)>;
 
 // Starts the reader thread (detached: it blocks on input for the life of the process).
-void startConsolePump(platform::TaskQueue& tasks, ConsoleInterpreter interpret, std::istream& in,
-                      std::ostream& out);
+void startConsolePump(platform::TaskQueue& tasks, ConsoleInterpreter interpret, std::istream& in, std::ostream& out);
 
 }  // namespace host

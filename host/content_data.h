@@ -7,10 +7,10 @@
 namespace host::detail {
 
 struct PackedEntry {
-  std::string_view path;       // "/models/treeSmall.glb"
-  const unsigned char* data;   // Brotli stream
+  std::string_view path;      // "/models/treeSmall.glb"
+  const unsigned char* data;  // Brotli stream
   std::size_t packedSize;
-  std::size_t size;            // decompressed size
+  std::size_t size;  // decompressed size
 };
 
 const PackedEntry* packedEntries();

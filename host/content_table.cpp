@@ -13,9 +13,8 @@ namespace {
 const detail::PackedEntry* find(std::string_view key) {
   const auto* begin = detail::packedEntries();
   const auto* end = begin + detail::packedEntryCount();
-  const auto* it = std::lower_bound(begin, end, key, [](const detail::PackedEntry& e, std::string_view k) {
-    return e.path < k;
-  });
+  const auto* it =
+      std::lower_bound(begin, end, key, [](const detail::PackedEntry& e, std::string_view k) { return e.path < k; });
   return (it != end && it->path == key) ? it : nullptr;
 }
 
@@ -41,12 +40,21 @@ std::string contentTypeFor(std::string_view path) {
   if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
     return "application/octet-stream";
   std::string ext(path.substr(dot + 1));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   static const std::pair<const char*, const char*> kTypes[] = {
-      {"glb", "model/gltf-binary"}, {"png", "image/png"},        {"webp", "image/webp"},
-      {"woff2", "font/woff2"},      {"woff", "font/woff"},       {"svg", "image/svg+xml"},
-      {"html", "text/html"},        {"js", "text/javascript"},   {"css", "text/css"},
-      {"json", "application/json"}, {"ico", "image/x-icon"},     {"txt", "text/plain"},
+      {"glb", "model/gltf-binary"},
+      {"png", "image/png"},
+      {"webp", "image/webp"},
+      {"woff2", "font/woff2"},
+      {"woff", "font/woff"},
+      {"svg", "image/svg+xml"},
+      {"html", "text/html"},
+      {"js", "text/javascript"},
+      {"css", "text/css"},
+      {"json", "application/json"},
+      {"ico", "image/x-icon"},
+      {"txt", "text/plain"},
       {"webmanifest", "application/manifest+json"},
   };
   for (const auto& [e, type] : kTypes)

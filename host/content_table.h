@@ -16,8 +16,8 @@ namespace host {
 inline constexpr std::string_view kMainEntryPath = "/index.html";
 
 struct ContentEntry {
-  std::string path;          // the table key, with its leading "/"
-  std::string contentType;   // by extension
+  std::string path;         // the table key, with its leading "/"
+  std::string contentType;  // by extension
   std::vector<std::uint8_t> bytes;
 };
 

@@ -11,8 +11,7 @@
 
 namespace host {
 
-std::optional<std::filesystem::path> dataFolder(
-    const std::function<std::optional<std::string>(const char*)>& env) {
+std::optional<std::filesystem::path> dataFolder(const std::function<std::optional<std::string>(const char*)>& env) {
   namespace fs = std::filesystem;
   const fs::path id{std::string(kAppIdentifier)};
 #ifdef _WIN32

@@ -13,8 +13,7 @@ namespace host {
 
 // `env` reads an environment variable (injected so tests can pin it). Returns nullopt when no
 // base folder can be found at all.
-std::optional<std::filesystem::path> dataFolder(
-    const std::function<std::optional<std::string>(const char*)>& env);
+std::optional<std::filesystem::path> dataFolder(const std::function<std::optional<std::string>(const char*)>& env);
 
 std::optional<std::filesystem::path> dataFolder();
 

@@ -14,7 +14,10 @@ class FrameTimings {
   static constexpr std::size_t kFrames = 600;
 
   void add(double wallMs, double cpuMs, double uiMs);
-  void reset() { count_ = 0; next_ = 0; }
+  void reset() {
+    count_ = 0;
+    next_ = 0;
+  }
   std::size_t count() const { return count_; }
   // Medians over the recorded frames (0 when none).
   double medianWallMs() const { return median(wall_); }

@@ -5,17 +5,17 @@
 #include <optional>
 #include <sstream>
 
+#include "content/model_names.h"
 #include "gltf_model_source.h"
-#include "host/frame_timings.h"
-#include "host/player_input.h"
-#include "host/meta_bridge.h"
-#include "host/open_address.h"
-#include "host/server_settings.h"
-#include "host/updater/updater.h"
-#include "host/screenshot.h"
 #include "host/app_identity.h"
 #include "host/content_table.h"
-#include "content/model_names.h"
+#include "host/frame_timings.h"
+#include "host/meta_bridge.h"
+#include "host/open_address.h"
+#include "host/player_input.h"
+#include "host/screenshot.h"
+#include "host/server_settings.h"
+#include "host/updater/updater.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_console.h"
 #include "meta/panel/panel_styles.h"
@@ -23,11 +23,11 @@
 #include "platform/app/clipboard.h"
 #include "platform/app/system_queries.h"
 #include "platform/audio/sdl_audio_output.h"
-#include "platform/gfx/sprite_batch.h"
-#include "platform/net/curl_http_client.h"
 #include "platform/gfx/renderer.h"
+#include "platform/gfx/sprite_batch.h"
 #include "platform/gltf/load_worker.h"
 #include "platform/gltf/model_cache.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/overlay/gl_compositor.h"
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/stylesheet.h"
@@ -167,9 +167,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
       .openLink = [&p](const std::string& url) { p.opener.open(url, [](const std::string&) {}); },
       .devicePixelRatio = app.displayScale(),
       .reducedMotion = platform::systemReducedMotion(),
-      .updateCheck = meta::updateCheckHook(
-          *p.updater, {std::string(kProductName), std::string(kProductName), std::string(kVersionText),
-                       gameServerAddress()})});
+      .updateCheck = meta::updateCheckHook(*p.updater, {std::string(kProductName), std::string(kProductName),
+                                                        std::string(kVersionText), gameServerAddress()})});
   p.bridge = std::make_unique<MetaBridge>(*p.panel, store, &p.http, app.clock(), gameServerAddress());
   p.metaConsole = std::make_unique<meta::PanelConsole>(*p.panel);
   p.presentation->setMetaLinks(p.bridge.get());

@@ -38,8 +38,8 @@ bool runOnThreadWithStack(std::size_t stackBytes, const std::function<void()>& f
   pthread_attr_t attr;
   if (pthread_attr_init(&attr) != 0) return false;
   pthread_t thread;
-  const bool ok = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                  pthread_create(&thread, &attr, trampoline, arg) == 0;
+  const bool ok =
+      pthread_attr_setstacksize(&attr, stackBytes) == 0 && pthread_create(&thread, &attr, trampoline, arg) == 0;
   pthread_attr_destroy(&attr);
   if (!ok) return false;
   pthread_join(thread, nullptr);

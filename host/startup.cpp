@@ -29,8 +29,7 @@ int runStartup(const StartupSteps& steps, std::ostream& err) {
     return kExitStartFailed;
   }
   if (!config || threw) {
-    err << "error while building the configuration: " << (configError.empty() ? "unknown error" : configError)
-        << "\n";
+    err << "error while building the configuration: " << (configError.empty() ? "unknown error" : configError) << "\n";
     return kExitConfigFailed;
   }
   std::string error;

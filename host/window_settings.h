@@ -8,7 +8,7 @@ namespace host {
 struct WindowSettings {
   std::string_view label = "main";
   std::string_view title = "skidlark";
-  int width = 1100;   // inner size at creation, logical pixels
+  int width = 1100;  // inner size at creation, logical pixels
   int height = 800;
   int minWidth = 360;
   int minHeight = 520;

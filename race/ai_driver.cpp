@@ -38,8 +38,7 @@ AiDriver::AiDriver(double skillValue, int k)
       itemT(static_cast<float>(1 + (k % 4))) {}
 
 ControlInput AiDriver::step(Kart& kart, const world::Track& track, float dt, const Kart& player,
-                            const std::vector<Kart*>& rivals, const UseItem& useItem,
-                            RandomSource& random) {
+                            const std::vector<Kart*>& rivals, const UseItem& useItem, RandomSource& random) {
   const auto& samples = track.samples;
   const int i = kart.idx < 0 ? 0 : kart.idx;
 
@@ -91,9 +90,8 @@ ControlInput AiDriver::step(Kart& kart, const world::Track& track, float dt, con
   return in;
 }
 
-void AiDriver::decideItem(Kart& kart, float dt, float d, const Kart& player,
-                          const std::vector<Kart*>& rivals, const UseItem& useItem,
-                          RandomSource& random) {
+void AiDriver::decideItem(Kart& kart, float dt, float d, const Kart& player, const std::vector<Kart*>& rivals,
+                          const UseItem& useItem, RandomSource& random) {
   itemT -= dt;
   if (itemT > 0.0f) return;
   if (skillClass(skill) == SkillClass::low && random.uniform() < 0.5) return;

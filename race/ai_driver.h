@@ -36,8 +36,7 @@ class AiDriver {
 
   // One step for `kart`: returns its input, and may fire its item through `useItem` once.
   ControlInput step(Kart& kart, const world::Track& track, float dt, const Kart& player,
-                    const std::vector<Kart*>& rivals, const UseItem& useItem,
-                    RandomSource& random);
+                    const std::vector<Kart*>& rivals, const UseItem& useItem, RandomSource& random);
 
   float lane = 0.0f;
   float laneT = 0.0f;

@@ -9,9 +9,8 @@
 namespace race {
 
 ViewObjects ViewObjects::of(world::WorldScene& world, float displayScale) {
-  return ViewObjects{&world.camera,   world.sun.get(),      world.clouds.get(),
-                     world.sunSprite.get(), world.menuDisc.get(), &world.render,
-                     displayScale};
+  return ViewObjects{&world.camera,        world.sun.get(), world.clouds.get(), world.sunSprite.get(),
+                     world.menuDisc.get(), &world.render,   displayScale};
 }
 
 bool CameraRig::tall() const { return width_ < height_; }
@@ -32,8 +31,8 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
     look += (wantLook - look) * (1.0f - std::exp(-10.0f * dt));
   }
 
-  const float target = (tall() ? kTallFov : kBaseFov) + (kart.boostT > 0.0f ? 10.0f : 0.0f) +
-                       0.12f * std::max(0.0f, kart.speed);
+  const float target =
+      (tall() ? kTallFov : kBaseFov) + (kart.boostT > 0.0f ? 10.0f : 0.0f) + 0.12f * std::max(0.0f, kart.speed);
   fov += (target - fov) * std::min(1.0f, 4.0f * dt);
 
   if (gfx::Camera* cam = view_.camera) {

@@ -17,12 +17,12 @@ class Kart;
 // The scene objects the rig moves and the renderer settings it lowers. Any may be absent.
 struct ViewObjects {
   gfx::Camera* camera = nullptr;
-  gfx::Node* sun = nullptr;        // directional light that casts the shadows
-  gfx::Node* clouds = nullptr;     // cloud ring
+  gfx::Node* sun = nullptr;     // directional light that casts the shadows
+  gfx::Node* clouds = nullptr;  // cloud ring
   gfx::Node* sunSprite = nullptr;
   gfx::Node* menuDisc = nullptr;
   world::RenderSettings* render = nullptr;
-  float displayScale = 1.0f;       // device pixels per logical pixel
+  float displayScale = 1.0f;  // device pixels per logical pixel
 
   // The fixed objects of the world's scene.
   static ViewObjects of(world::WorldScene& world, float displayScale);

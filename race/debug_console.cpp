@@ -42,12 +42,11 @@ std::string fmt(double v) {
 std::string describe(const Kart& k) {
   std::ostringstream out;
   out << "name=" << k.name << " id=" << k.id << " pos=" << fmt(k.pos.x) << "," << fmt(k.pos.z)
-      << " heading=" << fmt(k.heading) << " speed=" << fmt(k.speed) << " along=" << fmt(k.along)
-      << " laps=" << k.laps << " lat=" << fmt(k.lat) << " offroad=" << k.offroad
-      << " drifting=" << k.drifting << " charge=" << k.charge() << " boostT=" << fmt(k.boostT)
-      << " spinT=" << fmt(k.spinT) << " shield=" << fmt(k.shield)
-      << " item=" << (k.item ? std::string(itemName(*k.item)) : "none")
-      << " finished=" << k.finished << " finishT=" << fmt(k.finishT);
+      << " heading=" << fmt(k.heading) << " speed=" << fmt(k.speed) << " along=" << fmt(k.along) << " laps=" << k.laps
+      << " lat=" << fmt(k.lat) << " offroad=" << k.offroad << " drifting=" << k.drifting << " charge=" << k.charge()
+      << " boostT=" << fmt(k.boostT) << " spinT=" << fmt(k.spinT) << " shield=" << fmt(k.shield)
+      << " item=" << (k.item ? std::string(itemName(*k.item)) : "none") << " finished=" << k.finished
+      << " finishT=" << fmt(k.finishT);
   return out.str();
 }
 
@@ -122,8 +121,8 @@ std::string DebugConsole::execute(const std::string& line) {
         const auto flag = parseFlag(value);
         if (!flag) return "error: drift=on|off";
         next.drift = *flag;
-      } else if ((field == "throttle" || field == "brake" || field == "steer") &&
-                 parseNumber(value, number) && number >= -1 && number <= 1) {
+      } else if ((field == "throttle" || field == "brake" || field == "steer") && parseNumber(value, number) &&
+                 number >= -1 && number <= 1) {
         (field == "throttle" ? next.throttle : field == "brake" ? next.brake : next.steer) = number;
       } else {
         return "error: override throttle=<0..1> brake=<0..1> steer=<-1..1> drift=on|off";
@@ -142,12 +141,10 @@ std::string DebugConsole::execute(const std::string& line) {
     const GameState& s = game_.state();
     std::ostringstream out;
     out << "phase=" << phaseName(s.phase) << " mode=" << modeName(s.mode)
-        << " gp=" << (s.gp ? "round " + std::to_string(s.gp->round) : "none")
-        << " raceT=" << fmt(s.raceT) << " countT=" << fmt(s.countT)
-        << " raceLaps=" << s.raceLaps << " lapTimes=";
+        << " gp=" << (s.gp ? "round " + std::to_string(s.gp->round) : "none") << " raceT=" << fmt(s.raceT)
+        << " countT=" << fmt(s.countT) << " raceLaps=" << s.raceLaps << " lapTimes=";
     for (double t : s.lapTimes) out << fmt(t) << ";";
-    out << " fps=" << fmt(s.fps) << " quality=" << dbg->quality()
-        << " auto=" << s.autoDrive
+    out << " fps=" << fmt(s.fps) << " quality=" << dbg->quality() << " auto=" << s.autoDrive
         << " track=" << (game_.track() ? game_.track()->def.name : "none");
     return out.str();
   }

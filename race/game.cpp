@@ -65,8 +65,8 @@ void Game::countdownStep(double dt) {
     state_.phase = Phase::race;
     sound_->beep(880);
     tasks_.after(600, whileAlive([this] {
-      if (hud_->countText() == "GO!") hud_->hideCount();
-    }));
+                   if (hud_->countText() == "GO!") hud_->hideCount();
+                 }));
   }
   for (Kart* k : all_) {
     FrameEvents discarded;
@@ -88,8 +88,7 @@ void Game::raceStep(double dt, FrameEvents& events) {
 
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
     Kart& rival = *rivals_[i];
-    const ControlInput in =
-        drivers_[i].step(rival, *t, step, *kart_, rivalPtrs_, rivalUseItem_, *random_);
+    const ControlInput in = drivers_[i].step(rival, *t, step, *kart_, rivalPtrs_, rivalUseItem_, *random_);
     FrameEvents discarded;
     rival.update(step, in, *t, discarded);
   }

@@ -90,16 +90,16 @@ void Game::start(int width, int height) {
 
 void Game::bootTask() {
   stage_.loadTrack(0, whileAlive([this](bool) {
-    spawnKarts(false, [this] {
-      if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
-      followViews(0.0f);
-      showMenu();
-      screens_->removeSplash();
-      tasks_.after(1900, whileAlive([this] {
-        if (state_.phase == Phase::menu) meta_->autoDaily();
-      }));
-    });
-  }));
+                     spawnKarts(false, [this] {
+                       if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
+                       followViews(0.0f);
+                       showMenu();
+                       screens_->removeSplash();
+                       tasks_.after(1900, whileAlive([this] {
+                                      if (state_.phase == Phase::menu) meta_->autoDaily();
+                                    }));
+                     });
+                   }));
 }
 
 MetaInit Game::metaInit() {
@@ -108,9 +108,8 @@ MetaInit Game::metaInit() {
   init.title = kGameId;
   init.version = version_;
   init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
-  init.apply = whileAlive([this](const std::string& slot, std::optional<LookPalette> look) {
-    setLook(slot, std::move(look));
-  });
+  init.apply =
+      whileAlive([this](const std::string& slot, std::optional<LookPalette> look) { setLook(slot, std::move(look)); });
   init.onOpen = whileAlive([this] { pause(); });
   init.onClose = whileAlive([this] {
     if (state_.phase == Phase::menu) showMenu();
@@ -174,10 +173,10 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
   spawn->pending = static_cast<int>(spawn->views.size());
   for (auto& v : spawn->views) {
     v->load(models_, whileAlive([this, spawn](bool) {
-      if (--spawn->pending > 0 || spawn->gen != spawnGen_) return;
-      installSpawn(*spawn);
-      if (spawn->done) spawn->done();
-    }));
+              if (--spawn->pending > 0 || spawn->gen != spawnGen_) return;
+              installSpawn(*spawn);
+              if (spawn->done) spawn->done();
+            }));
   }
 }
 
@@ -263,32 +262,32 @@ void Game::beginRace(Mode mode, int trackIndex) {
   const int gen = ++raceGen_;
   screens_->showLoading();
   stage_.loadTrack(trackIndex, whileAlive([this, gen, trackIndex](bool) {
-    if (gen != raceGen_) return;
-    // A prop that failed to load still leaves a complete circuit; only a missing one stops here.
-    if (!track() || stage_.loadedIndex() != trackIndex) {
-      showMenu();
-      return;
-    }
-    const bool trial = state_.mode == Mode::trial;
-    spawnKarts(!trial, [this, gen, trial] {
-      if (gen != raceGen_ || !kart_ || !track()) return;
-      placeGrid();
-      GameState& s = state_;
-      s.phase = Phase::count;
-      s.countT = kCountdown;
-      s.raceT = 0.0;
-      s.lapStartT = 0.0;
-      s.lapTimes.clear();
-      s.lapsCounted = 0;
-      if (ItemField* field = stage_.items()) field->group()->visible = !trial;
-      screens_->hideOverlay();
-      RaceHudLayout layout;
-      layout.touchPad = controls_.coarsePointer;
-      layout.itemButton = !trial;
-      layout.position = !trial;
-      hud_->showRaceHud(layout);
-    });
-  }));
+                     if (gen != raceGen_) return;
+                     // A prop that failed to load still leaves a complete circuit; only a missing one stops here.
+                     if (!track() || stage_.loadedIndex() != trackIndex) {
+                       showMenu();
+                       return;
+                     }
+                     const bool trial = state_.mode == Mode::trial;
+                     spawnKarts(!trial, [this, gen, trial] {
+                       if (gen != raceGen_ || !kart_ || !track()) return;
+                       placeGrid();
+                       GameState& s = state_;
+                       s.phase = Phase::count;
+                       s.countT = kCountdown;
+                       s.raceT = 0.0;
+                       s.lapStartT = 0.0;
+                       s.lapTimes.clear();
+                       s.lapsCounted = 0;
+                       if (ItemField* field = stage_.items()) field->group()->visible = !trial;
+                       screens_->hideOverlay();
+                       RaceHudLayout layout;
+                       layout.touchPad = controls_.coarsePointer;
+                       layout.itemButton = !trial;
+                       layout.position = !trial;
+                       hud_->showRaceHud(layout);
+                     });
+                   }));
 }
 
 void Game::showMenu() {
@@ -355,9 +354,7 @@ void Game::itemButton() {
   if (state_.phase == Phase::race && kart_ && kart_->item) useItem(*kart_);
 }
 
-void Game::pauseButton() {
-  togglePause();
-}
+void Game::pauseButton() { togglePause(); }
 
 void Game::resize(int width, int height) { camera_.resize(width, height); }
 

@@ -13,7 +13,6 @@ namespace race {
 
 namespace {
 
-
 float groundDist2(const glm::vec3& a, const glm::vec3& b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return dx * dx + dz * dz;
@@ -51,8 +50,8 @@ ItemField::ItemField(const world::Track& t, RandomSource& random, const ItemText
   addPad(0.86f, -0.3f, padGeo, padMat);
 }
 
-std::function<std::unique_ptr<world::TrackItems>(world::Track&)> ItemField::factory(
-    RandomSource& random, PaintItemTextures paint) {
+std::function<std::unique_ptr<world::TrackItems>(world::Track&)> ItemField::factory(RandomSource& random,
+                                                                                    PaintItemTextures paint) {
   return [&random, paint = std::move(paint)](world::Track& t) {
     return std::make_unique<ItemField>(t, random, paint ? paint() : ItemTextures{});
   };
@@ -71,8 +70,7 @@ void ItemField::addBox(float along, float lat) {
   boxes.push_back(std::move(box));
 }
 
-void ItemField::addPad(float fraction, float latFraction,
-                       const std::shared_ptr<gfx::Geometry>& geo,
+void ItemField::addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
                        const std::shared_ptr<gfx::Material>& mat) {
   Pad pad;
   pad.along = fraction * track.length;

@@ -71,8 +71,8 @@ class ItemField final : public world::TrackItems {
 
   // The factory the track loader makes a fresh field with for every new circuit; `paint` (when
   // given) paints the box and pad faces for each one.
-  static std::function<std::unique_ptr<world::TrackItems>(world::Track&)> factory(
-      RandomSource& random, PaintItemTextures paint = {});
+  static std::function<std::unique_ptr<world::TrackItems>(world::Track&)> factory(RandomSource& random,
+                                                                                  PaintItemTextures paint = {});
 
   void addBox(float along, float lat);
   void update(float dt, const std::vector<Kart*>& karts, const Emit& emit);
@@ -80,7 +80,6 @@ class ItemField final : public world::TrackItems {
 
   // Forgets every kart it points at (rocket owners and targets), before karts are replaced.
   void forgetKarts();
-
 
   const world::Track& track;
   gfx::NodePtr group() override { return group_; }

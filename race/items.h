@@ -9,8 +9,7 @@ namespace race {
 
 enum class ItemId { nitro, oil, rocket, shield };
 
-inline constexpr std::array<ItemId, 4> kItemOrder{ItemId::nitro, ItemId::oil, ItemId::rocket,
-                                                  ItemId::shield};
+inline constexpr std::array<ItemId, 4> kItemOrder{ItemId::nitro, ItemId::oil, ItemId::rocket, ItemId::shield};
 
 constexpr std::string_view itemName(ItemId id) {
   switch (id) {

@@ -100,8 +100,7 @@ void Kart::update(float dt, ControlInput input, const world::Track& track, Frame
   speed = std::max(kReverseLimit, std::min(speed, limit + 2.0f));
 
   // Steering: no grip at rest, full from 8 to 20 m/s, less above; mirrored in reverse.
-  const float grip =
-      std::min(1.0f, std::fabs(speed) / 8.0f) * (1.0f - std::max(0.0f, speed - 20.0f) / 60.0f);
+  const float grip = std::min(1.0f, std::fabs(speed) / 8.0f) * (1.0f - std::max(0.0f, speed - 20.0f) / 60.0f);
   const float dirSign = speed < 0.0f ? -1.0f : 1.0f;
   float turn = input.steer * kSteerRate * grip * dirSign;
   if (drifting) {

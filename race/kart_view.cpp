@@ -17,8 +17,7 @@ bool startsWith(const std::string& s, std::string_view prefix) {
   return s.size() >= prefix.size() && std::string_view(s).substr(0, prefix.size()) == prefix;
 }
 
-std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, float opacity,
-                                                gfx::Blending blending) {
+std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, float opacity, gfx::Blending blending) {
   auto m = std::make_shared<gfx::Material>();
   m->kind = gfx::MaterialKind::Unlit;
   m->color = gfx::linearFromHex(color);
@@ -33,10 +32,8 @@ std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, f
 }
 
 // Gives every body mesh its own material copy; wheels and the driver keep the shared ones.
-void copyBodyMaterials(gfx::Node& node, bool underWheelOrDriver,
-                       std::vector<std::shared_ptr<gfx::Material>>& out) {
-  const bool excluded = underWheelOrDriver || startsWith(node.name, "wheel") ||
-                        startsWith(node.name, "character");
+void copyBodyMaterials(gfx::Node& node, bool underWheelOrDriver, std::vector<std::shared_ptr<gfx::Material>>& out) {
+  const bool excluded = underWheelOrDriver || startsWith(node.name, "wheel") || startsWith(node.name, "character");
   if (node.kind == gfx::NodeKind::Mesh && node.material && !excluded) {
     node.material = node.material->clone();
     out.push_back(node.material);
@@ -47,8 +44,7 @@ void copyBodyMaterials(gfx::Node& node, bool underWheelOrDriver,
 // One step of a fixed particle buffer: a live particle ages and rises; a free slot may be born
 // (`spawn` places it and returns its life, or 0 to stay free); the rest park out of sight.
 template <typename Spawn>
-void stepParticles(float* lives, int count, gfx::Geometry& geometry, float dt, float rise,
-                   Spawn&& spawn) {
+void stepParticles(float* lives, int count, gfx::Geometry& geometry, float dt, float rise, Spawn&& spawn) {
   for (int i = 0; i < count; ++i) {
     float& life = lives[i];
     glm::vec3& p = geometry.positions[static_cast<std::size_t>(i)];
@@ -237,15 +233,14 @@ void KartView::followSparks(float dt, const glm::vec3& back, const glm::vec3& si
     sparkMat->touch();
   }
   bool alive = false;
-  stepParticles(sparkLife.data(), kSparkCount, *sparks->geometry, dt, 2.5f,
-                [&](int s, glm::vec3& p) {
-                  if (c <= 0 || random_->uniform() >= 0.5) return 0.0f;
-                  const float jx = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
-                  const float jz = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
-                  p = back + side * (s % 2 == 1 ? 0.9f : -0.9f) + glm::vec3(jx, 0.0f, jz);
-                  p.y = 0.25f;
-                  return 0.25f;
-                });
+  stepParticles(sparkLife.data(), kSparkCount, *sparks->geometry, dt, 2.5f, [&](int s, glm::vec3& p) {
+    if (c <= 0 || random_->uniform() >= 0.5) return 0.0f;
+    const float jx = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+    const float jz = static_cast<float>(random_->uniform() - 0.5) * 0.6f;
+    p = back + side * (s % 2 == 1 ? 0.9f : -0.9f) + glm::vec3(jx, 0.0f, jz);
+    p.y = 0.25f;
+    return 0.25f;
+  });
   for (float life : sparkLife) alive = alive || life > 0.0f;
   sparks->visible = c > 0 || alive;
 }
@@ -259,13 +254,12 @@ void KartView::followSmoke(float dt, const glm::vec3& back, const glm::vec3& sid
     smokeMat->color = gfx::linearFromHex(k.offroad ? "#b89a62" : "#e6e6e6");
     smokeMat->touch();
   }
-  stepParticles(smokeLife.data(), kSmokeCount, *smoke->geometry, dt, 1.2f,
-                [&](int i, glm::vec3& p) {
-                  if (!emitting || random_->uniform() >= 0.35) return 0.0f;
-                  p = back + side * (i % 2 == 1 ? 0.8f : -0.8f);
-                  p.y = 0.4f;
-                  return 0.6f;
-                });
+  stepParticles(smokeLife.data(), kSmokeCount, *smoke->geometry, dt, 1.2f, [&](int i, glm::vec3& p) {
+    if (!emitting || random_->uniform() >= 0.35) return 0.0f;
+    p = back + side * (i % 2 == 1 ? 0.8f : -0.8f);
+    p.y = 0.4f;
+    return 0.6f;
+  });
 }
 
 }  // namespace race

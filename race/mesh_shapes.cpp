@@ -38,8 +38,7 @@ void addCap(gfx::Geometry& g, float radius, float y, int sides, float facing) {
 
 }  // namespace
 
-std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, float height,
-                                        int sides, bool openEnded) {
+std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, float height, int sides, bool openEnded) {
   auto g = std::make_shared<gfx::Geometry>();
   const float half = height / 2.0f;
   const float slope = (radiusBottom - radiusTop) / height;
@@ -75,9 +74,8 @@ std::shared_ptr<gfx::Geometry> box(float size) {
   const float h = size / 2.0f;
   // Each face: its normal and two in-face axes (u right, v up as seen from outside).
   const glm::vec3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : faces) {
     const auto base = static_cast<std::uint32_t>(g->positions.size());

@@ -9,8 +9,8 @@
 
 namespace race::shapes {
 
-std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, float height,
-                                        int sides, bool openEnded = false);
+std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, float height, int sides,
+                                        bool openEnded = false);
 std::shared_ptr<gfx::Geometry> cone(float radius, float height, int sides, bool openEnded = false);
 std::shared_ptr<gfx::Geometry> box(float size);
 std::shared_ptr<gfx::Geometry> circle(float radius, int segments);

@@ -62,8 +62,7 @@ void serveFile(httplib::Response& res, const std::filesystem::path& file, std::s
 GameServer::GameServer(const ServerOptions& options, ServerStore& store)
     : options_(options),
       store_(store),
-      http_(std::make_unique<httplib::SSLServer>(options.certFile.string().c_str(),
-                                                 options.keyFile.string().c_str())) {
+      http_(std::make_unique<httplib::SSLServer>(options.certFile.string().c_str(), options.keyFile.string().c_str())) {
   const int threads = options.threads;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
   http_->set_payload_max_length(kMaxPayloadBytes);

@@ -14,14 +14,11 @@ int main(int argc, char** argv) {
   server::ServerOptions options;
   std::string error;
   switch (server::parseServerOptions(argc, argv, options, error)) {
-    case server::OptionsResult::help:
-      std::cout << server::serverUsage();
-      return 0;
+    case server::OptionsResult::help: std::cout << server::serverUsage(); return 0;
     case server::OptionsResult::error:
       std::cerr << "skidlark_server: " << error << "\n\n" << server::serverUsage();
       return 2;
-    case server::OptionsResult::run:
-      break;
+    case server::OptionsResult::run: break;
   }
 
   // SIGINT and SIGTERM are taken by a thread that stops the server, so requests in flight end
@@ -37,8 +34,8 @@ int main(int argc, char** argv) {
     server::SqliteServerStore store(options.dataFolder);
     server::GameServer http(options, store);
     if (!http.valid()) {
-      std::cerr << "skidlark_server: cannot load the certificate " << options.certFile << " and key "
-                << options.keyFile << "\n";
+      std::cerr << "skidlark_server: cannot load the certificate " << options.certFile << " and key " << options.keyFile
+                << "\n";
       return 1;
     }
     const int port = http.bind();

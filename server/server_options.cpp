@@ -37,17 +37,16 @@ std::function<bool(ServerOptions&, const std::string&)> pathOption(std::filesyst
 const std::vector<Option>& optionTable() {
   static const std::vector<Option> kOptions = {
       {"address", "ADDR", "address to listen on (default 127.0.0.1, loopback only)",
-       [](ServerOptions& o, const std::string& v) { o.address = v; return !v.empty(); }},
+       [](ServerOptions& o, const std::string& v) {
+         o.address = v;
+         return !v.empty();
+       }},
       {"port", "N", "port to listen on; 0 picks a free one (default 8443)",
        [](ServerOptions& o, const std::string& v) { return readInt(v, 0, 65535, o.port); }},
-      {"cert", "FILE", "PEM certificate chain to serve (required)",
-       pathOption(&ServerOptions::certFile)},
-      {"key", "FILE", "PEM private key of the certificate (required)",
-       pathOption(&ServerOptions::keyFile)},
-      {"data", "DIR", "folder of the account database (default ./server-data)",
-       pathOption(&ServerOptions::dataFolder)},
-      {"calendar", "FILE", "season calendar served as /seasons.json",
-       pathOption(&ServerOptions::calendarFile)},
+      {"cert", "FILE", "PEM certificate chain to serve (required)", pathOption(&ServerOptions::certFile)},
+      {"key", "FILE", "PEM private key of the certificate (required)", pathOption(&ServerOptions::keyFile)},
+      {"data", "DIR", "folder of the account database (default ./server-data)", pathOption(&ServerOptions::dataFolder)},
+      {"calendar", "FILE", "season calendar served as /seasons.json", pathOption(&ServerOptions::calendarFile)},
       {"updates", "DIR", "folder served under /updates/skidlark/ (windows.json and packages)",
        pathOption(&ServerOptions::updatesFolder)},
       {"pages", "DIR", "folder served under /skidlark/ (index.html; default: a built-in page)",

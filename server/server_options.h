@@ -8,9 +8,9 @@ namespace server {
 
 struct ServerOptions {
   std::string address = "127.0.0.1";  // loopback unless told otherwise
-  int port = 8443;                     // 0: pick a free port and print it
-  std::filesystem::path certFile;      // PEM certificate chain (required)
-  std::filesystem::path keyFile;       // PEM private key (required)
+  int port = 8443;                    // 0: pick a free port and print it
+  std::filesystem::path certFile;     // PEM certificate chain (required)
+  std::filesystem::path keyFile;      // PEM private key (required)
   std::filesystem::path dataFolder = "server-data";
   std::filesystem::path calendarFile;   // served as /seasons.json; none: 404
   std::filesystem::path updatesFolder;  // served under /updates/skidlark/; none: 404

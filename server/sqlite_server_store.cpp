@@ -65,16 +65,16 @@ struct SqliteServerStore::Statements {
         commit(db, "COMMIT"),
         rollback(db, "ROLLBACK") {}
 
-  SqliteStatement findPlayer, addPlayer, readProgress, writeProgress, readDevice, writeDevice, countHello,
-      readHello, begin, commit, rollback;
+  SqliteStatement findPlayer, addPlayer, readProgress, writeProgress, readDevice, writeDevice, countHello, readHello,
+      begin, commit, rollback;
 };
 
 SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
   const std::string file = (dataFolder / kFileName).string();
-  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     throw StoreError("cannot open " + file + ": " + reason);

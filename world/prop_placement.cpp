@@ -25,8 +25,7 @@ glm::mat4 placementMatrix(const Placement& p) {
   return glm::scale(m, glm::vec3(p.scale));
 }
 
-void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group,
-                  bool castShadows) {
+void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group, bool castShadows) {
   if (entries.empty()) return;
   std::vector<glm::mat4> placements;
   placements.reserve(entries.size());
@@ -41,8 +40,8 @@ void addInstances(const gfx::Node& model, const std::vector<Placement>& entries,
   });
 }
 
-void placeInstanced(ModelSource& models, const std::string& name, std::vector<Placement> entries,
-                    gfx::NodePtr group, bool castShadows, std::function<void(bool ok)> done) {
+void placeInstanced(ModelSource& models, const std::string& name, std::vector<Placement> entries, gfx::NodePtr group,
+                    bool castShadows, std::function<void(bool ok)> done) {
   if (entries.empty()) {
     done(true);
     return;

@@ -21,13 +21,12 @@ glm::mat4 placementMatrix(const Placement& p);
 // Builds the instanced meshes for `model` (a model copy) into `group`: one instanced mesh per mesh
 // of the model, instance k = placementMatrix(entries[k]) x the mesh's transform inside the model.
 // Every instanced mesh receives shadows and casts them when `castShadows`.
-void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group,
-                  bool castShadows);
+void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group, bool castShadows);
 
 // Places `entries` of the named model as instanced meshes; `done(ok)` follows once they are in
 // (at once for an empty list, which loads nothing). ok is false when the model failed to load.
-void placeInstanced(ModelSource& models, const std::string& name, std::vector<Placement> entries,
-                    gfx::NodePtr group, bool castShadows, std::function<void(bool ok)> done);
+void placeInstanced(ModelSource& models, const std::string& name, std::vector<Placement> entries, gfx::NodePtr group,
+                    bool castShadows, std::function<void(bool ok)> done);
 
 // Places one copy of the named model; `done` gets the copy, or nullptr when the model failed.
 void placeSingle(ModelSource& models, const std::string& name, const Placement& at, gfx::NodePtr group,

@@ -11,7 +11,7 @@ struct RenderSettings {
   bool antialias = true;
   bool highPerformance = true;  // power preference
   float pixelRatio = 1.0f;
-  bool shadows = true;          // shadow maps, percentage-closer filtered
+  bool shadows = true;  // shadow maps, percentage-closer filtered
   int shadowMapSize = 2048;
   bool srgbOutput = true;
   ToneMapping toneMapping = ToneMapping::AcesFilmic;

@@ -26,9 +26,9 @@ double ParkMiller::next() {
 float heading(const glm::vec3& t) { return std::atan2(t.x, t.z); }
 
 glm::vec3 lapPosition(const Track& track, float s, float w) {
-  const int k = (static_cast<int>(std::floor(s / track.length * kTrackSamples + 0.5f)) % kTrackSamples +
-                 kTrackSamples) %
-                kTrackSamples;
+  const int k =
+      (static_cast<int>(std::floor(s / track.length * kTrackSamples + 0.5f)) % kTrackSamples + kTrackSamples) %
+      kTrackSamples;
   const TrackSample& sample = track.samples[static_cast<std::size_t>(k)];
   return sample.p + w * sample.n;
 }

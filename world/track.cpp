@@ -82,8 +82,7 @@ TrackPoint Track::at(float distance, float lateral) const {
   return {s.p + lateral * s.n, s.t, s.n, a};
 }
 
-gfx::NodePtr Track::ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material,
-                           float height) {
+gfx::NodePtr Track::ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material, float height) {
   auto geometry = std::make_shared<gfx::Geometry>();
   const std::size_t rows = kTrackSamples + 1;
   geometry->positions.reserve(rows * 2);

@@ -23,11 +23,11 @@ namespace world {
 // One built-in circuit. Colours are sRGB text ("#rrggbb").
 struct TrackDef {
   std::string name;
-  float width = 16.0f;                 // road width; half width hw = width / 2
-  std::string grass;                   // ground colour
-  std::array<std::string, 2> sky;      // gradient top, bottom; the bottom is also the fog colour
-  std::string sun;                     // sun light colour
-  float sunI = 1.0f;                   // sun light intensity
+  float width = 16.0f;             // road width; half width hw = width / 2
+  std::string grass;               // ground colour
+  std::array<std::string, 2> sky;  // gradient top, bottom; the bottom is also the fog colour
+  std::string sun;                 // sun light colour
+  float sunI = 1.0f;               // sun light intensity
   struct Hemi {
     std::string sky;
     std::string ground;
@@ -89,8 +89,7 @@ class Track {
 
   // One closed strip between lateral offsets a < b at a fixed height, one texture repeat every
   // uvScale metres along the lap (u across from a to b). Added to `group` and returned.
-  gfx::NodePtr ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material,
-                      float height = 0.0f);
+  gfx::NodePtr ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material, float height = 0.0f);
 
   // Makes the surfaces into `group`; called once by the constructor.
   void build();

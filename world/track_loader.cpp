@@ -4,8 +4,7 @@
 
 namespace world {
 
-TrackLoader::TrackLoader(WorldScene& world, ModelSource& models, platform::TaskQueue& queue,
-                         TrackLoaderHooks hooks)
+TrackLoader::TrackLoader(WorldScene& world, ModelSource& models, platform::TaskQueue& queue, TrackLoaderHooks hooks)
     : world_(world), models_(models), queue_(queue), hooks_(std::move(hooks)) {}
 
 void TrackLoader::complete(Done done, bool ok) {

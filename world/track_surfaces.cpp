@@ -52,9 +52,8 @@ void Track::build() {
   const float g = kGroundSize / 2.0f;
   const float y = -0.05f;
   // u runs along +x and v along -z, so the quad's corners go counter-clockwise seen from above.
-  auto ground = gfx::Node::mesh(
-      flatQuad({{-g, y, g}, {g, y, g}, {g, y, -g}, {-g, y, -g}}, kGroundRepeats), lambert(grass, "ground"),
-      "ground");
+  auto ground = gfx::Node::mesh(flatQuad({{-g, y, g}, {g, y, g}, {g, y, -g}, {-g, y, -g}}, kGroundRepeats),
+                                lambert(grass, "ground"), "ground");
   ground->receiveShadow = true;
   group->add(ground);
 

@@ -36,7 +36,8 @@ std::shared_ptr<gfx::Geometry> discGeometry(float radius, int segments) {
     g->uvs.emplace_back(0.5f + 0.5f * c, 0.5f + 0.5f * s);
   }
   g->normals.assign(g->positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
-  for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(segments); ++i) g->indices.insert(g->indices.end(), {0, i, i + 1});
+  for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(segments); ++i)
+    g->indices.insert(g->indices.end(), {0, i, i + 1});
   return g;
 }
 

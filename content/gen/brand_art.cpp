@@ -30,28 +30,36 @@ void appendCommand(std::string& out, char command, const cairo_path_data_t* d, i
 
 // The spark and orbit inside a 64 × 64 box; shared by the mark, the tile and the logo.
 std::string markShapes(const std::string& prefix) {
-  return
-      "<defs>"
-      "<radialGradient id=\"" + prefix + "glow\" cx=\"32\" cy=\"32\" r=\"30\" gradientUnits=\"userSpaceOnUse\">"
-      "<stop offset=\"0\" stop-color=\"#ffe9a3\" stop-opacity=\"0.55\"/>"
-      "<stop offset=\"1\" stop-color=\"#ffd23a\" stop-opacity=\"0\"/></radialGradient>"
-      "<linearGradient id=\"" + prefix + "spark\" x1=\"16\" y1=\"8\" x2=\"48\" y2=\"56\" gradientUnits=\"userSpaceOnUse\">"
-      "<stop offset=\"0\" stop-color=\"#fff3c4\"/><stop offset=\"0.55\" stop-color=\"#ffd23a\"/>"
-      "<stop offset=\"1\" stop-color=\"#ff9a3c\"/></linearGradient>"
-      "</defs>"
-      "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"url(#" + prefix + "glow)\"/>"
-      "<path d=\"M13.5 41.5A21 11 -28 1 1 50.5 22.5\" fill=\"none\" stroke=\"#5cbde0\" stroke-width=\"4\" "
-      "stroke-linecap=\"round\"/>"
-      "<path d=\"M32 7C33.6 23.4 40.6 30.4 57 32C40.6 33.6 33.6 40.6 32 57C30.4 40.6 23.4 33.6 7 32"
-      "C23.4 30.4 30.4 23.4 32 7Z\" fill=\"url(#" + prefix + "spark)\"/>"
-      "<circle cx=\"50.5\" cy=\"22.5\" r=\"3.6\" fill=\"#9be3ff\"/>";
+  return "<defs>"
+         "<radialGradient id=\"" +
+         prefix +
+         "glow\" cx=\"32\" cy=\"32\" r=\"30\" gradientUnits=\"userSpaceOnUse\">"
+         "<stop offset=\"0\" stop-color=\"#ffe9a3\" stop-opacity=\"0.55\"/>"
+         "<stop offset=\"1\" stop-color=\"#ffd23a\" stop-opacity=\"0\"/></radialGradient>"
+         "<linearGradient id=\"" +
+         prefix +
+         "spark\" x1=\"16\" y1=\"8\" x2=\"48\" y2=\"56\" gradientUnits=\"userSpaceOnUse\">"
+         "<stop offset=\"0\" stop-color=\"#fff3c4\"/><stop offset=\"0.55\" stop-color=\"#ffd23a\"/>"
+         "<stop offset=\"1\" stop-color=\"#ff9a3c\"/></linearGradient>"
+         "</defs>"
+         "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"url(#" +
+         prefix +
+         "glow)\"/>"
+         "<path d=\"M13.5 41.5A21 11 -28 1 1 50.5 22.5\" fill=\"none\" stroke=\"#5cbde0\" stroke-width=\"4\" "
+         "stroke-linecap=\"round\"/>"
+         "<path d=\"M32 7C33.6 23.4 40.6 30.4 57 32C40.6 33.6 33.6 40.6 32 57C30.4 40.6 23.4 33.6 7 32"
+         "C23.4 30.4 30.4 23.4 32 7Z\" fill=\"url(#" +
+         prefix +
+         "spark)\"/>"
+         "<circle cx=\"50.5\" cy=\"22.5\" r=\"3.6\" fill=\"#9be3ff\"/>";
 }
 
 }  // namespace
 
 std::string markSvg() {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\" width=\"64\" height=\"64\">"
-         "<title>lumora</title>" + markShapes("m-") + "</svg>\n";
+         "<title>lumora</title>" +
+         markShapes("m-") + "</svg>\n";
 }
 
 std::string tileSvg() {
@@ -61,14 +69,16 @@ std::string tileSvg() {
          "<stop offset=\"0\" stop-color=\"#26314f\"/><stop offset=\"1\" stop-color=\"#131824\"/>"
          "</linearGradient></defs>"
          "<rect x=\"1\" y=\"1\" width=\"62\" height=\"62\" rx=\"14\" fill=\"url(#t-bg)\"/>"
-         "<g transform=\"translate(6.4 6.4) scale(0.8)\">" + markShapes("t-") + "</g></svg>\n";
+         "<g transform=\"translate(6.4 6.4) scale(0.8)\">" +
+         markShapes("t-") + "</g></svg>\n";
 }
 
 std::string maskableSvg() {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\" width=\"64\" height=\"64\">"
          "<title>lumora</title>"
          "<rect width=\"64\" height=\"64\" fill=\"#131824\"/>"
-         "<g transform=\"translate(12.8 12.8) scale(0.6)\">" + markShapes("k-") + "</g></svg>\n";
+         "<g transform=\"translate(12.8 12.8) scale(0.6)\">" +
+         markShapes("k-") + "</g></svg>\n";
 }
 
 TextOutline textOutline(FontRegistry& fonts, const std::string& text, const std::string& font) {
@@ -114,16 +124,18 @@ std::string logoSvg(FontRegistry& fonts) {
   const double wordX = markSize + gap - word.x * wordScale;
   const double wordY = (height - word.height * wordScale) / 2 - word.y * wordScale + 4;
   const double width = markSize + gap + word.width * wordScale + 6;
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(width) + " " + num(height) +
-         "\" width=\"" + num(width) + "\" height=\"" + num(height) + "\">"
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + num(width) + " " + num(height) + "\" width=\"" +
+         num(width) + "\" height=\"" + num(height) +
+         "\">"
          "<title>lumora</title>"
          "<defs><linearGradient id=\"l-word\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
          "<stop offset=\"0\" stop-color=\"#ffffff\"/><stop offset=\"1\" stop-color=\"#dfe9f5\"/>"
          "</linearGradient></defs>"
-         "<g transform=\"translate(0 " + num((height - markSize) / 2) + ") scale(" + num(markSize / 64) + ")\">" +
-         markShapes("l-") + "</g>"
-         "<path transform=\"translate(" + num(wordX) + " " + num(wordY) + ")\" fill=\"url(#l-word)\" d=\"" +
-         word.pathData + "\"/></svg>\n";
+         "<g transform=\"translate(0 " +
+         num((height - markSize) / 2) + ") scale(" + num(markSize / 64) + ")\">" + markShapes("l-") +
+         "</g>"
+         "<path transform=\"translate(" +
+         num(wordX) + " " + num(wordY) + ")\" fill=\"url(#l-word)\" d=\"" + word.pathData + "\"/></svg>\n";
 }
 
 }  // namespace content

@@ -17,17 +17,26 @@ const std::vector<std::string_view>& contentTable() {
   static const std::vector<std::string_view> table = [] {
     std::vector<std::string_view> t(named.begin(), named.end());
     t.insert(t.end(), {
-        "/models/Textures/colormap.png",
-        "/assets/fredoka-latin-600-normal-C4zohCW5.woff2", "/assets/fredoka-latin-600-normal-CcrEjrB4.woff",
-        "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2", "/assets/fredoka-latin-700-normal-C8FeHd3X.woff",
-        "/lumora-logo.svg",
-        // The main entry (a page about the game, also what an unknown path yields), its styles, the
-        // font licence beside the fonts, and the web manifest naming the icons.
-        "/index.html", "/assets/index.css", "/assets/fredoka-OFL.txt", "/manifest.webmanifest",
-        "/favicon.svg", "/icon-192.png", "/icon-512.png", "/lumora-mark.svg",
-        // Home-screen icons of the phone and web editions.
-        "/apple-touch-icon.png", "/icon-maskable-512.png",
-    });
+                          "/models/Textures/colormap.png",
+                          "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
+                          "/assets/fredoka-latin-600-normal-CcrEjrB4.woff",
+                          "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
+                          "/assets/fredoka-latin-700-normal-C8FeHd3X.woff",
+                          "/lumora-logo.svg",
+                          // The main entry (a page about the game, also what an unknown path yields), its styles, the
+                          // font licence beside the fonts, and the web manifest naming the icons.
+                          "/index.html",
+                          "/assets/index.css",
+                          "/assets/fredoka-OFL.txt",
+                          "/manifest.webmanifest",
+                          "/favicon.svg",
+                          "/icon-192.png",
+                          "/icon-512.png",
+                          "/lumora-mark.svg",
+                          // Home-screen icons of the phone and web editions.
+                          "/apple-touch-icon.png",
+                          "/icon-maskable-512.png",
+                      });
     return t;
   }();
   return table;

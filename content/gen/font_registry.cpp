@@ -37,7 +37,8 @@ bool FontRegistry::addWoff(const std::filesystem::path& file, const std::string&
   if (scratch_.empty()) {
     std::random_device random;
     for (int attempt = 0; attempt < 8 && scratch_.empty(); ++attempt) {
-      const auto candidate = std::filesystem::temp_directory_path(error) / ("skidlark-fonts-" + std::to_string(random()));
+      const auto candidate =
+          std::filesystem::temp_directory_path(error) / ("skidlark-fonts-" + std::to_string(random()));
       if (!error && std::filesystem::create_directory(candidate, error)) scratch_ = candidate;
     }
     if (scratch_.empty()) return false;

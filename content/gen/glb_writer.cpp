@@ -30,8 +30,8 @@ class GlbBuilder {
  public:
   GlbBuilder(const Model& model, const std::vector<std::uint8_t>& palettePng) : model_(model) {
     json_["asset"] = {{"version", "2.0"}, {"generator", "skidlark content generator"}};
-    json_["samplers"] = Json::array({{{"magFilter", kNearest}, {"minFilter", kNearest},
-                                      {"wrapS", kClampToEdge}, {"wrapT", kClampToEdge}}});
+    json_["samplers"] = Json::array(
+        {{{"magFilter", kNearest}, {"minFilter", kNearest}, {"wrapS", kClampToEdge}, {"wrapT", kClampToEdge}}});
     if (model.texture == TextureLink::External) {
       json_["images"] = Json::array({{{"uri", "Textures/colormap.png"}}});
     } else {
@@ -44,8 +44,10 @@ class GlbBuilder {
     bool glow = false;
     for (const ModelNode& root : model.roots) glow = glow || usesGlow(root);
     if (glow) {
-      json_["materials"].push_back({{"name", model.name + "-glow"}, {"pbrMetallicRoughness", pbr},
-                                    {"emissiveTexture", {{"index", 0}}}, {"emissiveFactor", {1.0, 1.0, 1.0}}});
+      json_["materials"].push_back({{"name", model.name + "-glow"},
+                                    {"pbrMetallicRoughness", pbr},
+                                    {"emissiveTexture", {{"index", 0}}},
+                                    {"emissiveFactor", {1.0, 1.0, 1.0}}});
     }
   }
 
@@ -74,8 +76,8 @@ class GlbBuilder {
   }
 
   int addAccessor(int view, int componentType, std::size_t count, const char* type) {
-    json_["accessors"].push_back({{"bufferView", view}, {"componentType", componentType},
-                                  {"count", count}, {"type", type}});
+    json_["accessors"].push_back(
+        {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
     return static_cast<int>(json_["accessors"].size()) - 1;
   }
 
@@ -107,14 +109,15 @@ class GlbBuilder {
     int idx = 0;
     if (count <= 0xffff) {
       std::vector<std::uint16_t> shortIndices(indices.begin(), indices.end());
-      idx = addAccessor(addView(shortIndices.data(), shortIndices.size() * 2, kElementArrayBuffer),
-                        kUnsignedShort, indices.size(), "SCALAR");
-    } else {
-      idx = addAccessor(addView(indices.data(), indices.size() * 4, kElementArrayBuffer), kUnsignedInt,
+      idx = addAccessor(addView(shortIndices.data(), shortIndices.size() * 2, kElementArrayBuffer), kUnsignedShort,
                         indices.size(), "SCALAR");
+    } else {
+      idx = addAccessor(addView(indices.data(), indices.size() * 4, kElementArrayBuffer), kUnsignedInt, indices.size(),
+                        "SCALAR");
     }
     return {{"attributes", {{"POSITION", pos}, {"NORMAL", nor}, {"TEXCOORD_0", tex}}},
-            {"indices", idx}, {"material", material}};
+            {"indices", idx},
+            {"material", material}};
   }
 
   int addNode(const ModelNode& node) {

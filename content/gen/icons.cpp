@@ -10,8 +10,7 @@ namespace content {
 
 Image renderSvg(std::string_view svg, int width, int height) {
   GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (handle == nullptr) {
     if (error != nullptr) g_error_free(error);
     throw std::runtime_error("unreadable SVG");

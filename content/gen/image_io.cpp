@@ -9,8 +9,7 @@ namespace content {
 
 std::vector<std::uint8_t> encodeWebp(const Image& image) {
   std::uint8_t* data = nullptr;
-  const std::size_t size =
-      WebPEncodeLosslessRGBA(image.rgba.data(), image.width, image.height, image.width * 4, &data);
+  const std::size_t size = WebPEncodeLosslessRGBA(image.rgba.data(), image.width, image.height, image.width * 4, &data);
   if (size == 0 || data == nullptr) throw std::runtime_error("WebP encoding failed");
   std::vector<std::uint8_t> out(data, data + size);
   WebPFree(data);

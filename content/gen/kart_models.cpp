@@ -51,7 +51,11 @@ Mesh chassis(const KartStyle& style) {
   // Tub and nose in the kart's colour.
   b.paint(style.base).chamferBox({-0.26f, 0.12f, -0.34f}, {0.26f, 0.34f, 0.2f}, Axis::Z, 0.07f);
   const float half = 0.23f;
-  b.prism({{-half, 0.13f}, {half, 0.13f}, {half + 0.02f, 0.3f}, {half - 0.05f, 0.38f}, {-half + 0.05f, 0.38f},
+  b.prism({{-half, 0.13f},
+           {half, 0.13f},
+           {half + 0.02f, 0.3f},
+           {half - 0.05f, 0.38f},
+           {-half + 0.05f, 0.38f},
            {-half - 0.02f, 0.3f}},
           Axis::Z, 0.18f, 0.64f, {style.noseTaper, 0.62f}, {0.0f, -style.noseDrop});
   // Side pods between the wheels.
@@ -68,7 +72,8 @@ Mesh chassis(const KartStyle& style) {
   b.paint("metal-dark").chamferBox({-0.22f, 0.15f, -0.56f}, {0.22f, 0.24f, -0.36f}, Axis::Y, 0.03f);
   b.paint(style.base).chamferBox({-0.23f, 0.22f, -0.6f}, {0.23f, 0.4f, -0.34f}, Axis::Z, 0.06f, {0.92f, 0.85f});
   b.glow(true).paint("signal-red");
-  for (float side : {-1.0f, 1.0f}) b.box({side * 0.16f - 0.045f, 0.28f, -0.607f}, {side * 0.16f + 0.045f, 0.33f, -0.59f});
+  for (float side : {-1.0f, 1.0f})
+    b.box({side * 0.16f - 0.045f, 0.28f, -0.607f}, {side * 0.16f + 0.045f, 0.33f, -0.59f});
   b.glow(false);
   b.paint("chrome").cylinder({-0.08f, 0.26f, -0.5f}, {-0.08f, 0.27f, -0.66f}, 0.035f, 0.045f, 8);
 

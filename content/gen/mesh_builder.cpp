@@ -82,8 +82,7 @@ void MeshBuilder::quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::
   triangle(a, c, d, inside);
 }
 
-void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB,
-                       glm::vec3 inside) {
+void MeshBuilder::loft(const std::vector<glm::vec3>& ringA, const std::vector<glm::vec3>& ringB, glm::vec3 inside) {
   const std::size_t n = ringA.size();
   glm::vec3 centreA(0.0f), centreB(0.0f);
   for (std::size_t i = 0; i < n; ++i) {
@@ -102,8 +101,8 @@ void MeshBuilder::box(glm::vec3 min, glm::vec3 max) {
   prism({{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}}, Axis::Z, min.z, max.z);
 }
 
-void MeshBuilder::prism(const std::vector<glm::vec2>& profile, Axis axis, float from, float to,
-                        glm::vec2 taper, glm::vec2 shift) {
+void MeshBuilder::prism(const std::vector<glm::vec2>& profile, Axis axis, float from, float to, glm::vec2 taper,
+                        glm::vec2 shift) {
   glm::vec2 centre(0.0f);
   for (const glm::vec2& p : profile) centre += p / static_cast<float>(profile.size());
   std::vector<glm::vec3> near, far;
@@ -121,8 +120,9 @@ void MeshBuilder::chamferBox(glm::vec3 min, glm::vec3 max, Axis axis, float beve
   if (axis == Axis::Y) u = 0, v = 2, w = 1;
   const float u0 = min[u], u1 = max[u], v0 = min[v], v1 = max[v];
   const float b = std::min(bevel, 0.49f * std::min(u1 - u0, v1 - v0));
-  prism({{u0 + b, v0}, {u1 - b, v0}, {u1, v0 + b}, {u1, v1 - b}, {u1 - b, v1}, {u0 + b, v1}, {u0, v1 - b}, {u0, v0 + b}},
-        axis, min[w], max[w], taper);
+  prism(
+      {{u0 + b, v0}, {u1 - b, v0}, {u1, v0 + b}, {u1, v1 - b}, {u1 - b, v1}, {u0 + b, v1}, {u0, v1 - b}, {u0, v0 + b}},
+      axis, min[w], max[w], taper);
 }
 
 void MeshBuilder::cylinder(glm::vec3 a, glm::vec3 b, float radiusA, float radiusB, int sides) {

@@ -38,8 +38,8 @@ class MeshBuilder {
   // Convex profile (u, v) swept along an axis from `from` to `to`, scaled by `taper` (per profile
   // axis) at the far end around the profile's centre, then shifted by `shift`. Profile axes: for X
   // (u, v) = (z, y); for Y (u, v) = (x, z); for Z (u, v) = (x, y).
-  void prism(const std::vector<glm::vec2>& profile, Axis axis, float from, float to,
-             glm::vec2 taper = glm::vec2(1.0f), glm::vec2 shift = glm::vec2(0.0f));
+  void prism(const std::vector<glm::vec2>& profile, Axis axis, float from, float to, glm::vec2 taper = glm::vec2(1.0f),
+             glm::vec2 shift = glm::vec2(0.0f));
   // A box whose edges along `axis` are chamfered by `bevel` (an octagonal cross-section).
   void chamferBox(glm::vec3 min, glm::vec3 max, Axis axis, float bevel, glm::vec2 taper = glm::vec2(1.0f));
   // Cylinder (or truncated cone) between two points, `sides` facets, radii at each end.

@@ -25,8 +25,8 @@ void refitTriangles(std::vector<Vertex>& triangles, const glm::vec3& at, const g
   }
 }
 
-void refitNode(ModelNode& node, const glm::vec3& offset, const glm::vec3& oldMin,
-               const glm::vec3& scale, const glm::vec3& newMin) {
+void refitNode(ModelNode& node, const glm::vec3& offset, const glm::vec3& oldMin, const glm::vec3& scale,
+               const glm::vec3& newMin) {
   const glm::vec3 at = offset + node.translation;
   refitTriangles(node.mesh.surface, at, oldMin, scale, newMin);
   refitTriangles(node.mesh.glow, at, oldMin, scale, newMin);

@@ -25,8 +25,8 @@ struct RasterView {
   int height = 256;
   int supersample = 4;
   glm::vec3 viewFrom{1.0f, 0.8f, 1.4f};  // direction from the model towards the camera
-  float margin = 0.06f;                   // share of the frame left free on each side
-  glm::vec3 sunFrom{0.5f, 1.0f, 0.7f};    // direction towards the sun
+  float margin = 0.06f;                  // share of the frame left free on each side
+  glm::vec3 sunFrom{0.5f, 1.0f, 0.7f};   // direction towards the sun
   bool outline = false;
   glm::vec3 outlineColour{0.07f, 0.09f, 0.14f};
   float outlinePixels = 1.5f;  // in output pixels

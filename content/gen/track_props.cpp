@@ -17,7 +17,7 @@ void fenceStraight(MeshBuilder& b) {
 }
 
 void barrier(MeshBuilder& b, bool red) {
-  const std::vector<glm::vec2> body = {{-0.773f, -0.01f}, {-0.65f, -0.01f}, {-0.65f, 0.03f},
+  const std::vector<glm::vec2> body = {{-0.773f, -0.01f}, {-0.65f, -0.01f},  {-0.65f, 0.03f},
                                        {-0.676f, 0.121f}, {-0.747f, 0.121f}, {-0.773f, 0.03f}};
   b.paint(red ? "barrier-red" : "barrier-white").prism(body, Axis::X, -0.345f, -0.105f);
   // A band in the other colour round the middle.
@@ -125,7 +125,8 @@ void bannerTower(MeshBuilder& b, bool red) {
   const float leg = 0.09f;
   for (float sx : {-1.0f, 1.0f}) {
     for (float sz : {-1.0f, 1.0f}) {
-      b.box({cx + sx * leg - 0.012f, 0.05f, cz + sz * leg - 0.012f}, {cx + sx * leg + 0.012f, 1.2f, cz + sz * leg + 0.012f});
+      b.box({cx + sx * leg - 0.012f, 0.05f, cz + sz * leg - 0.012f},
+            {cx + sx * leg + 0.012f, 1.2f, cz + sz * leg + 0.012f});
     }
   }
   for (float y = 0.15f; y < 0.7f; y += 0.14f) {

@@ -42,12 +42,17 @@ void grandStand(MeshBuilder& b, bool covered) {
     b.box({x, 0.0f, back - 0.06f}, {x + 0.03f, roofBack - 0.02f, back - 0.03f});
     b.box({x, 0.1f, front - 0.1f}, {x + 0.03f, roofFront - 0.02f, front - 0.07f});
   }
-  b.paint("roof").prism({{back - 0.06f, roofBack - 0.05f}, {front + 0.0f, roofFront - 0.05f}, {front + 0.0f, roofFront},
+  b.paint("roof").prism({{back - 0.06f, roofBack - 0.05f},
+                         {front + 0.0f, roofFront - 0.05f},
+                         {front + 0.0f, roofFront},
                          {back - 0.06f, roofBack}},
                         Axis::X, x0, x1);
-  b.paint("seat-blue").prism({{front + 0.0f, roofFront - 0.05f}, {front + 0.0f, roofFront - 0.1f},
-                              {front - 0.02f, roofFront - 0.1f}, {front - 0.02f, roofFront - 0.05f}},
-                             Axis::X, x0, x1);
+  b.paint("seat-blue")
+      .prism({{front + 0.0f, roofFront - 0.05f},
+              {front + 0.0f, roofFront - 0.1f},
+              {front - 0.02f, roofFront - 0.1f},
+              {front - 0.02f, roofFront - 0.05f}},
+             Axis::X, x0, x1);
 }
 
 void tent(MeshBuilder& b, bool isLong) {
@@ -101,7 +106,8 @@ void billboard(MeshBuilder& b) {
   const float zf = z1 - 0.02f;
   b.paint("board-blue").box({x0 + 0.04f, 0.49f, zf}, {x1 - 0.04f, 1.06f, zf + 0.01f});
   b.paint("board-yellow").cylinder({0.05f, 0.84f, zf}, {0.05f, 0.84f, zf + 0.018f}, 0.17f, 0.17f, 14);
-  b.paint("board-teal").prism({{0.35f, 0.49f}, {1.61f, 0.49f}, {1.61f, 0.62f}, {0.75f, 0.72f}}, Axis::Z, zf, zf + 0.016f);
+  b.paint("board-teal")
+      .prism({{0.35f, 0.49f}, {1.61f, 0.49f}, {1.61f, 0.62f}, {0.75f, 0.72f}}, Axis::Z, zf, zf + 0.016f);
   b.paint("white").prism({{0.6f, 0.49f}, {0.9f, 0.49f}, {1.2f, 0.66f}, {1.1f, 0.67f}}, Axis::Z, zf, zf + 0.02f);
   b.paint("board-yellow");
   for (int i = 0; i < 3; ++i) {

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     std::size_t packedSize = BrotliEncoderMaxCompressedSize(raw.size());
     if (packedSize == 0) packedSize = raw.size() + 64;
     std::vector<std::uint8_t> packed(packedSize);
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                               raw.data(), &packedSize, packed.data())) {
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(), raw.data(),
+                               &packedSize, packed.data())) {
       std::fprintf(stderr, "content_pack: cannot compress %s\n", key.c_str());
       return 1;
     }
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
       out += ',';
     }
     out += "};\n";
-    table += "    {\"" + key + "\", kData" + std::to_string(index) + ", sizeof(kData" + std::to_string(index) +
-             "), " + std::to_string(raw.size()) + "},\n";
+    table += "    {\"" + key + "\", kData" + std::to_string(index) + ", sizeof(kData" + std::to_string(index) + "), " +
+             std::to_string(raw.size()) + "},\n";
     ++index;
   }
   if (entries.empty()) {

@@ -1,7 +1,8 @@
 #include "host/updater/installer_launcher.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include <windows.h>  // first: the shell's header builds on its types
+
 #include <shellapi.h>
 #endif
 
@@ -21,8 +22,8 @@ std::wstring wide(const std::string& utf8) {
 
 std::string systemMessage(DWORD code) {
   char* text = nullptr;
-  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                 nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message = text ? text : "the installer could not be started (error " + std::to_string(code) + ")";
   if (text) LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
@@ -51,17 +52,13 @@ class ShellInstallerLauncher final : public InstallerLauncher {
 
 class ShellInstallerLauncher final : public InstallerLauncher {
  public:
-  std::string open(const InstallerCommand&) override {
-    return "Installing updates is only supported on Windows";
-  }
+  std::string open(const InstallerCommand&) override { return "Installing updates is only supported on Windows"; }
 };
 
 #endif
 
 }  // namespace
 
-std::unique_ptr<InstallerLauncher> makeSystemInstallerLauncher() {
-  return std::make_unique<ShellInstallerLauncher>();
-}
+std::unique_ptr<InstallerLauncher> makeSystemInstallerLauncher() { return std::make_unique<ShellInstallerLauncher>(); }
 
 }  // namespace host

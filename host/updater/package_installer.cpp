@@ -49,7 +49,8 @@ std::optional<Unpacked> unpackArchive(std::span<const std::uint8_t> package, con
   }
   auto folder = makeUniqueFolder(request.tempFolder, error);
   if (!folder) return std::nullopt;
-  Unpacked out{*folder, {}, hasExtension(installer->name, ".msi") ? PackageKind::WindowsInstaller : PackageKind::Program};
+  Unpacked out{
+      *folder, {}, hasExtension(installer->name, ".msi") ? PackageKind::WindowsInstaller : PackageKind::Program};
   std::string bytes;
   std::error_code ec;
   for (const auto& entry : archive->entries()) {

@@ -26,7 +26,7 @@ struct InstallRequest {
 };
 
 struct InstallOutcome {
-  std::string error;                       // "" when the installer started
+  std::string error;                        // "" when the installer started
   std::optional<InstallerCommand> command;  // what was handed to the launcher
 };
 

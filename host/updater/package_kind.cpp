@@ -29,8 +29,6 @@ std::optional<PackageKind> packageKind(std::span<const std::uint8_t> bytes) {
   return std::nullopt;
 }
 
-std::string_view packageExtension(PackageKind kind) {
-  return kind == PackageKind::WindowsInstaller ? ".msi" : ".exe";
-}
+std::string_view packageExtension(PackageKind kind) { return kind == PackageKind::WindowsInstaller ? ".msi" : ".exe"; }
 
 }  // namespace host

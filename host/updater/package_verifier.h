@@ -16,7 +16,8 @@
 
 namespace host {
 
-inline constexpr std::string_view kDifferentKey = "The signature was created with a different key than the one provided";
+inline constexpr std::string_view kDifferentKey =
+    "The signature was created with a different key than the one provided";
 inline constexpr std::string_view kVerificationFailed = "The signature verification failed";
 
 // Returns "" when the package is genuine, otherwise the reason.

@@ -30,8 +30,7 @@ bool isRfc3339DateTime(std::string_view s) {
     return false;
   if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) return false;
   if (s[10] != 'T' && s[10] != 't' && s[10] != ' ') return false;
-  if (!digits(s, 11, 2, hour) || s[13] != ':' || !digits(s, 14, 2, minute) || s[16] != ':' ||
-      !digits(s, 17, 2, second))
+  if (!digits(s, 11, 2, hour) || s[13] != ':' || !digits(s, 14, 2, minute) || s[16] != ':' || !digits(s, 17, 2, second))
     return false;
   // Second 60 is a leap second.
   if (hour > 23 || minute > 59 || second > 60) return false;
@@ -45,8 +44,7 @@ bool isRfc3339DateTime(std::string_view s) {
   if (s[pos] == 'Z' || s[pos] == 'z') return pos + 1 == s.size();
   if (s[pos] != '+' && s[pos] != '-') return false;
   int offHour, offMinute;
-  if (!digits(s, pos + 1, 2, offHour) || pos + 3 >= s.size() || s[pos + 3] != ':' ||
-      !digits(s, pos + 4, 2, offMinute))
+  if (!digits(s, pos + 1, 2, offHour) || pos + 3 >= s.size() || s[pos + 3] != ':' || !digits(s, pos + 4, 2, offMinute))
     return false;
   return offHour <= 23 && offMinute <= 59 && pos + 6 == s.size();
 }

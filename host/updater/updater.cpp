@@ -161,12 +161,12 @@ void Updater::finishDownload(const Pending& pending, platform::HttpResponse resp
   InstallRequest request;
   request.options = settings_.installer;
   if (worker_.joinable()) worker_.join();
-  worker_ = std::thread([this, alive = std::weak_ptr(alive_), body = std::move(response.body), signature = pending.package.signature,
-                         version = pending.manifest.versionText, request = std::move(request),
-                         done = std::move(done)]() mutable {
+  worker_ = std::thread([this, alive = std::weak_ptr(alive_), body = std::move(response.body),
+                         signature = pending.package.signature, version = pending.manifest.versionText,
+                         request = std::move(request), done = std::move(done)]() mutable {
     const std::span<const std::uint8_t> package(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
-    std::string error = verifyAndInstall(package, settings_.publicKey, signature, version, std::move(request),
-                                         *launcher_);
+    std::string error =
+        verifyAndInstall(package, settings_.publicKey, signature, version, std::move(request), *launcher_);
     tasks_.post([this, alive = std::move(alive), error = std::move(error), done = std::move(done)] {
       if (alive.expired()) return;
       installing_ = false;

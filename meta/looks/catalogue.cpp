@@ -32,8 +32,15 @@ void addSeason(std::vector<Look>& out, std::span<const LookSlot> slots, const Se
   Palette golden = s.palette;
   golden.base = kGoldBase;
   golden.accent = kGoldAccent;
-  out.push_back({"fx-" + s.id + "-gold", kFxSlot, "Golden " + lower(s.name) + " effect", golden, s.motif, "deluxe",
-                 s.id, {}, {}});
+  out.push_back({"fx-" + s.id + "-gold",
+                 kFxSlot,
+                 "Golden " + lower(s.name) + " effect",
+                 golden,
+                 s.motif,
+                 "deluxe",
+                 s.id,
+                 {},
+                 {}});
 }
 
 }  // namespace
@@ -44,8 +51,15 @@ std::vector<Look> buildCatalogue(std::span<const LookSlot> slots, std::span<cons
   for (const SeasonDef& s : seasons) addSeason(out, slots, s);
   for (const ShopTheme& t : shopThemes())
     for (const LookSlot& l : slots)
-      out.push_back({std::string(t.id) + "-" + l.id, l.id, std::string(t.name) + " " + l.one, t.palette, t.motif,
-                     "shop", {}, t.gems, {}});
+      out.push_back({std::string(t.id) + "-" + l.id,
+                     l.id,
+                     std::string(t.name) + " " + l.one,
+                     t.palette,
+                     t.motif,
+                     "shop",
+                     {},
+                     t.gems,
+                     {}});
   for (const LookSlot& l : slots)
     out.push_back({"supporter-" + l.id, l.id, "Supporter " + l.one, goldPalette(), "star", "supporter", {}, {}, {}});
   out.push_back({kSupporterFxId, kFxSlot, "Supporter sparkle", goldPalette(), "star", "supporter", {}, {}, {}});

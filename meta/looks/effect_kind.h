@@ -17,12 +17,12 @@ struct EffectKind {
   // "glow" (the palette's own), or colour text.
   std::vector<std::string_view> colors;
   double radiusMin = 6, radiusSpan = 7;  // r = radiusMin + radiusSpan * u
-  bool rising = false;                    // enters from the bottom and moves up
+  bool rising = false;                   // enters from the bottom and moves up
   double opacity = 0.8;
-  bool sways = false;                     // tilts back and forth instead of spinning
-  double sideSpeed = 18;                  // vx spread, px/s
-  double fallSpeed = 0;                   // a fixed vy when not 0; else 18 + 30u
-  double countFactor = 1;                 // share of the full particle count
+  bool sways = false;      // tilts back and forth instead of spinning
+  double sideSpeed = 18;   // vx spread, px/s
+  double fallSpeed = 0;    // a fixed vy when not 0; else 18 + 30u
+  double countFactor = 1;  // share of the full particle count
 };
 
 // The kind with that name; any other name (but "none") moves like `stars` and shows suns.

@@ -68,7 +68,8 @@ void ParticleOverlay::drawSprites(const Palette& palette, bool gold) {
   layer_.atlas = atlas.rgba();
   for (std::size_t i = 0; i < layer_.atlas.size(); i += 4) {
     const unsigned a = layer_.atlas[i + 3];
-    for (std::size_t c = 0; c < 3; ++c) layer_.atlas[i + c] = static_cast<std::uint8_t>((layer_.atlas[i + c] * a + 127) / 255);
+    for (std::size_t c = 0; c < 3; ++c)
+      layer_.atlas[i + c] = static_cast<std::uint8_t>((layer_.atlas[i + c] * a + 127) / 255);
   }
   layer_.cellCount = count;
   ++layer_.atlasVersion;

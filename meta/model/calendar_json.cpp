@@ -49,8 +49,8 @@ SeasonDef readSeason(const Json& record) {
   def.particles = textOf(record, "particles");
   def.tagline = textOf(record, "tagline");
   const Json& palette = record.at("palette");
-  def.palette = {textOf(palette, "base"), textOf(palette, "deep"), textOf(palette, "light"),
-                 textOf(palette, "accent"), textOf(palette, "glow")};
+  def.palette = {textOf(palette, "base"), textOf(palette, "deep"), textOf(palette, "light"), textOf(palette, "accent"),
+                 textOf(palette, "glow")};
   const auto dates = record.find("dates");
   if (dates != record.end() && dates->is_array()) {
     for (const auto& pair : *dates) {
@@ -113,8 +113,10 @@ Json toJson(const SeasonCalendar& calendar) {
     season["motif"] = def.motif;
     season["particles"] = def.particles;
     season["tagline"] = def.tagline;
-    season["palette"] = {{"base", def.palette.base},     {"deep", def.palette.deep},
-                         {"light", def.palette.light},   {"accent", def.palette.accent},
+    season["palette"] = {{"base", def.palette.base},
+                         {"deep", def.palette.deep},
+                         {"light", def.palette.light},
+                         {"accent", def.palette.accent},
                          {"glow", def.palette.glow}};
     seasons.push_back(std::move(season));
   }

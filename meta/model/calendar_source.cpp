@@ -6,8 +6,7 @@
 
 namespace meta {
 
-CalendarSource::CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http,
-                               std::string baseUrl)
+CalendarSource::CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl)
     : kv_(kv), http_(http), baseUrl_(std::move(baseUrl)), alive_(std::make_shared<bool>(true)) {}
 
 CalendarSource::~CalendarSource() = default;
@@ -24,24 +23,23 @@ SeasonCalendar CalendarSource::initial() {
   return builtin;
 }
 
-void CalendarSource::refresh(const SeasonCalendar& inForce,
-                             std::function<void(SeasonCalendar)> onNewer) {
+void CalendarSource::refresh(const SeasonCalendar& inForce, std::function<void(SeasonCalendar)> onNewer) {
   platform::HttpRequest request;
   request.url = baseUrl_ + "/seasons.json";
   request.noCache = true;
   std::weak_ptr<bool> alive = alive_;
-  http_.send(std::move(request), [this, alive, updated = inForce.updated,
-                                  onNewer = std::move(onNewer)](platform::HttpResponse response) {
-    if (alive.expired() || !response.ok()) return;
-    auto calendar = parseCalendar(response.body);
-    if (!calendar || calendar->updated <= updated) return;
-    try {
-      kv_.set(kCalendarKey, response.body);
-    } catch (const platform::StoreError&) {
-      return;  // not stored, so not used this run either
-    }
-    if (onNewer) onNewer(std::move(*calendar));
-  });
+  http_.send(std::move(request),
+             [this, alive, updated = inForce.updated, onNewer = std::move(onNewer)](platform::HttpResponse response) {
+               if (alive.expired() || !response.ok()) return;
+               auto calendar = parseCalendar(response.body);
+               if (!calendar || calendar->updated <= updated) return;
+               try {
+                 kv_.set(kCalendarKey, response.body);
+               } catch (const platform::StoreError&) {
+                 return;  // not stored, so not used this run either
+               }
+               if (onNewer) onNewer(std::move(*calendar));
+             });
 }
 
 }  // namespace meta

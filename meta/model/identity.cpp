@@ -52,13 +52,9 @@ std::string generateId(std::string_view prefix, std::size_t length) {
   return id;
 }
 
-std::string playerId(platform::KeyValueStore& kv) {
-  return storedOrNew(kv, kPlayerKey, isPlayerId, "lk_", 20);
-}
+std::string playerId(platform::KeyValueStore& kv) { return storedOrNew(kv, kPlayerKey, isPlayerId, "lk_", 20); }
 
-std::string deviceId(platform::KeyValueStore& kv) {
-  return storedOrNew(kv, kDeviceKey, isDeviceId, "", 12);
-}
+std::string deviceId(platform::KeyValueStore& kv) { return storedOrNew(kv, kDeviceKey, isDeviceId, "", 12); }
 
 std::string playerCode(std::string_view id) {
   std::string body(id.size() > 3 ? id.substr(3) : std::string_view{});
@@ -82,9 +78,12 @@ std::optional<std::string> parsePlayerCode(std::string_view text) {
   std::string body;
   for (char c : lower) {
     if (isSpace(c) || c == '-' || c == '_' || c == '.') continue;
-    if (c == 'o') c = '0';
-    else if (c == 'i' || c == 'l') c = '1';
-    else if (c == 'u') c = 'v';
+    if (c == 'o')
+      c = '0';
+    else if (c == 'i' || c == 'l')
+      c = '1';
+    else if (c == 'u')
+      c = 'v';
     body += c;
   }
   if (body.size() == 20 && allOf(body, inAlphabet)) return "lk_" + body;

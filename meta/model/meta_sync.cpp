@@ -32,8 +32,8 @@ const char* toString(SyncResult result) {
   return "offline";
 }
 
-void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl,
-              SyncBody body, bool keepalive, std::function<void(SyncReply)> done) {
+void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
+              bool keepalive, std::function<void(SyncReply)> done) {
   const std::string player = body.player.empty() ? playerId(kv) : body.player;
   const std::string device = deviceId(kv);
   if (player.empty() || device.empty()) {
@@ -55,13 +55,10 @@ void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std
   request.headers = {{"Content-Type", "application/json"}};
   request.body = dumpJson(json);
   request.keepalive = keepalive;
-  http.send(std::move(request), [done = std::move(done)](platform::HttpResponse response) {
-    done(replyOf(response));
-  });
+  http.send(std::move(request), [done = std::move(done)](platform::HttpResponse response) { done(replyOf(response)); });
 }
 
-MetaSync::MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
-                   Hooks hooks)
+MetaSync::MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks)
     : kv_(kv),
       http_(http),
       baseUrl_(std::move(baseUrl)),
@@ -82,12 +79,11 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
   const PlayerState& s = store_->s;
   const std::int64_t delta = s.synced && !joining ? s.pend : s.gems;
   const std::int64_t seq = joining ? 1 : s.seq + 1;
-  SyncBody body{store_->game(), delta, seq, s.inv, s.seasons, s.daily, joining,
-                joining ? *options.join : std::string{}};
+  SyncBody body{store_->game(), delta,   seq,     s.inv,
+                s.seasons,      s.daily, joining, joining ? *options.join : std::string{}};
 
   std::weak_ptr<bool> alive = alive_;
-  auto finish = [this, alive, delta, seq, join = options.join,
-                 done = std::move(done)](SyncReply reply) {
+  auto finish = [this, alive, delta, seq, join = options.join, done = std::move(done)](SyncReply reply) {
     if (alive.expired()) return;
     SyncResult result = SyncResult::offline;
     if (reply.kind == SyncReply::Kind::unknown) {
@@ -136,8 +132,8 @@ void MetaSync::merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t 
 std::string MetaSync::sig() const {
   if (!store_) return {};
   const PlayerState& s = store_->s;
-  return std::to_string(s.pend) + "|" + std::to_string(s.inv.size()) + "|" +
-         dumpJson(seasonsToJson(s.seasons)) + "|" + s.daily.last;
+  return std::to_string(s.pend) + "|" + std::to_string(s.inv.size()) + "|" + dumpJson(seasonsToJson(s.seasons)) + "|" +
+         s.daily.last;
 }
 
 bool MetaSync::dirty() const {

@@ -47,8 +47,8 @@ struct SyncReply {
 };
 
 // The exchange with /api/sync. `done` runs on the interface thread (at once when there is no id).
-void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl,
-              SyncBody body, bool keepalive, std::function<void(SyncReply)> done);
+void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
+              bool keepalive, std::function<void(SyncReply)> done);
 
 class MetaSync {
  public:
@@ -57,8 +57,7 @@ class MetaSync {
     std::function<void()> redraw;        // redraw the open view, if the panel is open
   };
 
-  MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
-           Hooks hooks = {});
+  MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks = {});
   ~MetaSync();
 
   void setStore(PlayerStore* store) { store_ = store; }
@@ -73,8 +72,7 @@ class MetaSync {
   std::string lastSig;
 
  private:
-  void merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq,
-             const std::optional<std::string>& join);
+  void merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq, const std::optional<std::string>& join);
 
   platform::KeyValueStore& kv_;
   platform::HttpClient& http_;

@@ -10,8 +10,8 @@
 namespace meta {
 namespace {
 
-constexpr std::size_t kMaxIds = 1000;        // looks in an inventory
-constexpr std::size_t kMaxIdLength = 64;     // a look, slot or season key
+constexpr std::size_t kMaxIds = 1000;     // looks in an inventory
+constexpr std::size_t kMaxIdLength = 64;  // a look, slot or season key
 constexpr int kMaxTierIndex = 999;
 constexpr std::size_t kMaxSlots = 64;
 
@@ -34,8 +34,7 @@ std::optional<std::int64_t> readAmount(const Json& value) {
   }
   if (value.is_number_float()) {
     const double d = value.get<double>();
-    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > static_cast<double>(kMaxAmount))
-      return std::nullopt;
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > static_cast<double>(kMaxAmount)) return std::nullopt;
     return static_cast<std::int64_t>(d);
   }
   return std::nullopt;
@@ -78,12 +77,16 @@ std::optional<SeasonProgress> readSeasonProgress(const Json& value, bool lenient
   for (const auto& [name, field] : value.items()) {
     if (name == "pts") {
       const auto n = readAmount(field);
-      if (n) p.pts = std::max<std::int64_t>(0, *n);
-      else if (!lenient) return std::nullopt;
+      if (n)
+        p.pts = std::max<std::int64_t>(0, *n);
+      else if (!lenient)
+        return std::nullopt;
     } else if (name == "free" || name == "prem") {
       auto list = readTiers(field, lenient);
-      if (list) (name == "free" ? p.free : p.prem) = std::move(*list);
-      else if (!lenient) return std::nullopt;
+      if (list)
+        (name == "free" ? p.free : p.prem) = std::move(*list);
+      else if (!lenient)
+        return std::nullopt;
     } else {
       p.extra[name] = field;
     }
@@ -98,8 +101,10 @@ std::optional<OrderedMap<SeasonProgress>> readSeasons(const Json& value, bool le
   OrderedMap<SeasonProgress> out;
   for (const auto& [name, field] : value.items()) {
     auto p = name.size() <= kMaxIdLength ? readSeasonProgress(field, lenient) : std::nullopt;
-    if (p) out[name] = std::move(*p);
-    else if (!lenient) return std::nullopt;
+    if (p)
+      out[name] = std::move(*p);
+    else if (!lenient)
+      return std::nullopt;
   }
   return out;
 }
@@ -146,8 +151,7 @@ PlayerState parsePlayerState(const std::string& text) {
     } else if (name == "eq") {
       if (!field.is_object() || field.size() > kMaxSlots) continue;
       for (const auto& [slot, id] : field.items())
-        if (slot.size() <= kMaxIdLength && shortText(id, kMaxIdLength))
-          s.eq[slot] = id.get<std::string>();
+        if (slot.size() <= kMaxIdLength && shortText(id, kMaxIdLength)) s.eq[slot] = id.get<std::string>();
     } else if (name == "fx") {
       if (shortText(field, kMaxIdLength)) s.fx = field.get<std::string>();
     } else if (name == "daily") {
@@ -200,12 +204,9 @@ Json toJson(const PlayerState& s) {
 
 void mergeClaims(std::vector<int>& into, const std::vector<int>& from) {
   for (int value : from)
-    if (std::find(into.begin(), into.end(), value) == into.end() && into.size() < kMaxTierClaims)
-      into.push_back(value);
+    if (std::find(into.begin(), into.end(), value) == into.end() && into.size() < kMaxTierClaims) into.push_back(value);
 }
 
-std::string dumpJson(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumpJson(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace meta

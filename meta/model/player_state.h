@@ -50,12 +50,12 @@ struct SeasonProgress {
 struct PlayerState {
   int v = 1;
   std::int64_t gems = 0;
-  std::vector<std::string> inv;     // look ids in the order obtained, no duplicates
-  OrderedMap<std::string> eq;       // slot id -> look id
-  std::string fx = "auto";          // "auto", "off" or an effect look id
+  std::vector<std::string> inv;  // look ids in the order obtained, no duplicates
+  OrderedMap<std::string> eq;    // slot id -> look id
+  std::string fx = "auto";       // "auto", "off" or an effect look id
   DailyState daily;
   OrderedMap<SeasonProgress> seasons;  // season key (id-year) -> progress
-  std::int64_t pend = 0;  // gems gained minus spent that the server has not acknowledged
+  std::int64_t pend = 0;               // gems gained minus spent that the server has not acknowledged
   bool synced = false;
   std::int64_t seq = 0;
   Json extra = Json::object();  // unknown fields, carried along

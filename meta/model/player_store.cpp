@@ -105,8 +105,10 @@ bool PlayerStore::spend(std::int64_t amount) {
 }
 
 void PlayerStore::equip(const std::string& slot, const std::optional<std::string>& id) {
-  if (id) s.eq[slot] = *id;
-  else s.eq.erase(slot);
+  if (id)
+    s.eq[slot] = *id;
+  else
+    s.eq.erase(slot);
   save();
 }
 
@@ -135,8 +137,7 @@ std::vector<ClaimableReward> PlayerStore::claimable(const std::string& seasonKey
   return out;
 }
 
-std::optional<Reward> PlayerStore::claim(const std::string& seasonKey,
-                                         const std::vector<RewardTier>& tiers, int index,
+std::optional<Reward> PlayerStore::claim(const std::string& seasonKey, const std::vector<RewardTier>& tiers, int index,
                                          bool premium) {
   if (index < 0 || static_cast<std::size_t>(index) >= tiers.size()) return std::nullopt;
   const RewardTier& tier = tiers[static_cast<std::size_t>(index)];

@@ -48,10 +48,8 @@ class PlayerStore {
 
   SeasonProgress& season(const std::string& key);
   std::int64_t addPoints(const std::string& key, double amount);
-  std::vector<ClaimableReward> claimable(const std::string& key,
-                                         const std::vector<RewardTier>& tiers);
-  std::optional<Reward> claim(const std::string& key, const std::vector<RewardTier>& tiers,
-                              int index, bool premium);
+  std::vector<ClaimableReward> claimable(const std::string& key, const std::vector<RewardTier>& tiers);
+  std::optional<Reward> claim(const std::string& key, const std::vector<RewardTier>& tiers, int index, bool premium);
 
   // `nowMs` is wall-clock milliseconds; the day is the local calendar day.
   bool dailyReady(std::int64_t nowMs) const;

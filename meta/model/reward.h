@@ -23,9 +23,9 @@ struct Reward {
 };
 
 struct RewardTier {
-  int pts = 0;                     // points needed
-  Reward free;                     // free column, on every tier
-  std::optional<Reward> premium;   // gold column, on every second tier
+  int pts = 0;                    // points needed
+  Reward free;                    // free column, on every tier
+  std::optional<Reward> premium;  // gold column, on every second tier
 };
 
 // A reward that can be claimed now: tier index and column.

@@ -15,8 +15,10 @@ constexpr std::array<int, 10> kBaseThresholds = {10, 25, 45, 70, 100, 135, 175, 
 int threshold(int base, int days) {
   std::int64_t num = base;
   std::int64_t den = 1;
-  if (days * 4 <= 45) den = 4;
-  else if (days < 45) num = static_cast<std::int64_t>(base) * days, den = 45;
+  if (days * 4 <= 45)
+    den = 4;
+  else if (days < 45)
+    num = static_cast<std::int64_t>(base) * days, den = 45;
   const auto rounded = (2 * num + den) / (2 * den);
   return std::max<int>(1, static_cast<int>(rounded));
 }
@@ -28,9 +30,7 @@ std::vector<RewardTier> buildTiers(const ActiveSeason& season, const std::vector
   const std::string a = slots.empty() ? std::string{} : slots[0].id;
   const std::string b = slots.size() > 1 ? slots[1].id : a;
   const std::string& s = season.id;
-  auto currency = [&](int amount) {
-    return coinName ? Reward::ofCoins(amount) : Reward::ofGems((amount + 5) / 10);
-  };
+  auto currency = [&](int amount) { return coinName ? Reward::ofCoins(amount) : Reward::ofGems((amount + 5) / 10); };
   auto look = [](std::string id) { return Reward::ofItem(std::move(id)); };
 
   std::vector<RewardTier> tiers = {
@@ -45,8 +45,7 @@ std::vector<RewardTier> buildTiers(const ActiveSeason& season, const std::vector
       {0, Reward::ofGems(60), std::nullopt},
       {0, look(slots.size() > 1 ? s + "-" + b : s + "-" + a + "-night"), look("fx-" + s + "-gold")},
   };
-  for (std::size_t k = 0; k < tiers.size(); ++k)
-    tiers[k].pts = threshold(kBaseThresholds[k], season.days);
+  for (std::size_t k = 0; k < tiers.size(); ++k) tiers[k].pts = threshold(kBaseThresholds[k], season.days);
   return tiers;
 }
 

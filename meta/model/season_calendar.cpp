@@ -32,8 +32,7 @@ std::optional<Window> windowOn(const SeasonDef& season, std::string_view day) {
 
 }  // namespace
 
-std::optional<std::pair<std::string, std::string>> seasonWindow(const SeasonDef& season,
-                                                                std::string_view day) {
+std::optional<std::pair<std::string, std::string>> seasonWindow(const SeasonDef& season, std::string_view day) {
   if (!season.dates.empty()) {
     for (const auto& [start, end] : season.dates)
       if (start <= day && day <= end) return std::pair{start, end};

@@ -16,8 +16,8 @@ struct ActiveSeason : SeasonDef {
   std::string key;    // id-YYYY, the year the window starts
   std::string start;  // day keys of the window
   std::string end;
-  int days = 0;       // window length, both ends counted
-  int daysLeft = 0;   // today to `end`, both counted, at least 1
+  int days = 0;      // window length, both ends counted
+  int daysLeft = 0;  // today to `end`, both counted, at least 1
 };
 
 struct NextEvent {
@@ -26,8 +26,7 @@ struct NextEvent {
 };
 
 // [start, end] of the season's window holding `day`, or nullopt.
-std::optional<std::pair<std::string, std::string>> seasonWindow(const SeasonDef& season,
-                                                                std::string_view day);
+std::optional<std::pair<std::string, std::string>> seasonWindow(const SeasonDef& season, std::string_view day);
 std::optional<ActiveSeason> activeSeason(const SeasonCalendar& calendar, std::int64_t nowMs);
 std::optional<NextEvent> nextEvent(const SeasonCalendar& calendar, std::int64_t nowMs);
 

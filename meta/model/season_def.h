@@ -10,7 +10,7 @@
 namespace meta {
 
 struct SeasonDef {
-  std::string id;    // 2 to 24 of a-z, 0-9 and "-"; prefix of its looks' ids
+  std::string id;  // 2 to 24 of a-z, 0-9 and "-"; prefix of its looks' ids
   std::string name;
   std::string kind;  // "base" or "event"; events win where they overlap
   std::string from;  // MM-DD, yearly window (both days included), may run over the new year

@@ -8,8 +8,7 @@
 
 namespace meta {
 
-bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http,
-               const UsagePingOptions& options) {
+bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options) {
   if (options.automated || debugMode(kv)) return false;
   const std::string today = utcDayKey(options.nowMs);
   const std::string key = "lumora.hello." + options.game;

@@ -11,14 +11,13 @@
 namespace meta {
 
 struct UsagePingOptions {
-  std::string game;      // "skidlark"
-  std::string baseUrl;   // the game server's base address
+  std::string game;        // "skidlark"
+  std::string baseUrl;     // the game server's base address
   std::int64_t nowMs = 0;  // wall clock
   bool automated = false;  // the program is driven by automation: no ping
 };
 
 // Returns true when a ping was sent. Never throws.
-bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http,
-               const UsagePingOptions& options);
+bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options);
 
 }  // namespace meta

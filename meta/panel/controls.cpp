@@ -14,7 +14,9 @@ namespace {
 
 void source(cairo_t* cr, overlay::Color c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
-void stop(cairo_pattern_t* p, double at, overlay::Color c) { cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a); }
+void stop(cairo_pattern_t* p, double at, overlay::Color c) {
+  cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);

@@ -29,8 +29,9 @@ ElementPtr keyView(const MetaPanel& panel, float windowWidth) {
                       {"Keep it private", 700, "#ffffff"},
                       {": anyone with your key gets your things.", 0, {}}}));
   } else {
-    view->append(sub("Get a free lumora key to keep your gems, looks and season progress safe and use them on any "
-                     "device. No email or password needed."));
+    view->append(
+        sub("Get a free lumora key to keep your gems, looks and season progress safe and use them on any "
+            "device. No email or password needed."));
     view->append(cta("Get my lumora key", "makekey"));
   }
   view->append(groupHeading("Have a key from another device?"));
@@ -41,7 +42,8 @@ ElementPtr keyView(const MetaPanel& panel, float windowWidth) {
                                        {"spellcheck", "false"},
                                        {"maxlength", "40"}}}),
                   mini("Use my key", "usekey")));
-  view->append(sub("Your things from that key are added to this device. Gems and looks you already have here are kept."));
+  view->append(
+      sub("Your things from that key are added to this device. Gems and looks you already have here are kept."));
   return view;
 }
 

@@ -13,16 +13,15 @@ namespace {
 
 ElementPtr seasonButton(const MetaPanel& panel) {
   const ActiveSeason& s = *panel.season;
-  auto button = withAction(
-      el("button", {.cls = "lm-season"}, seasonEmblem(s.id, 44),
-         el("div", {.cls = "lm-seasontext"}, el("div", {.cls = "lm-name", .text = s.name}),
-            el("div", {.cls = "lm-small", .text = s.tagline + " · " + daysText(s.daysLeft) + " left"}))),
-      "season");
+  auto button =
+      withAction(el("button", {.cls = "lm-season"}, seasonEmblem(s.id, 44),
+                    el("div", {.cls = "lm-seasontext"}, el("div", {.cls = "lm-name", .text = s.name}),
+                       el("div", {.cls = "lm-small", .text = s.tagline + " · " + daysText(s.daysLeft) + " left"}))),
+                 "season");
   button->setStyle(overlay::Style().gradient(
       overlay::linearGradient(135, {{0, s.palette.base.c_str()}, {1, s.palette.deep.c_str()}})));
   const auto claimable = panel.store->claimable(s.key, panel.track);
-  if (!claimable.empty())
-    button->append(el("div", {.cls = "lm-badge", .text = std::to_string(claimable.size())}));
+  if (!claimable.empty()) button->append(el("div", {.cls = "lm-badge", .text = std::to_string(claimable.size())}));
   return button;
 }
 
@@ -31,9 +30,9 @@ ElementPtr seasonButton(const MetaPanel& panel) {
 ElementPtr menuBarView(const MetaPanel& panel) {
   if (!panel.store) return el("div", {.cls = "lm-bar"});
   const bool ready = panel.store->dailyReady(panel.now());
-  auto daily = withAction(el("button", {.cls = ready ? "lm-btn ready" : "lm-btn"}, giftIcon(),
-                             el("span", {.text = "Daily gift"})),
-                          "daily");
+  auto daily = withAction(
+      el("button", {.cls = ready ? "lm-btn ready" : "lm-btn"}, giftIcon(), el("span", {.text = "Daily gift"})),
+      "daily");
   if (ready) daily->append(el("div", {.cls = "lm-dot"}));
   auto shop = withAction(el("button", {.cls = "lm-btn"}, bagIcon(), el("span", {.text = "Shop"})), "shop");
   return el("div", {.cls = "lm-bar"}, panel.season ? seasonButton(panel) : nullptr,

@@ -52,7 +52,8 @@ void MetaPanel::init(MetaInit init) {
     calendar_ = std::make_unique<CalendarSource>(*kv, *deps_.http, deps_.serverBase);
     file = calendar_->initial();
     syncer_ = std::make_unique<MetaSync>(*kv, *deps_.http, deps_.serverBase,
-                                         MetaSync::Hooks{[this] { reapplyLooks(); }, [this] {
+                                         MetaSync::Hooks{[this] { reapplyLooks(); },
+                                                         [this] {
                                                            if (isOpen()) open(tab);
                                                          }});
     syncer_->setStore(store.get());
@@ -145,9 +146,12 @@ void MetaPanel::open(const std::string& view) {
   tab = view;
   root->setClasses("lm-open");
   const float boxWidth = std::min(deps_.overlay.width() - 2 * kBoxMargin, kWideBox);
-  if (view == "daily") showView(dailyView(*this), false);
-  else if (view == "season") showView(seasonView(*this), season.has_value());
-  else showView(shopView(*this, boxWidth - 2 * kBoxInset), true);
+  if (view == "daily")
+    showView(dailyView(*this), false);
+  else if (view == "season")
+    showView(seasonView(*this), season.has_value());
+  else
+    showView(shopView(*this, boxWidth - 2 * kBoxInset), true);
 }
 
 void MetaPanel::showView(overlay::ElementPtr content, bool wide) {

@@ -39,8 +39,8 @@ struct MetaInit {
   std::vector<LookSlot> slots;
   // Puts a look of a game slot on the game, or takes it off (null).
   std::function<void(const std::string& slot, const Look* look)> apply;
-  std::function<void()> onOpen;   // the panel opens from hidden
-  std::function<void()> onClose;  // the panel has closed
+  std::function<void()> onOpen;                // the panel opens from hidden
+  std::function<void()> onClose;               // the panel has closed
   std::function<void(std::int64_t)> addCoins;  // optional: coin rewards
   std::optional<std::string> coinName;         // optional: the game's coin currency
 };

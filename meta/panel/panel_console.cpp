@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kUsage =
     "error meta commands: now <day key>, season, next, tiers, state, code, parse <text>, look <id>, looks, "
-    "view, open <daily|season|shop>, close, give <gems>, points <n>, toasts, toast <text>, notice <text>, where <text>, "
+    "view, open <daily|season|shop>, close, give <gems>, points <n>, toasts, toast <text>, notice <text>, where "
+    "<text>, "
     "button <action> [<argument>]";
 
 std::string describe(const Reward& r) {
@@ -31,9 +32,8 @@ std::string describe(const Reward& r) {
 std::string centreOf(MetaPanel& p, const std::function<bool(const overlay::Element&)>& match) {
   overlay::Overlay& ui = p.deps().overlay;
   ui.update(p.deps().clock.monotonicMs() / 1000.0);
-  const auto hits = ui.root().findAll([&](const overlay::Element& e) {
-    return match(e) && !e.hidden() && e.box().w > 0 && e.box().h > 0;
-  });
+  const auto hits = ui.root().findAll(
+      [&](const overlay::Element& e) { return match(e) && !e.hidden() && e.box().w > 0 && e.box().h > 0; });
   if (hits.empty()) return "none";
   const overlay::Rect& b = hits.front()->box();
   const float s = ui.scale();
@@ -70,7 +70,8 @@ std::optional<std::string> PanelConsole::execute(const std::string& line) {
     for (std::size_t i = 0; i < p.track.size(); ++i) {
       const RewardTier& t = p.track[i];
       if (i) out += "; ";
-      out += std::to_string(t.pts) + " free=" + describe(t.free) + " gold=" + (t.premium ? describe(*t.premium) : "none");
+      out +=
+          std::to_string(t.pts) + " free=" + describe(t.free) + " gold=" + (t.premium ? describe(*t.premium) : "none");
     }
     return out;
   }
@@ -97,8 +98,10 @@ std::optional<std::string> PanelConsole::execute(const std::string& line) {
   if (command == "give" || command == "points") {
     long n = 0;
     if (!p.store || !(std::istringstream(rest) >> n) || n <= 0) return "error usage: meta " + command + " <n>";
-    if (command == "give") p.store->give(Reward::ofGems(n));
-    else p.points(static_cast<double>(n));
+    if (command == "give")
+      p.store->give(Reward::ofGems(n));
+    else
+      p.points(static_cast<double>(n));
     return "ok";
   }
   if (command == "toasts") {

@@ -46,9 +46,9 @@ void MetaPanel::notice(const std::string& text) {
   auto spin = el("div", {.cls = "lm-spin"});
   spin->setPaint(spinner(deps_.clock));
   // Above everything, the splash included: the last child of the interface's root.
-  notice_ = &deps_.overlay.root().append(el("div", {.id = "lm-notice"}, std::move(spin),
-                                            el("div", {.cls = "lm-msg", .text = text}),
-                                            el("div", {.cls = "lm-safe", .text = "This takes a few seconds. Your progress is safe."})));
+  notice_ = &deps_.overlay.root().append(
+      el("div", {.id = "lm-notice"}, std::move(spin), el("div", {.cls = "lm-msg", .text = text}),
+         el("div", {.cls = "lm-safe", .text = "This takes a few seconds. Your progress is safe."})));
 }
 
 ElementPtr MetaPanel::shareButton(const std::string& text) {
@@ -70,14 +70,18 @@ void MetaPanel::openLink(const std::string& address) {
 ElementPtr MetaPanel::moreGames() {
   auto block = el("div", {.cls = "lm-more"});
   for (const MoreGame& g : kMoreGames)
-    block->append(withAction(el("button", {.cls = "lm-game", .text = std::string(g.label)}), "more", std::string(g.id)));
+    block->append(
+        withAction(el("button", {.cls = "lm-game", .text = std::string(g.label)}), "more", std::string(g.id)));
   return block;
 }
 
 std::shared_ptr<overlay::TextField> MetaPanel::keyField() {
   if (!keyField_) {
-    keyField_ = std::make_shared<overlay::TextField>(overlay::TextField::Options{
-        .maxLength = kKeyFieldLength, .accept = keyChar, .mapChar = upper, .placeholder = "LUM-XXXXX-XXXXX-XXXXX-XXXXX"});
+    keyField_ =
+        std::make_shared<overlay::TextField>(overlay::TextField::Options{.maxLength = kKeyFieldLength,
+                                                                         .accept = keyChar,
+                                                                         .mapChar = upper,
+                                                                         .placeholder = "LUM-XXXXX-XXXXX-XXXXX-XXXXX"});
     keyField_->onSubmit = [this](const std::string&) { useKey(); };
   }
   return keyField_;
@@ -105,8 +109,10 @@ bool MetaPanel::key(const std::string& name, bool down) {
 void MetaPanel::copyKey() {
   if (!deps_.store) return;
   const std::string code = playerCode(playerId(*deps_.store));
-  if (deps_.copyText && deps_.copyText(code)) toast("Key copied. Keep it somewhere safe.");
-  else selectKey();
+  if (deps_.copyText && deps_.copyText(code))
+    toast("Key copied. Keep it somewhere safe.");
+  else
+    selectKey();
 }
 
 void MetaPanel::selectKey() {

@@ -148,15 +148,10 @@ void addMenuBar(overlay::Stylesheet& sheet) {
 
 // The daily and season views, and the reward chip they share.
 void addViews(overlay::Stylesheet& sheet) {
-  sheet.add(".lm-days", Style().grid({overlay::fr(), overlay::fr(), overlay::fr(), overlay::fr()}).gap(8).margin({4, 0, 8, 0}));
-  sheet.add(".lm-day", Style()
-                           .centred()
-                           .gap(4)
-                           .padding({8, 4})
-                           .radius(14)
-                           .bg("#ffffff0a")
-                           .border(2, "#00000000")
-                           .font(12, 600));
+  sheet.add(".lm-days",
+            Style().grid({overlay::fr(), overlay::fr(), overlay::fr(), overlay::fr()}).gap(8).margin({4, 0, 8, 0}));
+  sheet.add(".lm-day",
+            Style().centred().gap(4).padding({8, 4}).radius(14).bg("#ffffff0a").border(2, "#00000000").font(12, 600));
   sheet.add(".lm-day.big", Style().gridSpan(2).bg("#ffd1661f"));
   sheet.add(".lm-day.done", Style().opacity(0.45f));
   sheet.add(".lm-day.now", Style().borderColor(kGoldBorder));
@@ -173,7 +168,9 @@ void addViews(overlay::Stylesheet& sheet) {
   sheet.add(".lm-bar-track", Style().height(10).radius(5).bg("#00000059").clip(true));
   sheet.add(".lm-bar-fill", Style().height(pct(100)).radius(5));
   sheet.add(".lm-tiers", Style().gap(6));
-  const auto tierColumns = [] { return Style().grid({overlay::px(30), overlay::px(56), overlay::fr(), overlay::fr()}).gap(6); };
+  const auto tierColumns = [] {
+    return Style().grid({overlay::px(30), overlay::px(56), overlay::fr(), overlay::fr()}).gap(6);
+  };
   sheet.add(".lm-tierhead", tierColumns().font(12, 600).color("#aab4d8").textAlign(overlay::TextAlign::Center));
   sheet.add(".lm-tier", tierColumns().alignItems(Align::Center).padding(4).radius(14).bg("#ffffff0a"));
   sheet.add(".lm-tier.reached", Style().bg("#ffffff17"));
@@ -183,7 +180,8 @@ void addViews(overlay::Stylesheet& sheet) {
   sheet.add(".lm-cell", Style().centred().gap(4).padding(6).radius(12).minHeight(64).bg("#00000033"));
   sheet.add(".lm-cell.gold", Style().gradient(overlay::vgradient("#ffd16629", "#e0a22514")));
   sheet.add(".lm-cell.claimed", Style().opacity(0.5f));
-  sheet.add(".lm-next", Style().font(14, 600).color("#aab4d8").margin({10, 0, 0, 0}).textAlign(overlay::TextAlign::Center));
+  sheet.add(".lm-next",
+            Style().font(14, 600).color("#aab4d8").margin({10, 0, 0, 0}).textAlign(overlay::TextAlign::Center));
 }
 
 // The shop: tabs, cards and the key.
@@ -200,13 +198,7 @@ void addShop(overlay::Stylesheet& sheet) {
                            .font(14, 600));
   sheet.add(".lm-tab.on", Style().bg("#ffd16626").borderColor(kGoldBorder));
   sheet.add(".lm-grid", Style().gap(8));
-  sheet.add(".lm-card", Style()
-                            .centred()
-                            .gap(4)
-                            .padding(8)
-                            .radius(16)
-                            .bg("#ffffff0f")
-                            .border(2, "#00000000"));
+  sheet.add(".lm-card", Style().centred().gap(4).padding(8).radius(16).bg("#ffffff0f").border(2, "#00000000"));
   sheet.add(".lm-card.on", Style().borderColor(kGoldBorder));
   sheet.add(".lm-card .lm-swatch", Style().size(96, 96).radius(14));
   sheet.add(".lm-card .lm-cardname", Style().font(13, 700));
@@ -214,14 +206,9 @@ void addShop(overlay::Stylesheet& sheet) {
   sheet.add(".lm-reward", Style().font(12, 600).color("#aab4d8").height(30).centred());
   sheet.add(".lm-seg", Style().row().gap(6).margin({4, 0, 0, 0}));
 
-  sheet.add(".lm-keybox", Style()
-                              .centred()
-                              .gap(8)
-                              .padding(16)
-                              .radius(16)
-                              .bg("#ffffff0f")
-                              .border(1, "#ffe48a8c")
-                              .margin({6, 0, 4, 0}));
+  sheet.add(
+      ".lm-keybox",
+      Style().centred().gap(8).padding(16).radius(16).bg("#ffffff0f").border(1, "#ffe48a8c").margin({6, 0, 4, 0}));
   sheet.add(".lm-keylabel", Style().font(11, 600).uppercase(true).letterSpacingEm(0.08f).opacity(0.75f));
   sheet.add("#lm-keytext", Style().fontFamily("monospace").font(18, 700).letterSpacingEm(0.06f).color("#ffe48a"));
   sheet.add("#lm-keytext.selected", Style().bg("#3a6fd6").radius(4));
@@ -243,15 +230,9 @@ void addShop(overlay::Stylesheet& sheet) {
 
 // Toasts, the notice and the share button.
 void addServices(overlay::Stylesheet& sheet) {
-  sheet.add("#lm-toasts", Style()
-                              .absolute()
-                              .top(12)
-                              .centreX()
-                              .width(pct(92))
-                              .maxWidth(460)
-                              .gap(6)
-                              .alignItems(Align::Center)
-                              .passThrough());
+  sheet.add(
+      "#lm-toasts",
+      Style().absolute().top(12).centreX().width(pct(92)).maxWidth(460).gap(6).alignItems(Align::Center).passThrough());
   sheet.add(".lm-toast", Style()
                              .padding({10, 16})
                              .radius(14)

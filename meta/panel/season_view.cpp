@@ -26,14 +26,14 @@ ElementPtr hero(const MetaPanel& panel, const ActiveSeason& s, std::int64_t pts)
   fill->setStyle(overlay::Style()
                      .width(overlay::pct(static_cast<float>(std::round(fraction * 100))))
                      .gradient(overlay::linearGradient(90, {{0, panel.colors.accent.c_str()}, {1, "#ffd166"}})));
-  return el("div", {.cls = "lm-hero"}, seasonEmblem(s.id, 88),
-            el("div", {.cls = "lm-heroinfo"}, el("div", {.cls = "lm-tag", .text = s.tagline}),
-               el("div", {.cls = "lm-small", .text = daysText(s.daysLeft) + " left · " + thousands(pts) +
-                                                        " season points"}),
-               el("div", {.cls = "lm-bar-track"}, std::move(fill)),
-               el("div", {.cls = "lm-small lm-muted",
-                          .text = "Play " + panel.h.title +
-                                  " to earn points: finish games and levels, and claim your daily gift."})));
+  return el(
+      "div", {.cls = "lm-hero"}, seasonEmblem(s.id, 88),
+      el("div", {.cls = "lm-heroinfo"}, el("div", {.cls = "lm-tag", .text = s.tagline}),
+         el("div", {.cls = "lm-small", .text = daysText(s.daysLeft) + " left · " + thousands(pts) + " season points"}),
+         el("div", {.cls = "lm-bar-track"}, std::move(fill)),
+         el("div", {.cls = "lm-small lm-muted",
+                    .text = "Play " + panel.h.title +
+                            " to earn points: finish games and levels, and claim your daily gift."})));
 }
 
 ElementPtr cell(const MetaPanel& panel, const std::optional<Reward>& reward, bool gold, int k, bool reached,
@@ -42,8 +42,10 @@ ElementPtr cell(const MetaPanel& panel, const std::optional<Reward>& reward, boo
   std::string cls = gold ? "lm-cell gold" : "lm-cell";
   if (claimed) cls += " claimed";
   auto box = el("div", {.cls = cls}, rewardChip(panel, *reward));
-  if (claimed) box->append(tickIcon());
-  else if (reached) box->append(mini("Claim", "claim", std::to_string(k) + (gold ? ":p" : ":f")));
+  if (claimed)
+    box->append(tickIcon());
+  else if (reached)
+    box->append(mini("Claim", "claim", std::to_string(k) + (gold ? ":p" : ":f")));
   return box;
 }
 

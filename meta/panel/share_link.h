@@ -24,11 +24,21 @@ struct MoreGame {
 
 // The maker's games, this one first.
 inline constexpr std::array<MoreGame, 15> kMoreGames = {{
-    {"skidlark", "Kart racer"},   {"tilewise", "Puzzle"},        {"hopscale", "Platformer"},
-    {"orbitdrop", "Arcade"},      {"wordmoss", "Word game"},     {"pinegrove", "Idle farm"},
-    {"tidecraft", "Sailing"},     {"burrowbound", "Adventure"},  {"starloom", "Space shooter"},
-    {"quillquest", "Card game"},  {"snowpeak", "Snowboarding"},  {"marblemaze", "Marble run"},
-    {"cloudcourt", "Tennis"},     {"glowgarden", "Match three"}, {"pixelpond", "Fishing"},
+    {"skidlark", "Kart racer"},
+    {"tilewise", "Puzzle"},
+    {"hopscale", "Platformer"},
+    {"orbitdrop", "Arcade"},
+    {"wordmoss", "Word game"},
+    {"pinegrove", "Idle farm"},
+    {"tidecraft", "Sailing"},
+    {"burrowbound", "Adventure"},
+    {"starloom", "Space shooter"},
+    {"quillquest", "Card game"},
+    {"snowpeak", "Snowboarding"},
+    {"marblemaze", "Marble run"},
+    {"cloudcourt", "Tennis"},
+    {"glowgarden", "Match three"},
+    {"pixelpond", "Fishing"},
 }};
 
 }  // namespace meta

@@ -78,7 +78,8 @@ void seasonTab(const MetaPanel& panel, float w, overlay::Element& view) {
   const std::string running = panel.season ? panel.season->id : std::string();
   if (panel.season) {
     view.append(groupHeading(panel.season->name + " (now)"));
-    view.append(grid(panel, w, [&](const Look& l) { return l.slot != kFxSlot && !l.season.empty() && l.season == running; }));
+    view.append(
+        grid(panel, w, [&](const Look& l) { return l.slot != kFxSlot && !l.season.empty() && l.season == running; }));
   }
   view.append(groupHeading("From other seasons"));
   view.append(sub("Missed a season? Its looks come to the shop for gems when it ends."));
@@ -106,10 +107,14 @@ ElementPtr shopView(const MetaPanel& panel, float innerWidth) {
     tabs->append(withAction(el("button", {.cls = panel.shopTab == t.id ? "lm-tab on" : "lm-tab", .text = t.label}),
                             "tab", t.id));
   auto view = el("div", {.cls = "lm-view shop"}, viewHead("Shop", panel.store->s.gems), std::move(tabs));
-  if (panel.shopTab == "season") seasonTab(panel, innerWidth, *view);
-  else if (panel.shopTab == "fx") fxTab(panel, innerWidth, *view);
-  else if (panel.shopTab == "key") view->append(keyView(panel, panel.deps().overlay.width()));
-  else looksTab(panel, innerWidth, *view);
+  if (panel.shopTab == "season")
+    seasonTab(panel, innerWidth, *view);
+  else if (panel.shopTab == "fx")
+    fxTab(panel, innerWidth, *view);
+  else if (panel.shopTab == "key")
+    view->append(keyView(panel, panel.deps().overlay.width()));
+  else
+    looksTab(panel, innerWidth, *view);
   return view;
 }
 

@@ -10,8 +10,8 @@ std::string updateNoticeText(std::string_view title, std::string_view version) {
 
 void runUpdateCheck(UpdateService& host, const UpdateCheckArgs& args, const UpdateNotify& notify,
                     std::function<void(std::string status)> done) {
-  host.check([&host, title = args.title, notice = notify.notice, done = std::move(done)](
-                 std::optional<UpdateInfo> info, std::string error) mutable {
+  host.check([&host, title = args.title, notice = notify.notice, done = std::move(done)](std::optional<UpdateInfo> info,
+                                                                                         std::string error) mutable {
     if (!error.empty()) return done(std::string(kUpdateErrorPrefix) + error);
     if (!info) return done(std::string(kUpdateCurrent));
     if (notice) notice(updateNoticeText(title, info->version));

@@ -39,9 +39,9 @@ void runUpdateCheck(UpdateService& host, const UpdateCheckArgs& args, const Upda
 
 // The check bound to a host and the game's arguments, in the shape the meta panel starts it with:
 // (notice, toast, done).
-using UpdateCheckHook = std::function<void(std::function<void(const std::string&)> notice,
-                                           std::function<void(const std::string&)> toast,
-                                           std::function<void(std::string status)> done)>;
+using UpdateCheckHook =
+    std::function<void(std::function<void(const std::string&)> notice, std::function<void(const std::string&)> toast,
+                       std::function<void(std::string status)> done)>;
 UpdateCheckHook updateCheckHook(UpdateService& host, UpdateCheckArgs args);
 
 }  // namespace meta

@@ -28,7 +28,8 @@ void setNativeBackground(SDL_Window* window, const std::uint8_t rgb[3]) {
   Display* display = info.info.x11.display;
   XWindowAttributes attrs;
   if (!XGetWindowAttributes(display, info.info.x11.window, &attrs) || attrs.depth < 24) return;
-  const unsigned long pixel = (static_cast<unsigned long>(rgb[0]) << 16) | (static_cast<unsigned long>(rgb[1]) << 8) | rgb[2];
+  const unsigned long pixel =
+      (static_cast<unsigned long>(rgb[0]) << 16) | (static_cast<unsigned long>(rgb[1]) << 8) | rgb[2];
   XSetWindowBackground(display, info.info.x11.window, pixel);
   XFlush(display);
 #else
@@ -115,9 +116,9 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);
   if (desc.iconWidth > 0 && desc.iconRgba.size() == static_cast<std::size_t>(desc.iconWidth * desc.iconHeight * 4)) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(desc.iconRgba.data()),
-                                                           desc.iconWidth, desc.iconHeight, 32, desc.iconWidth * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(desc.iconRgba.data()), desc.iconWidth,
+                                           desc.iconHeight, 32, desc.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
       SDL_SetWindowIcon(app->window_, icon);
       SDL_FreeSurface(icon);
@@ -207,9 +208,7 @@ bool App::setFullscreen(bool on) {
 
 bool App::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
-void App::notifyResize(AppHandler& handler) {
-  handler.onResize(width(), height(), drawableWidth(), drawableHeight());
-}
+void App::notifyResize(AppHandler& handler) { handler.onResize(width(), height(), drawableWidth(), drawableHeight()); }
 
 void App::dispatch(AppHandler& handler, const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
@@ -243,9 +242,7 @@ void App::dispatch(AppHandler& handler, const void* raw) {
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      handler.onKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
-      break;
+    case SDL_KEYUP: handler.onKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
     case SDL_TEXTINPUT: handler.onText(e.text.text); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {

@@ -20,18 +20,18 @@ namespace platform {
 
 struct WindowDesc {
   std::string title = "window";
-  int width = 800;   // inner size, logical pixels
+  int width = 800;  // inner size, logical pixels
   int height = 600;
   int minWidth = 0;
   int minHeight = 0;
   bool resizable = true;
   bool centred = true;
-  bool hidden = false;         // tests: create without showing
+  bool hidden = false;  // tests: create without showing
   std::uint8_t background[3] = {0, 0, 0};
-  int iconWidth = 0;           // RGBA icon pixels, row 0 at the top
+  int iconWidth = 0;  // RGBA icon pixels, row 0 at the top
   int iconHeight = 0;
   std::vector<std::uint8_t> iconRgba;
-  int msaaSamples = 4;         // 0 = no antialiasing
+  int msaaSamples = 4;  // 0 = no antialiasing
   bool vsync = true;
 };
 
@@ -39,9 +39,9 @@ enum class PointerPhase { Down, Up, Move, Cancel, Leave };
 
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Move;
-  float x = 0;       // logical pixels from the window's top-left corner
+  float x = 0;  // logical pixels from the window's top-left corner
   float y = 0;
-  int button = 0;    // 0 primary, 1 middle, 2 secondary
+  int button = 0;  // 0 primary, 1 middle, 2 secondary
   bool touch = false;
   std::int64_t id = 0;  // finger id for touches, 0 for the mouse
 };
@@ -86,9 +86,9 @@ class App {
   TaskQueue& tasks() { return tasks_; }
   const Clock& clock() const { return clock_; }
 
-  int width() const;            // logical
+  int width() const;  // logical
   int height() const;
-  int drawableWidth() const;    // device pixels
+  int drawableWidth() const;  // device pixels
   int drawableHeight() const;
   bool visible() const { return visible_; }
 

@@ -19,10 +19,10 @@ struct AudioCommand {
   Wave wave = Wave::Sine;
   FilterType filter = FilterType::LowPass;
   bool loop = false;
-  std::uint8_t slot = 0;     // Schedule: which parameter
+  std::uint8_t slot = 0;  // Schedule: which parameter
   float initial[kParamsPerNode] = {0.0f, 0.0f};
-  ParamEvent event;          // Schedule
-  double time = 0.0;         // Start, Stop: seconds
+  ParamEvent event;                // Schedule
+  double time = 0.0;               // Start, Stop: seconds
   const float* samples = nullptr;  // buffer sources: immutable once shared
   std::uint32_t length = 0;
 };

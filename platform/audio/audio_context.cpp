@@ -17,9 +17,7 @@ AudioContext::AudioContext(double sampleRate)
   releasedInBatch_.reserve(kMaxNodes);
 }
 
-double AudioContext::currentTime() const {
-  return static_cast<double>(graph_.framesRendered()) / graph_.sampleRate();
-}
+double AudioContext::currentTime() const { return static_cast<double>(graph_.framesRendered()) / graph_.sampleRate(); }
 
 void AudioContext::reclaim() {
   std::uint16_t index = 0;
@@ -163,8 +161,7 @@ void AudioContext::exponentialRampToValueAtTime(ParamRef param, float value, dou
 }
 
 void AudioContext::setTargetAtTime(ParamRef param, float target, double startTime, double timeConstant) {
-  scheduleParam(param,
-                ParamEvent{ParamEventType::SetTarget, startTime, target, static_cast<float>(timeConstant)});
+  scheduleParam(param, ParamEvent{ParamEventType::SetTarget, startTime, target, static_cast<float>(timeConstant)});
 }
 
 bool AudioContext::commit() {
@@ -190,4 +187,3 @@ bool AudioContext::commit() {
 }
 
 }  // namespace platform::audio
-

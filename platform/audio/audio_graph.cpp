@@ -32,8 +32,7 @@ const AudioParam* AudioGraph::param(std::uint16_t index, ParamSlot slot) const {
 }
 
 std::size_t AudioGraph::liveCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(nodes_.begin(), nodes_.end(), [](const Node& n) { return n.live; }));
+  return static_cast<std::size_t>(std::count_if(nodes_.begin(), nodes_.end(), [](const Node& n) { return n.live; }));
 }
 
 void AudioGraph::render(float* out, std::size_t frames) {
@@ -68,23 +67,18 @@ void AudioGraph::apply(const AudioCommand& c) {
   }
   if (!node.live) return;
   switch (c.op) {
-    case AudioCommand::Op::Create:
-      break;
+    case AudioCommand::Op::Create: break;
     case AudioCommand::Op::Connect:
       if (c.other < kMaxNodes && nodes_[c.other].live && c.other != c.node && !feeds(c.other, c.node)) {
         detach(c.node);
         attach(c.node, c.other);
       }
       break;
-    case AudioCommand::Op::Disconnect:
-      detach(c.node);
-      break;
+    case AudioCommand::Op::Disconnect: detach(c.node); break;
     case AudioCommand::Op::Start:
       if (node.startFrame < 0) node.startFrame = std::max(frameAtOrAfter(c.time, sampleRate_), frame_);
       break;
-    case AudioCommand::Op::Stop:
-      node.stopFrame = frameAtOrAfter(c.time, sampleRate_);
-      break;
+    case AudioCommand::Op::Stop: node.stopFrame = frameAtOrAfter(c.time, sampleRate_); break;
     case AudioCommand::Op::Release:
       if (!node.released) {
         node.released = true;
@@ -149,12 +143,9 @@ const float* AudioGraph::renderNode(std::uint16_t index, std::size_t frames, int
   if (depth > kMaxDepth) return nullptr;
   Node& node = nodes_[index];
   switch (node.kind) {
-    case NodeKind::Destination:
-      return mixInputs(node, frames, depth) ? node.out.data() : nullptr;
-    case NodeKind::Oscillator:
-      return renderOscillator(node, frames);
-    case NodeKind::BufferSource:
-      return renderBufferSource(node, frames);
+    case NodeKind::Destination: return mixInputs(node, frames, depth) ? node.out.data() : nullptr;
+    case NodeKind::Oscillator: return renderOscillator(node, frames);
+    case NodeKind::BufferSource: return renderBufferSource(node, frames);
     case NodeKind::Gain: {
       const bool constant = node.params[0].render(frame_, frames, node.values0.data());
       if (!mixInputs(node, frames, depth)) return nullptr;
@@ -209,7 +200,8 @@ const float* AudioGraph::renderOscillator(Node& node, std::size_t frames) {
   std::size_t end = 0;
   if (!activeSpan(node, frames, begin, end)) return nullptr;
   std::fill(node.out.begin(), node.out.begin() + static_cast<std::ptrdiff_t>(begin), 0.0f);
-  std::fill(node.out.begin() + static_cast<std::ptrdiff_t>(end), node.out.begin() + static_cast<std::ptrdiff_t>(frames), 0.0f);
+  std::fill(node.out.begin() + static_cast<std::ptrdiff_t>(end), node.out.begin() + static_cast<std::ptrdiff_t>(frames),
+            0.0f);
   const double step = 1.0 / sampleRate_;
   double phase = node.phase;
   const float* table = constant ? bank_.table(node.wave, node.values0[0]) : nullptr;

@@ -91,8 +91,8 @@ void AudioParam::fill(std::int64_t frame, std::size_t count, float* out) {
     return;
   }
   if (mode_ == Mode::Target) {
-    double distance = (static_cast<double>(anchorValue_) - target_) *
-                      std::exp(-(at - anchorFrame_) / timeConstantFrames_);
+    double distance =
+        (static_cast<double>(anchorValue_) - target_) * std::exp(-(at - anchorFrame_) / timeConstantFrames_);
     if (std::abs(distance) <= std::abs(target_) * 1e-7 + 1e-9) {
       mode_ = Mode::Hold;  // settled: what is left is below float precision or -180 dB
       value_ = target_;

@@ -32,8 +32,7 @@ double toneAmplitude(std::span<const float> samples, double frequency, double sa
   return 2.0 * std::abs(sum) / windowSum;
 }
 
-double dominantFrequency(std::span<const float> samples, double sampleRate, double lo, double hi,
-                         double resolution) {
+double dominantFrequency(std::span<const float> samples, double sampleRate, double lo, double hi, double resolution) {
   // A coarse scan finds the peak's lobe; halving steps around the best point refine it.
   double step = std::max((hi - lo) / 200.0, resolution);
   double best = lo;

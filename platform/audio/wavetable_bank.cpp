@@ -39,12 +39,9 @@ double harmonicAmplitude(Wave wave, std::size_t n) {
   const double pi = std::numbers::pi;
   const double k = static_cast<double>(n);
   switch (wave) {
-    case Wave::Sine:
-      return n == 1 ? 1.0 : 0.0;
-    case Wave::Sawtooth:
-      return (n % 2 == 1 ? 2.0 : -2.0) / (pi * k);
-    case Wave::Square:
-      return n % 2 == 1 ? 4.0 / (pi * k) : 0.0;
+    case Wave::Sine: return n == 1 ? 1.0 : 0.0;
+    case Wave::Sawtooth: return (n % 2 == 1 ? 2.0 : -2.0) / (pi * k);
+    case Wave::Square: return n % 2 == 1 ? 4.0 / (pi * k) : 0.0;
     case Wave::Triangle:
       if (n % 2 == 0) return 0.0;
       return ((n / 2) % 2 == 0 ? 8.0 : -8.0) / (pi * pi * k * k);

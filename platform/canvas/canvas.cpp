@@ -327,8 +327,8 @@ void Canvas::quadraticCurveTo(double cpx, double cpy, double x, double y) {
   double x0 = 0, y0 = 0;
   cairo_get_current_point(cr_, &x0, &y0);
   // The quadratic as a cubic: control points two thirds of the way to the quadratic's one.
-  cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (cpx - x0), y0 + 2.0 / 3.0 * (cpy - y0),
-                 x + 2.0 / 3.0 * (cpx - x), y + 2.0 / 3.0 * (cpy - y), x, y);
+  cairo_curve_to(cr_, x0 + 2.0 / 3.0 * (cpx - x0), y0 + 2.0 / 3.0 * (cpy - y0), x + 2.0 / 3.0 * (cpx - x),
+                 y + 2.0 / 3.0 * (cpy - y), x, y);
 }
 
 void Canvas::bezierCurveTo(double cp1x, double cp1y, double cp2x, double cp2y, double x, double y) {
@@ -336,8 +336,7 @@ void Canvas::bezierCurveTo(double cp1x, double cp1y, double cp2x, double cp2y, d
   cairo_curve_to(cr_, cp1x, cp1y, cp2x, cp2y, x, y);
 }
 
-void Canvas::arc(double x, double y, double radius, double startAngle, double endAngle,
-                 bool counterClockwise) {
+void Canvas::arc(double x, double y, double radius, double startAngle, double endAngle, bool counterClockwise) {
   if (!(radius >= 0.0)) return;  // a negative radius is an error on a canvas: nothing drawn
   double sweep = counterClockwise ? startAngle - endAngle : endAngle - startAngle;
   if (sweep >= kTwoPi) {
@@ -353,8 +352,8 @@ void Canvas::arc(double x, double y, double radius, double startAngle, double en
     cairo_arc(cr_, x, y, radius, startAngle, endAngle);
 }
 
-void Canvas::ellipse(double x, double y, double rx, double ry, double rotation, double startAngle,
-                     double endAngle, bool counterClockwise) {
+void Canvas::ellipse(double x, double y, double rx, double ry, double rotation, double startAngle, double endAngle,
+                     bool counterClockwise) {
   if (!(rx >= 0.0) || !(ry >= 0.0)) return;
   if (rx == 0.0 || ry == 0.0) {
     lineTo(x, y);
@@ -514,6 +513,5 @@ std::uint32_t Canvas::pixel(int x, int y) const {
   const unsigned b = ((p & 0xff) * 255 + a / 2) / a;
   return (r << 24) | (g << 16) | (b << 8) | a;
 }
-
 
 }  // namespace canvas

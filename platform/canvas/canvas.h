@@ -88,10 +88,9 @@ class Canvas {
   void lineTo(double x, double y);
   void quadraticCurveTo(double cpx, double cpy, double x, double y);
   void bezierCurveTo(double cp1x, double cp1y, double cp2x, double cp2y, double x, double y);
-  void arc(double x, double y, double radius, double startAngle, double endAngle,
-           bool counterClockwise = false);
-  void ellipse(double x, double y, double rx, double ry, double rotation, double startAngle,
-               double endAngle, bool counterClockwise = false);
+  void arc(double x, double y, double radius, double startAngle, double endAngle, bool counterClockwise = false);
+  void ellipse(double x, double y, double rx, double ry, double rotation, double startAngle, double endAngle,
+               bool counterClockwise = false);
   void rect(double x, double y, double w, double h);
   void roundRect(double x, double y, double w, double h, double radius);
   void closePath();

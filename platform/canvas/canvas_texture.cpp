@@ -14,15 +14,13 @@ std::shared_ptr<gfx::Texture> textureFromCanvas(const Canvas& canvas) {
   return texture;
 }
 
-std::shared_ptr<gfx::Texture> canvasTexture(int width, int height,
-                                            const std::function<void(Canvas&)>& draw) {
+std::shared_ptr<gfx::Texture> canvasTexture(int width, int height, const std::function<void(Canvas&)>& draw) {
   Canvas canvas(width, height);
   if (draw) draw(canvas);
   return textureFromCanvas(canvas);
 }
 
-void speckle(Canvas& canvas, double w, double h, int count, double maxAlpha, bool light,
-             std::mt19937& random) {
+void speckle(Canvas& canvas, double w, double h, int count, double maxAlpha, bool light, std::mt19937& random) {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   canvas.save();
   canvas.setGlobalAlpha(1.0);

@@ -16,13 +16,11 @@ namespace canvas {
 std::shared_ptr<gfx::Texture> textureFromCanvas(const Canvas& canvas);
 
 // Makes a width x height canvas, lets `draw` paint it and returns it as a texture.
-std::shared_ptr<gfx::Texture> canvasTexture(int width, int height,
-                                            const std::function<void(Canvas&)>& draw);
+std::shared_ptr<gfx::Texture> canvasTexture(int width, int height, const std::function<void(Canvas&)>& draw);
 
 // Draws `count` rectangles; for each, five uniform numbers r1..r5 in [0, 1) are drawn in this
 // order: fill black (white when `light`) at alpha r1 * maxAlpha, corner (r2 * w, r3 * h), size
 // (1 + 2 * r4) by (1 + 2 * r5) pixels. Leaves the fill style and global alpha as they were.
-void speckle(Canvas& canvas, double w, double h, int count, double maxAlpha, bool light,
-             std::mt19937& random);
+void speckle(Canvas& canvas, double w, double h, int count, double maxAlpha, bool light, std::mt19937& random);
 
 }  // namespace canvas

@@ -31,8 +31,8 @@ Gradient::~Gradient() { cairo_pattern_destroy(pattern_); }
 
 Gradient& Gradient::addColorStop(double offset, std::string_view color) {
   const auto c = gfx::parseColor(color).value_or(gfx::Rgba8{0, 0, 0, 0});
-  cairo_pattern_add_color_stop_rgba(pattern_, std::clamp(offset, 0.0, 1.0), c.r / 255.0, c.g / 255.0,
-                                    c.b / 255.0, c.a / 255.0);
+  cairo_pattern_add_color_stop_rgba(pattern_, std::clamp(offset, 0.0, 1.0), c.r / 255.0, c.g / 255.0, c.b / 255.0,
+                                    c.a / 255.0);
   return *this;
 }
 

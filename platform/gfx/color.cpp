@@ -70,9 +70,7 @@ float srgbToLinear(float c) {
   return c < 0.04045f ? c * 0.0773993808f : std::pow(c * 0.9478672986f + 0.0521327014f, 2.4f);
 }
 
-float linearToSrgb(float c) {
-  return c < 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 0.41666f) - 0.055f;
-}
+float linearToSrgb(float c) { return c < 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 0.41666f) - 0.055f; }
 
 glm::vec3 linearFromHex(std::string_view text) {
   const auto c = parseColor(text);

@@ -19,8 +19,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string* er
   flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   std::unique_ptr<GlWindow> w(new GlWindow());
-  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                options.width, options.height, flags);
+  w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                options.height, flags);
   if (!w->window_) return fail("window");  // the destructor balances the video start
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) return fail("OpenGL 3.3 context");

@@ -27,8 +27,7 @@ void sweepExpired(Map& map) {
 }
 
 // (Re)fills a buffer; keeps its storage when the size is unchanged (streamed particles).
-void fillBuffer(GLenum target, GLuint& buffer, std::size_t& bytes, const void* data, std::size_t size,
-                bool dynamic) {
+void fillBuffer(GLenum target, GLuint& buffer, std::size_t& bytes, const void* data, std::size_t size, bool dynamic) {
   if (!buffer) glGenBuffers(1, &buffer);
   glBindBuffer(target, buffer);
   if (size == bytes && size > 0) {
@@ -144,8 +143,8 @@ void GpuCache::uploadTexture(GpuTexture& gpu, const Texture& t) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width, t.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels);
   const GLint magFilter = t.nearest ? GL_NEAREST : GL_LINEAR;
   GLint minFilter = magFilter;
   if (t.mipmaps) {

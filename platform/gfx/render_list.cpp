@@ -102,8 +102,7 @@ void RenderList::visit(const Node& node, const glm::mat4& parentWorld) {
       if (shadows_ && castsOrReceives && node.castShadow) casters_.push_back(item);
       break;
     }
-    case NodeKind::Group:
-      break;
+    case NodeKind::Group: break;
   }
   for (const auto& child : node.children()) visit(*child, world);
 }

@@ -20,7 +20,7 @@ namespace gfx {
 struct DrawItem {
   const Node* node = nullptr;
   glm::mat4 world{1.0f};
-  float depth = 0.0f;     // distance in front of the camera
+  float depth = 0.0f;  // distance in front of the camera
   ShaderKey key = 0;
   std::uint32_t order = 0;  // place in the tree walk, which breaks ties
 };
@@ -36,7 +36,7 @@ struct LightSet {
   glm::vec3 hemiGround{0.0f};
   glm::vec3 hemiDirection{0.0f, 1.0f, 0.0f};
   std::vector<DirectionalLightItem> directional;  // at most kMaxDirectionalLights
-  int shadowIndex = -1;  // the first directional light that casts shadows
+  int shadowIndex = -1;                           // the first directional light that casts shadows
 };
 
 // The program variant that draws `node` with its material.

@@ -37,7 +37,7 @@ class RenderTarget {
   GLuint drawFbo_ = 0;      // what the scene is drawn into
   GLuint colorBuffer_ = 0;  // multisampled colour (only with samples > 1)
   GLuint depthBuffer_ = 0;
-  GLuint resolveFbo_ = 0;   // single-sample copy (only with samples > 1)
+  GLuint resolveFbo_ = 0;  // single-sample copy (only with samples > 1)
   GLuint colorTexture_ = 0;
 };
 

@@ -69,8 +69,8 @@ class Renderer::Impl {
 
   // Builds the programs every frame needs, so a driver that cannot run them is known at once.
   void warmUp(std::string& error, bool edgeFilter) {
-    for (ShaderKey key : {ShaderKey(kFeatureBackground), ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog |
-                                                                    kFeatureShadows | kFeatureToneMap)})
+    for (ShaderKey key : {ShaderKey(kFeatureBackground),
+                          ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog | kFeatureShadows | kFeatureToneMap)})
       program(key, error);
     if (edgeFilter) program(kFeatureEdgeFilter, error);
   }
@@ -137,8 +137,8 @@ void Renderer::Impl::fillFrameBlock(const Scene& scene, const Camera& camera, co
                          static_cast<float>(lights.shadowIndex));
   }
   const float pixelsPerUnit = f.projection[1][1] * static_cast<float>(target.height()) * 0.5f;
-  f.misc = glm::vec4(settings.exposure, static_cast<float>(lights.directional.size()), pixelsPerUnit,
-                     settings.pixelRatio);
+  f.misc =
+      glm::vec4(settings.exposure, static_cast<float>(lights.directional.size()), pixelsPerUnit, settings.pixelRatio);
   glBindBuffer(GL_UNIFORM_BUFFER, frameUbo);
   glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameBlock), &f);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
@@ -152,9 +152,10 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   cache.sweep();
   list.build(scene, camera, settings.shadows);
   const LightSet& lights = list.lights();
-  const bool shadowPass = settings.shadows && lights.shadowIndex >= 0 && !list.shadowCasters().empty() &&
-                          shadowMap.ensure(lights.directional[static_cast<std::size_t>(lights.shadowIndex)]
-                                               .node->directional.shadowMapSize);
+  const bool shadowPass =
+      settings.shadows && lights.shadowIndex >= 0 && !list.shadowCasters().empty() &&
+      shadowMap.ensure(
+          lights.directional[static_cast<std::size_t>(lights.shadowIndex)].node->directional.shadowMapSize);
   // Receivers sample the map even in a frame without casters, so one always exists.
   if (!shadowPass) shadowMap.ensure(shadowMap.size() > 0 ? shadowMap.size() : 16);
 
@@ -352,8 +353,8 @@ Renderer::Renderer(RendererSettings settings) : impl_(std::make_unique<Impl>()),
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
   glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
-  driverLimit_ = tighter(tighter({maxTexture, maxTexture}, {maxRenderbuffer, maxRenderbuffer}),
-                         {maxViewport[0], maxViewport[1]});
+  driverLimit_ =
+      tighter(tighter({maxTexture, maxTexture}, {maxRenderbuffer, maxRenderbuffer}), {maxViewport[0], maxViewport[1]});
   // A software rasterizer shades and stores every sample: four per pixel cost the window most
   // of its frame rate. There the frame is drawn once per pixel and its edges are smoothed on the
   // way to the window instead; graphics hardware keeps true multisampling.

@@ -3,13 +3,12 @@
 // The renderer takes the GL context that the window made current and never owns a window. Each
 // frame it gathers the scene (render_list.h), draws the shadow map of the first directional
 // light that casts shadows, then the opaque items, the background where they left the screen
-// empty, and the transparent items (back to front) into its own offscreen target at the view size times the pixel ratio, and
-// finally copies that target to the window's framebuffer, scaled to the drawable size (on a
-// software rasterizer the target is single-sampled and the copy smooths its edges instead).
-// Lighting is Lambert (hemisphere + directional) on linear colours; the result goes through
-// ACES filmic tone mapping and sRGB encoding per fragment, and fog is mixed in afterwards so that
-// distant ground meets a sky of the fog's colour exactly. The screen-fixed background shows its
-// texels as they are, without tone mapping. GPU copies of textures and geometry are made lazily
+// empty, and the transparent items (back to front) into its own offscreen target at the view size times the pixel
+// ratio, and finally copies that target to the window's framebuffer, scaled to the drawable size (on a software
+// rasterizer the target is single-sampled and the copy smooths its edges instead). Lighting is Lambert (hemisphere +
+// directional) on linear colours; the result goes through ACES filmic tone mapping and sRGB encoding per fragment, and
+// fog is mixed in afterwards so that distant ground meets a sky of the fog's colour exactly. The screen-fixed
+// background shows its texels as they are, without tone mapping. GPU copies of textures and geometry are made lazily
 // and dropped once their scene objects are gone.
 #pragma once
 
@@ -28,7 +27,7 @@
 namespace gfx {
 
 struct RendererSettings {
-  bool antialias = true;   // multisampling, fixed at creation
+  bool antialias = true;  // multisampling, fixed at creation
   int samples = 4;
   float pixelRatio = 1.0f;
   bool shadows = true;
@@ -40,7 +39,7 @@ struct RenderStats {
   int shadowDrawCalls = 0;  // draws into the shadow map
   std::size_t triangles = 0;
   std::size_t points = 0;
-  int culled = 0;           // items skipped by frustum culling
+  int culled = 0;  // items skipped by frustum culling
   std::size_t programs = 0, textures = 0, geometries = 0;
 };
 

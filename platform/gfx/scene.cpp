@@ -183,9 +183,7 @@ glm::mat4 Camera::viewMatrix() const {
   return glm::inverse(world);
 }
 
-glm::mat4 Camera::projectionMatrix() const {
-  return glm::perspective(glm::radians(fov), aspect, near, far);
-}
+glm::mat4 Camera::projectionMatrix() const { return glm::perspective(glm::radians(fov), aspect, near, far); }
 
 glm::vec3 Camera::forward() const { return orientation * glm::vec3(0, 0, -1); }
 

@@ -26,10 +26,10 @@ struct Texture {
   int height = 0;
   std::vector<std::uint8_t> rgba;
   bool srgb = true;
-  bool repeat = false;     // repeat wrapping on both axes, else clamp to edge
-  bool flipY = true;       // top row at v = 1
+  bool repeat = false;  // repeat wrapping on both axes, else clamp to edge
+  bool flipY = true;    // top row at v = 1
   bool mipmaps = true;
-  bool nearest = false;    // nearest filtering instead of linear
+  bool nearest = false;  // nearest filtering instead of linear
   int anisotropy = 1;
   glm::vec2 repeatUV{1.0f, 1.0f};  // texture-coordinate scale applied by the renderer
   std::uint64_t version = 1;       // bump after changing pixels so the GPU copy is refreshed
@@ -44,10 +44,10 @@ struct Geometry {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec3> colors;
-  std::vector<float> sizes;        // per-point size factor for point clouds (optional)
+  std::vector<float> sizes;  // per-point size factor for point clouds (optional)
   std::vector<std::uint32_t> indices;
-  int drawCount = -1;              // number of vertices/indices to draw; -1 = all
-  bool dynamic = false;            // updated often (particles): streamed instead of static
+  int drawCount = -1;    // number of vertices/indices to draw; -1 = all
+  bool dynamic = false;  // updated often (particles): streamed instead of static
   std::uint64_t version = 1;
 
   void touch() { ++version; }
@@ -73,7 +73,7 @@ struct Material {
   Blending blending = Blending::Normal;
   bool depthWrite = true;
   bool depthTest = true;
-  bool fog = true;           // false: the material ignores the scene fog
+  bool fog = true;  // false: the material ignores the scene fog
   bool toneMapped = true;
   bool vertexColors = false;
   float alphaTest = 0.0f;
@@ -125,18 +125,16 @@ class Node : public std::enable_shared_from_this<Node> {
   virtual ~Node() = default;
 
   static NodePtr group(std::string name = {});
-  static NodePtr mesh(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material,
-                      std::string name = {});
+  static NodePtr mesh(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material, std::string name = {});
   static NodePtr sprite(std::shared_ptr<Material> material, std::string name = {});
-  static NodePtr points(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material,
-                        std::string name = {});
-  static NodePtr instanced(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material,
-                           std::size_t count, std::string name = {});
+  static NodePtr points(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material, std::string name = {});
+  static NodePtr instanced(std::shared_ptr<Geometry> geometry, std::shared_ptr<Material> material, std::size_t count,
+                           std::string name = {});
 
   NodeKind kind;
   std::string name;
   glm::vec3 position{0.0f};
-  glm::vec3 rotation{0.0f};        // Euler angles in radians
+  glm::vec3 rotation{0.0f};  // Euler angles in radians
   RotationOrder rotationOrder = RotationOrder::XYZ;
   glm::vec3 scale{1.0f};
   bool visible = true;
@@ -147,13 +145,13 @@ class Node : public std::enable_shared_from_this<Node> {
 
   std::shared_ptr<Geometry> geometry;
   std::shared_ptr<Material> material;
-  std::vector<glm::mat4> instanceMatrices;     // InstancedMesh: one local matrix per instance
-  std::uint64_t instanceVersion = 1;           // bump after changing instanceMatrices
+  std::vector<glm::mat4> instanceMatrices;  // InstancedMesh: one local matrix per instance
+  std::uint64_t instanceVersion = 1;        // bump after changing instanceMatrices
   HemisphereLightData hemisphere;
   DirectionalLightData directional;
 
   // Tree.
-  void add(const NodePtr& child);              // re-parents: removes from the old parent first
+  void add(const NodePtr& child);  // re-parents: removes from the old parent first
   void remove(const NodePtr& child);
   void removeFromParent();
   void clear();

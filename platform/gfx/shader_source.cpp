@@ -252,14 +252,22 @@ std::string header(ShaderKey key) {
     const char* name;
   };
   static constexpr Define kDefines[] = {
-      {kFeatureLambert, "LAMBERT"},         {kFeatureMap, "MAP"},
-      {kFeatureEmissiveMap, "EMISSIVE_MAP"}, {kFeatureVertexColors, "VERTEX_COLORS"},
-      {kFeatureFog, "FOG"},                 {kFeatureInstanced, "INSTANCED"},
-      {kFeatureShadows, "SHADOWS"},         {kFeaturePoints, "POINTS"},
-      {kFeatureSprite, "SPRITE"},           {kFeatureAlphaTest, "ALPHA_TEST"},
-      {kFeatureToneMap, "TONE_MAP"},        {kFeatureDoubleSided, "DOUBLE_SIDED"},
-      {kFeatureFlat, "FLAT"},               {kFeatureSizeAttenuation, "SIZE_ATTENUATION"},
-      {kFeatureDepthOnly, "DEPTH_ONLY"},    {kFeatureBackground, "BACKGROUND"},
+      {kFeatureLambert, "LAMBERT"},
+      {kFeatureMap, "MAP"},
+      {kFeatureEmissiveMap, "EMISSIVE_MAP"},
+      {kFeatureVertexColors, "VERTEX_COLORS"},
+      {kFeatureFog, "FOG"},
+      {kFeatureInstanced, "INSTANCED"},
+      {kFeatureShadows, "SHADOWS"},
+      {kFeaturePoints, "POINTS"},
+      {kFeatureSprite, "SPRITE"},
+      {kFeatureAlphaTest, "ALPHA_TEST"},
+      {kFeatureToneMap, "TONE_MAP"},
+      {kFeatureDoubleSided, "DOUBLE_SIDED"},
+      {kFeatureFlat, "FLAT"},
+      {kFeatureSizeAttenuation, "SIZE_ATTENUATION"},
+      {kFeatureDepthOnly, "DEPTH_ONLY"},
+      {kFeatureBackground, "BACKGROUND"},
       {kFeatureEdgeFilter, "EDGE_FILTER"},
   };
   for (const auto& d : kDefines)

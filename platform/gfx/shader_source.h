@@ -31,9 +31,9 @@ enum ShaderFeature : std::uint32_t {
   kFeatureDoubleSided = 1u << 11,
   kFeatureFlat = 1u << 12,
   kFeatureSizeAttenuation = 1u << 13,
-  kFeatureDepthOnly = 1u << 14,    // shadow-map pass
-  kFeatureBackground = 1u << 15,   // screen-fixed background
-  kFeatureEdgeFilter = 1u << 16,   // copy of the finished frame to the window, edges smoothed
+  kFeatureDepthOnly = 1u << 14,   // shadow-map pass
+  kFeatureBackground = 1u << 15,  // screen-fixed background
+  kFeatureEdgeFilter = 1u << 16,  // copy of the finished frame to the window, edges smoothed
 };
 using ShaderKey = std::uint32_t;
 
@@ -59,15 +59,15 @@ struct FrameBlock {
   glm::mat4 projection{1.0f};
   glm::mat4 shadowViewProjection{1.0f};
   glm::vec4 cameraPosition{0.0f};
-  glm::vec4 hemiSky{0.0f};        // rgb × intensity
-  glm::vec4 hemiGround{0.0f};     // rgb × intensity
+  glm::vec4 hemiSky{0.0f};     // rgb × intensity
+  glm::vec4 hemiGround{0.0f};  // rgb × intensity
   glm::vec4 hemiDirection{0.0f, 1.0f, 0.0f, 0.0f};
   glm::vec4 dirColor[kMaxDirectionalLights]{};      // rgb × intensity
   glm::vec4 dirDirection[kMaxDirectionalLights]{};  // unit vector towards the light
-  glm::vec4 fogColor{0.0f};       // sRGB-encoded: fog is mixed into the finished colour
-  glm::vec4 fogRange{0.0f};       // near, far
-  glm::vec4 shadow{0.0f};         // bias, normal bias, 1 / map size, index of the shadowed light
-  glm::vec4 misc{0.0f};           // exposure, directional light count, point scale, pixel ratio
+  glm::vec4 fogColor{0.0f};                         // sRGB-encoded: fog is mixed into the finished colour
+  glm::vec4 fogRange{0.0f};                         // near, far
+  glm::vec4 shadow{0.0f};                           // bias, normal bias, 1 / map size, index of the shadowed light
+  glm::vec4 misc{0.0f};                             // exposure, directional light count, point scale, pixel ratio
 };
 
 void bindAttributeLocations(GLuint program);

@@ -25,8 +25,7 @@ bool ShadowMap::ensure(int size) {
   size_ = size;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   setTextureSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
@@ -52,8 +51,8 @@ glm::mat4 ShadowMap::viewProjection(const glm::vec3& position, const Directional
   glm::vec3 up(0.0f, 1.0f, 0.0f);
   if (std::abs(glm::dot(glm::normalize(dir), up)) > 0.999f) up = glm::vec3(0.0f, 0.0f, 1.0f);
   const glm::mat4 view = glm::lookAt(position, position + dir, up);
-  const glm::mat4 projection = glm::ortho(light.shadowLeft, light.shadowRight, light.shadowBottom,
-                                          light.shadowTop, light.shadowNear, light.shadowFar);
+  const glm::mat4 projection = glm::ortho(light.shadowLeft, light.shadowRight, light.shadowBottom, light.shadowTop,
+                                          light.shadowNear, light.shadowFar);
   return projection * view;
 }
 

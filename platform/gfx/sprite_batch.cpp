@@ -104,7 +104,8 @@ void SpriteBatch::upload(const SpriteLayer& layer) {
 
 void SpriteBatch::draw(const SpriteLayer& layer, int framebufferWidth, int framebufferHeight) {
   drawCalls_ = 0;
-  if (!program_.ok() || !layer.visible || layer.sprites.empty() || framebufferWidth <= 0 || framebufferHeight <= 0) return;
+  if (!program_.ok() || !layer.visible || layer.sprites.empty() || framebufferWidth <= 0 || framebufferHeight <= 0)
+    return;
   const std::size_t atlasBytes = static_cast<std::size_t>(layer.cellSize) * layer.cellSize * layer.cellCount * 4;
   if (layer.cellSize <= 0 || layer.cellCount <= 0 || layer.atlas.size() != atlasBytes) return;
   if (uploadedVersion_ != layer.atlasVersion) upload(layer);

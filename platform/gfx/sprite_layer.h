@@ -9,10 +9,10 @@
 namespace gfx {
 
 struct SpriteInstance {
-  float x = 0, y = 0;    // centre, view pixels, y down
-  float half = 0;        // half the drawn side, view pixels
-  float rotation = 0;    // radians, +x towards +y
-  float opacity = 1;     // 0..1
+  float x = 0, y = 0;      // centre, view pixels, y down
+  float half = 0;          // half the drawn side, view pixels
+  float rotation = 0;      // radians, +x towards +y
+  float opacity = 1;       // 0..1
   std::uint32_t cell = 0;  // index of the atlas cell
 };
 
@@ -21,7 +21,7 @@ struct SpriteLayer {
   std::vector<std::uint8_t> atlas;
   int cellSize = 0;
   int cellCount = 0;
-  std::uint64_t atlasVersion = 0;  // changes whenever the atlas pixels change
+  std::uint64_t atlasVersion = 0;       // changes whenever the atlas pixels change
   float viewWidth = 1, viewHeight = 1;  // the view the sprite positions are measured in
   bool visible = false;
   std::vector<SpriteInstance> sprites;

@@ -78,9 +78,7 @@ bool forEachComponent(const tinygltf::Model& m, int index, std::string& problem,
           v = u;
           break;
         }
-        default:
-          problem = "(unsupported component type)";
-          return false;
+        default: problem = "(unsupported component type)"; return false;
       }
       if (a.normalized) {
         switch (a.componentType) {

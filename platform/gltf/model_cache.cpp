@@ -50,7 +50,8 @@ struct ModelCache::Shared {
     entry.warnings = std::move(result.warnings);
     if (result.root) {
       result.root->traverse([](gfx::Node& n) {
-        if (n.kind == gfx::NodeKind::Mesh || n.kind == gfx::NodeKind::InstancedMesh) n.castShadow = n.receiveShadow = true;
+        if (n.kind == gfx::NodeKind::Mesh || n.kind == gfx::NodeKind::InstancedMesh)
+          n.castShadow = n.receiveShadow = true;
       });
       entry.model = std::move(result.root);
       entry.state = State::Ready;
@@ -85,11 +86,8 @@ void ModelCache::copy(const std::string& name, Done done) {
         if (done) done(nullptr);
       });
       return;
-    case State::Loading:
-      entry.waiting.push_back(std::move(done));
-      return;
-    case State::Absent:
-      break;
+    case State::Loading: entry.waiting.push_back(std::move(done)); return;
+    case State::Absent: break;
   }
   entry.state = State::Loading;
   entry.waiting.push_back(std::move(done));

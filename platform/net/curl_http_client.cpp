@@ -66,8 +66,7 @@ class CurlHttpClient::Worker {
       }
       if (stopping && !closing) {
         closing = true;
-        deadline = Clock::now() + std::chrono::milliseconds(
-                                      static_cast<long long>(client_.options_.shutdownWaitMs));
+        deadline = Clock::now() + std::chrono::milliseconds(static_cast<long long>(client_.options_.shutdownWaitMs));
         cancelWhere([](const CurlTransfer& t) { return !t.keepalive(); });
       }
       for (Pending& p : incoming) {
@@ -95,8 +94,8 @@ class CurlHttpClient::Worker {
 
  private:
   void start(Pending p) {
-    auto transfer = std::make_unique<CurlTransfer>(std::move(p.request), std::move(p.done),
-                                                   client_.options_.userAgent, caBlob_);
+    auto transfer =
+        std::make_unique<CurlTransfer>(std::move(p.request), std::move(p.done), client_.options_.userAgent, caBlob_);
     CURL* easy = transfer->handle();
     if (!easy || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
       client_.deliver(transfer->takeCallback(), transfer->finish(CURLE_FAILED_INIT));

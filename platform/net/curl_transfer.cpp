@@ -19,14 +19,12 @@ std::string trim(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-std::string tooLargeText(std::size_t maxBytes) {
-  return "reply larger than " + std::to_string(maxBytes) + " bytes";
-}
+std::string tooLargeText(std::size_t maxBytes) { return "reply larger than " + std::to_string(maxBytes) + " bytes"; }
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(HttpRequest request, HttpClient::Callback done,
-                           const std::string& userAgent, const std::string& caBlob)
+CurlTransfer::CurlTransfer(HttpRequest request, HttpClient::Callback done, const std::string& userAgent,
+                           const std::string& caBlob)
     : request_(std::move(request)), done_(std::move(done)), easy_(curl_easy_init()) {
   if (easy_) configure(userAgent, caBlob);
 }
@@ -56,8 +54,7 @@ void CurlTransfer::configure(const std::string& userAgent, const std::string& ca
     curl_blob blob{const_cast<char*>(caBlob.data()), caBlob.size(), CURL_BLOB_COPY};
     curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
   }
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS,
-                   static_cast<long>(std::max(1.0, request_.connectTimeoutMs)));
+  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request_.connectTimeoutMs)));
   curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, request_.totalTimeoutMs)));
   // The cap is checked on the decoded bytes as they arrive; curl also refuses early when the
   // announced length is already too large.

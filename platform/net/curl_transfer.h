@@ -14,8 +14,7 @@ namespace platform {
 class CurlTransfer {
  public:
   // `caBlob`: PEM certificates to trust instead of curl's default file (empty: the default).
-  CurlTransfer(HttpRequest request, HttpClient::Callback done, const std::string& userAgent,
-               const std::string& caBlob);
+  CurlTransfer(HttpRequest request, HttpClient::Callback done, const std::string& userAgent, const std::string& caBlob);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;

@@ -32,7 +32,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  int status = 0;  // 0 when no HTTP answer arrived
+  int status = 0;                                            // 0 when no HTTP answer arrived
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
   std::string error;  // empty on a transfer that completed, whatever its status

@@ -42,7 +42,10 @@ void Animator::restyled(Element& e, const ComputedStyle& before, bool first) {
   };
   Channel channels[4] = {
       {kOpacity, Prop::Opacity, {shown.opacity}, {s.opacity}, before.opacity != s.opacity},
-      {kTransform, Prop::Transform, {shown.scale, shown.tx, shown.ty}, {s.scale, s.translateX, s.translateY},
+      {kTransform,
+       Prop::Transform,
+       {shown.scale, shown.tx, shown.ty},
+       {s.scale, s.translateX, s.translateY},
        before.scale != s.scale || before.translateX != s.translateX || before.translateY != s.translateY},
       {kBackground, Prop::Color, {}, {}, !(before.background == s.background)},
       {kColor, Prop::Color, {}, {}, !(before.color == s.color)},
@@ -124,9 +127,7 @@ AnimationTick Animator::tick(Element& e) {
         shown.color = {v[0], v[1], v[2], v[3]};
         out.paint = true;
         break;
-      default:
-        shown.width = v[0];
-        out.layout = true;
+      default: shown.width = v[0]; out.layout = true;
     }
   }
   std::erase_if(shown.tweens, [&](const Element::Tween& tw) { return now_ - tw.startS >= tw.durationS; });

@@ -42,8 +42,10 @@ ElementPtr el(std::string tag, Props props = {}, Children&&... children) {
   auto e = std::make_unique<Element>(std::move(tag));
   if (!props.id.empty()) e->setId(std::move(props.id));
   if (!props.cls.empty()) e->setClasses(props.cls);
-  if (!props.spans.empty()) e->setSpans(std::move(props.spans));
-  else if (!props.text.empty()) e->setText(props.text);
+  if (!props.spans.empty())
+    e->setSpans(std::move(props.spans));
+  else if (!props.text.empty())
+    e->setText(props.text);
   for (const auto& [name, value] : props.attrs) e->setAttr(name, value);
   if (!props.style.empty()) e->setStyle(std::move(props.style));
   if (props.image) e->setImage(std::move(props.image));

@@ -117,7 +117,7 @@ class Element {
 
   // Results of the last frame, in overlay pixels (display scale 1).
   const ComputedStyle& computed() const { return computed_; }
-  const Rect& box() const { return box_; }  // border box before transforms
+  const Rect& box() const { return box_; }      // border box before transforms
   float baseline() const { return baseline_; }  // of the first line of text, from the content top
   // Scrolling elements (style `scroll`): how far the content is scrolled, and how far it can be.
   float scrollY() const { return scrollY_; }
@@ -172,8 +172,8 @@ class Element {
 
   // Frame state kept by the overlay.
   bool styleDirty_ = true, layoutDirty_ = true, paintDirty_ = true;
-  bool styled_ = false;   // computed once at least
-  bool inLayer_ = false;  // composited as a layer of its own
+  bool styled_ = false;            // computed once at least
+  bool inLayer_ = false;           // composited as a layer of its own
   std::uint64_t layerUid_ = 0;     // the layer it was last painted into
   OverlayLayer* layer_ = nullptr;  // the same, valid from one update to the next
   ComputedStyle computed_;

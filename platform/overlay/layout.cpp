@@ -68,13 +68,15 @@ float Layout::intrinsicWidth(Element& e) {
       widest = std::max(widest, w);
       ++n;
     }
-    if (s.display == Display::Row) content = sum + s.gap * std::max(0, n - 1);
+    if (s.display == Display::Row)
+      content = sum + s.gap * std::max(0, n - 1);
     else if (s.display == Display::Grid) {
       const std::size_t cols = std::max<std::size_t>(1, s.columns.size());
       float fixed = 0;
       for (const Length& t : s.columns) fixed += t.unit == Length::Unit::Px ? t.value : widest;
       content = fixed + s.gap * static_cast<float>(cols - 1);
-    } else content = widest;
+    } else
+      content = widest;
   }
   return clampW(s, content + frameH(s));
 }
@@ -83,9 +85,12 @@ float Layout::widthFor(Element& child, float available, float containing, bool s
   const ComputedStyle& s = child.computed();
   const float margins = s.margin.horizontal();
   float w;
-  if (!s.width.isAuto() && s.width.unit != Length::Unit::Fr) w = s.width.resolve(containing, 0);
-  else if (stretch) w = available - margins;
-  else w = std::min(intrinsicWidth(child), available - margins);
+  if (!s.width.isAuto() && s.width.unit != Length::Unit::Fr)
+    w = s.width.resolve(containing, 0);
+  else if (stretch)
+    w = available - margins;
+  else
+    w = std::min(intrinsicWidth(child), available - margins);
   return animator_.layoutWidth(child, clampW(s, std::max(0.0f, w)));
 }
 
@@ -117,10 +122,14 @@ void Layout::layoutBox(Element& e, float width, float containingHeight, float fo
   float contentH = 0;
   bool hasFlowChildren = false;
   for (const auto& c : e.children()) hasFlowChildren = hasFlowChildren || inFlow(*c);
-  if (!hasFlowChildren) contentH = leafHeight(e, contentW);
-  else if (s.display == Display::Row) layoutRow(e, contentW, contentH);
-  else if (s.display == Display::Grid) layoutGrid(e, contentW, contentH);
-  else layoutColumn(e, contentW, contentH);
+  if (!hasFlowChildren)
+    contentH = leafHeight(e, contentW);
+  else if (s.display == Display::Row)
+    layoutRow(e, contentW, contentH);
+  else if (s.display == Display::Grid)
+    layoutGrid(e, contentW, contentH);
+  else
+    layoutColumn(e, contentW, contentH);
 
   e.box_.h = definite >= 0 ? definite : clampH(s, contentH + frameV(s));
   if (s.display == Display::Column && hasFlowChildren) positionVertically(e, contentH);
@@ -168,8 +177,10 @@ void Layout::positionVertically(Element& e, float contentH) {
   const float free = e.box_.h - frameV(s) - contentH;
   float shift = s.padding.top + s.borderWidth;
   if (free > 0) {
-    if (s.justify == Justify::Center) shift += free / 2;
-    else if (s.justify == Justify::End) shift += free;
+    if (s.justify == Justify::Center)
+      shift += free / 2;
+    else if (s.justify == Justify::End)
+      shift += free;
   }
   for (const auto& c : e.children())
     if (inFlow(*c)) c->box_.y += shift;
@@ -220,27 +231,35 @@ void Layout::layoutRow(Element& e, float contentW, float& contentH) {
       const ComputedStyle& cs = c->computed();
       lineH = std::max(lineH, c->box_.h + cs.margin.vertical());
       width += c->box_.w + cs.margin.horizontal();
-      if (alignOf(*c, s) == Align::Baseline) maxAbove = std::max(maxAbove, cs.margin.top + std::max(0.0f, firstBaseline(*c)));
+      if (alignOf(*c, s) == Align::Baseline)
+        maxAbove = std::max(maxAbove, cs.margin.top + std::max(0.0f, firstBaseline(*c)));
     }
     // Baseline-aligned children may push the line taller than the tallest child.
     for (Element* c : line)
       if (alignOf(*c, s) == Align::Baseline) {
-        const float below = c->box_.h + c->computed().margin.vertical() - std::max(0.0f, firstBaseline(*c)) - c->computed().margin.top;
+        const float below =
+            c->box_.h + c->computed().margin.vertical() - std::max(0.0f, firstBaseline(*c)) - c->computed().margin.top;
         lineH = std::max(lineH, maxAbove + below);
       }
     if (lines.size() == 1 && innerH >= 0) lineH = std::max(lineH, innerH);
     const float free = contentW - width;
     float x = s.borderWidth + s.padding.left, extraGap = 0;
-    if (s.justify == Justify::Center) x += free / 2;
-    else if (s.justify == Justify::End) x += free;
-    else if (s.justify == Justify::SpaceBetween && line.size() > 1) extraGap = free / static_cast<float>(line.size() - 1);
+    if (s.justify == Justify::Center)
+      x += free / 2;
+    else if (s.justify == Justify::End)
+      x += free;
+    else if (s.justify == Justify::SpaceBetween && line.size() > 1)
+      extraGap = free / static_cast<float>(line.size() - 1);
     for (Element* c : line) {
       const ComputedStyle& cs = c->computed();
       const Align a = alignOf(*c, s);
       float cy = 0;
-      if (a == Align::Stretch && cs.height.isAuto() && cs.aspectRatio <= 0) c->box_.h = lineH - cs.margin.vertical();
-      else if (a == Align::Baseline) cy = maxAbove - std::max(0.0f, firstBaseline(*c)) - cs.margin.top;
-      else cy = alignOffset(a, lineH - c->box_.h - cs.margin.vertical());
+      if (a == Align::Stretch && cs.height.isAuto() && cs.aspectRatio <= 0)
+        c->box_.h = lineH - cs.margin.vertical();
+      else if (a == Align::Baseline)
+        cy = maxAbove - std::max(0.0f, firstBaseline(*c)) - cs.margin.top;
+      else
+        cy = alignOffset(a, lineH - c->box_.h - cs.margin.vertical());
       c->box_.x = x + cs.margin.left;
       c->box_.y = y + cy + cs.margin.top;
       x += c->box_.w + cs.margin.horizontal() + s.gap + extraGap;
@@ -273,10 +292,12 @@ void Layout::layoutGrid(Element& e, float contentW, float& contentH) {
       for (Element* c : items) {
         const auto span = static_cast<std::size_t>(std::max(1, c->computed().gridSpan));
         if (col + span > n) col = 0;
-        if (col == t && span == 1) widths[t] = std::max(widths[t], intrinsicWidth(*c) + c->computed().margin.horizontal());
+        if (col == t && span == 1)
+          widths[t] = std::max(widths[t], intrinsicWidth(*c) + c->computed().margin.horizontal());
         col = (col + span) % n;
       }
-    } else widths[t] = tracks[t].resolve(contentW, 0);
+    } else
+      widths[t] = tracks[t].resolve(contentW, 0);
     fixed += widths[t];
   }
   for (std::size_t t = 0; t < n; ++t)
@@ -314,7 +335,8 @@ void Layout::layoutGrid(Element& e, float contentW, float& contentH) {
       const ComputedStyle& cs = c->computed();
       const Align a = alignOf(*c, s);
       if (a == Align::Stretch && cs.height.isAuto() && cs.aspectRatio <= 0) c->box_.h = rowH - cs.margin.vertical();
-      c->box_.y = y + cs.margin.top + (a == Align::Stretch ? 0 : alignOffset(a, rowH - c->box_.h - cs.margin.vertical()));
+      c->box_.y =
+          y + cs.margin.top + (a == Align::Stretch ? 0 : alignOffset(a, rowH - c->box_.h - cs.margin.vertical()));
     }
     y += rowH;
   }
@@ -329,10 +351,12 @@ void Layout::layoutAbsolute(Element& e) {
     if (!shown(c) || c.computed().position != Position::Absolute) continue;
     const ComputedStyle& cs = c.computed();
     float w;
-    if (!cs.width.isAuto()) w = clampW(cs, cs.width.resolve(cbW, 0));
+    if (!cs.width.isAuto())
+      w = clampW(cs, cs.width.resolve(cbW, 0));
     else if (!cs.left.isAuto() && !cs.right.isAuto())
       w = clampW(cs, cbW - cs.left.resolve(cbW, 0) - cs.right.resolve(cbW, 0) - cs.margin.horizontal());
-    else w = std::min(intrinsicWidth(c), cbW);
+    else
+      w = std::min(intrinsicWidth(c), cbW);
     w = animator_.layoutWidth(c, w);
     float forced = -1;
     if (cs.height.isAuto() && !cs.top.isAuto() && !cs.bottom.isAuto())
@@ -340,10 +364,14 @@ void Layout::layoutAbsolute(Element& e) {
     layoutBox(c, w, cbH, forced);
     const float h = c.box_.h;
     float x = s.padding.left, y = s.padding.top;
-    if (!cs.left.isAuto()) x = cs.left.resolve(cbW, 0) - cs.anchorX * w + cs.margin.left;
-    else if (!cs.right.isAuto()) x = cbW - cs.right.resolve(cbW, 0) - w - cs.margin.right;
-    if (!cs.top.isAuto()) y = cs.top.resolve(cbH, 0) - cs.anchorY * h + cs.margin.top;
-    else if (!cs.bottom.isAuto()) y = cbH - cs.bottom.resolve(cbH, 0) - h - cs.margin.bottom;
+    if (!cs.left.isAuto())
+      x = cs.left.resolve(cbW, 0) - cs.anchorX * w + cs.margin.left;
+    else if (!cs.right.isAuto())
+      x = cbW - cs.right.resolve(cbW, 0) - w - cs.margin.right;
+    if (!cs.top.isAuto())
+      y = cs.top.resolve(cbH, 0) - cs.anchorY * h + cs.margin.top;
+    else if (!cs.bottom.isAuto())
+      y = cbH - cs.bottom.resolve(cbH, 0) - h - cs.margin.bottom;
     c.box_.x = s.borderWidth + x;
     c.box_.y = s.borderWidth + y;
   }

@@ -36,7 +36,11 @@ Rect snapOut(const Rect& r, float scale) {
 }  // namespace
 
 Overlay::Overlay(const TextEngine& text, const Stylesheet& sheet)
-    : text_(text), sheet_(sheet), root_(std::make_unique<Element>("overlay")), layout_(text, animator_), painter_(text) {}
+    : text_(text),
+      sheet_(sheet),
+      root_(std::make_unique<Element>("overlay")),
+      layout_(text, animator_),
+      painter_(text) {}
 
 Overlay::~Overlay() = default;
 
@@ -124,9 +128,7 @@ void Overlay::damage(Element& e, const Rect& r) {
   if (OverlayLayer* layer = layerOf(e); layer && !r.empty()) layer->damage.push_back(r);
 }
 
-OverlayLayer* Overlay::layerOf(const Element& e) {
-  return e.layer_;
-}
+OverlayLayer* Overlay::layerOf(const Element& e) { return e.layer_; }
 
 std::uint64_t Overlay::segmentUid(std::uint64_t base, int segment) {
   // Continuations get ids of their own, apart from element ids (which count up from 1).
@@ -204,11 +206,12 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
         continue;
       }
       assignLayers(*child, *c, map);
-      if (child->inLayer_) c->closed = true;
-      else ink = ink.united(child->paintedInk_);
+      if (child->inLayer_)
+        c->closed = true;
+      else
+        ink = ink.united(child->paintedInk_);
     }
-    if (!own && e.shownTransformed())
-      ink = transformedBounds(ownTransform(e), ink);
+    if (!own && e.shownTransformed()) ink = transformedBounds(ownTransform(e), ink);
   }
   if (e.paintDirty_) {
     damage(e, e.paintedInk_.united(ink));
@@ -248,7 +251,8 @@ bool Overlay::paint() {
 void Overlay::repaintLayer(OverlayLayer& layer) {
   const int pw = std::max(1, static_cast<int>(std::ceil(layer.bounds.w * layer.scale)));
   const int ph = std::max(1, static_cast<int>(std::ceil(layer.bounds.h * layer.scale)));
-  if (!layer.surface || cairo_image_surface_get_width(layer.surface) != pw || cairo_image_surface_get_height(layer.surface) != ph) {
+  if (!layer.surface || cairo_image_surface_get_width(layer.surface) != pw ||
+      cairo_image_surface_get_height(layer.surface) != ph) {
     if (layer.surface) cairo_surface_destroy(layer.surface);
     layer.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     layer.resized = true;
@@ -379,8 +383,10 @@ Overlay::Bound* Overlay::boundFor(const Element* e) {
 }
 
 void Overlay::bindField(Element& host, std::shared_ptr<TextField> field) {
-  if (Bound* b = boundFor(&host)) b->field = std::move(field);
-  else fields_.push_back({host.uid(), std::move(field)});
+  if (Bound* b = boundFor(&host))
+    b->field = std::move(field);
+  else
+    fields_.push_back({host.uid(), std::move(field)});
   host.clearChildren();
   host.addClass("field");
   host.append(std::make_unique<Element>("span"));

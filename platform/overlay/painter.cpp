@@ -45,7 +45,8 @@ cairo_pattern_t* gradientPattern(const Gradient& g, const Rect& box) {
     const double cx = box.x + box.w / 2.0, cy = box.y + box.h / 2.0;
     p = cairo_pattern_create_linear(cx - dx * len / 2, cy - dy * len / 2, cx + dx * len / 2, cy + dy * len / 2);
   }
-  for (const GradientStop& s : g.stops) cairo_pattern_add_color_stop_rgba(p, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
+  for (const GradientStop& s : g.stops)
+    cairo_pattern_add_color_stop_rgba(p, s.at, s.color.r, s.color.g, s.color.b, s.color.a);
   return p;
 }
 
@@ -82,9 +83,19 @@ DecorationCache::~DecorationCache() {
 }
 
 DecorationCache::DecorationCache(DecorationCache&& o) noexcept
-    : surface(std::exchange(o.surface, nullptr)), w(o.w), h(o.h), phaseX(o.phaseX), phaseY(o.phaseY), scale(o.scale),
-      radius(o.radius), borderWidth(o.borderWidth), background(o.background), borderColor(o.borderColor),
-      gradients(std::move(o.gradients)), rings(std::move(o.rings)), shadows(std::move(o.shadows)) {}
+    : surface(std::exchange(o.surface, nullptr)),
+      w(o.w),
+      h(o.h),
+      phaseX(o.phaseX),
+      phaseY(o.phaseY),
+      scale(o.scale),
+      radius(o.radius),
+      borderWidth(o.borderWidth),
+      background(o.background),
+      borderColor(o.borderColor),
+      gradients(std::move(o.gradients)),
+      rings(std::move(o.rings)),
+      shadows(std::move(o.shadows)) {}
 
 bool DecorationCache::sameLook(const DecorationCache& o) const {
   return w == o.w && h == o.h && phaseX == o.phaseX && phaseY == o.phaseY && scale == o.scale && radius == o.radius &&
@@ -98,7 +109,8 @@ Painter::~Painter() {
 
 Rect decorationInk(const ComputedStyle& s, const Rect& box) {
   Rect ink = box;
-  for (const Shadow& sh : s.shadows) ink = ink.united(Rect{box.x + sh.x, box.y + sh.y, box.w, box.h}.outset(sh.spread + blurReach(sh.blur)));
+  for (const Shadow& sh : s.shadows)
+    ink = ink.united(Rect{box.x + sh.x, box.y + sh.y, box.w, box.h}.outset(sh.spread + blurReach(sh.blur)));
   return ink;
 }
 
@@ -113,7 +125,8 @@ Rect Painter::ownInk(const Element& e) {
       text = text.united(Rect{c.x, c.y, e.text_->metrics().width, e.text_->metrics().height}.outset(s.fontSize * 0.2f));
     }
     ink = ink.united(text);
-    for (const Shadow& sh : s.textShadows) ink = ink.united(Rect{text.x + sh.x, text.y + sh.y, text.w, text.h}.outset(blurReach(sh.blur)));
+    for (const Shadow& sh : s.textShadows)
+      ink = ink.united(Rect{text.x + sh.x, text.y + sh.y, text.w, text.h}.outset(blurReach(sh.blur)));
   }
   return ink;
 }
@@ -127,7 +140,8 @@ cairo_surface_t* Painter::shadowMask(float w, float h, float radius, float blur,
     shadowCache_.clear();
   }
   const float pad = blurReach(blur);
-  const int pw = static_cast<int>(std::ceil((w + 2 * pad) * scale)), ph = static_cast<int>(std::ceil((h + 2 * pad) * scale));
+  const int pw = static_cast<int>(std::ceil((w + 2 * pad) * scale)),
+            ph = static_cast<int>(std::ceil((h + 2 * pad) * scale));
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, std::max(1, pw), std::max(1, ph));
   cairo_surface_set_device_scale(mask, scale, scale);
   cairo_t* mc = cairo_create(mask);
@@ -175,8 +189,10 @@ void Painter::paintText(cairo_t* cr, Element& e, float scale) {
   const Rect c = contentBox(e);
   float x = c.x, y = c.y;
   if (!text.wraps()) {
-    if (s.textAlign == TextAlign::Center) x += (c.w - m.width) / 2;
-    else if (s.textAlign == TextAlign::Right) x += c.w - m.width;
+    if (s.textAlign == TextAlign::Center)
+      x += (c.w - m.width) / 2;
+    else if (s.textAlign == TextAlign::Right)
+      x += c.w - m.width;
   }
   // Text in a taller box (a button of fixed height) sits in the middle.
   if (c.h > m.height) y += (c.h - m.height) / 2;
@@ -318,8 +334,8 @@ void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats)
   if (drew) ++stats.elementsPainted;
 }
 
-void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot, std::uint64_t layerUid,
-                        PaintStats& stats) {
+void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale, bool asLayerRoot,
+                        std::uint64_t layerUid, PaintStats& stats) {
   if (!shown(e) || e.paintedInk_.intersected(region).empty()) return;
   const float opacity = asLayerRoot ? 1.0f : e.anim_.effOpacity;
   if (opacity <= 0.0f) return;

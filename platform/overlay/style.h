@@ -22,59 +22,59 @@ enum class Justify { Start, Center, End, SpaceBetween };
 enum class TextAlign { Left, Center, Right };
 
 // X(kind, inherited, type, name, default)
-#define OVERLAY_STYLE_FIELDS(X)                                        \
-  X(L, false, Display, display, Display::Column)                       \
-  X(L, false, Position, position, Position::Flow)                      \
-  X(L, false, Length, width, Length())                                 \
-  X(L, false, Length, height, Length())                                \
-  X(L, false, float, minWidth, 0.0f)                                   \
-  X(L, false, float, maxWidth, kUnbounded)                             \
-  X(L, false, float, minHeight, 0.0f)                                  \
-  X(L, false, float, maxHeight, kUnbounded)                            \
-  X(L, false, float, aspectRatio, 0.0f)                                \
-  X(L, false, Edges, padding, Edges())                                 \
-  X(L, false, Edges, margin, Edges())                                  \
-  X(L, false, float, borderWidth, 0.0f)                                \
-  X(L, false, float, gap, 0.0f)                                        \
-  X(L, false, Align, alignItems, Align::Stretch)                       \
-  X(L, false, Align, alignSelf, Align::Auto)                           \
-  X(L, false, Justify, justify, Justify::Start)                        \
-  X(L, false, bool, wrap, false)                                       \
-  X(L, false, float, flex, 0.0f)                                       \
-  X(L, false, std::vector<Length>, columns, {})                        \
-  X(L, false, int, gridSpan, 1)                                        \
-  X(L, false, Length, top, Length())                                   \
-  X(L, false, Length, right, Length())                                 \
-  X(L, false, Length, bottom, Length())                                \
-  X(L, false, Length, left, Length())                                  \
-  X(L, false, float, anchorX, 0.0f)                                    \
-  X(L, false, float, anchorY, 0.0f)                                    \
-  X(L, false, bool, scroll, false)                                     \
-  X(L, true, std::string, fontFamily, "Fredoka")                       \
-  X(L, true, float, fontSize, 16.0f)                                   \
-  X(L, true, int, fontWeight, 700)                                     \
-  X(L, true, float, letterSpacingEm, 0.0f)                             \
-  X(L, true, bool, uppercase, false)                                   \
-  X(L, true, bool, tabularNums, false)                                 \
-  X(L, true, float, lineHeight, 0.0f)                                  \
-  X(L, true, TextAlign, textAlign, TextAlign::Left)                    \
-  X(L, true, bool, textWrap, true)                                     \
-  X(P, false, Color, background, Color())                              \
-  X(P, false, std::vector<Gradient>, gradients, {})                    \
-  X(P, false, float, radius, 0.0f)                                     \
-  X(P, false, Color, borderColor, Color())                             \
-  X(P, false, std::vector<Ring>, rings, {})                            \
-  X(P, false, std::vector<Shadow>, shadows, {})                        \
-  X(P, false, bool, clip, false)                                       \
-  X(P, true, Color, color, Color(1, 1, 1, 1))                          \
-  X(P, true, std::vector<Shadow>, textShadows, {})                     \
-  X(C, false, float, opacity, 1.0f)                                    \
-  X(C, false, float, scale, 1.0f)                                      \
-  X(C, false, float, translateX, 0.0f)                                 \
-  X(C, false, float, translateY, 0.0f)                                 \
-  X(N, true, bool, pointerEvents, true)                                \
-  X(N, false, std::vector<Transition>, transitions, {})                \
-  X(N, false, Animation, animation, Animation())                       \
+#define OVERLAY_STYLE_FIELDS(X)                         \
+  X(L, false, Display, display, Display::Column)        \
+  X(L, false, Position, position, Position::Flow)       \
+  X(L, false, Length, width, Length())                  \
+  X(L, false, Length, height, Length())                 \
+  X(L, false, float, minWidth, 0.0f)                    \
+  X(L, false, float, maxWidth, kUnbounded)              \
+  X(L, false, float, minHeight, 0.0f)                   \
+  X(L, false, float, maxHeight, kUnbounded)             \
+  X(L, false, float, aspectRatio, 0.0f)                 \
+  X(L, false, Edges, padding, Edges())                  \
+  X(L, false, Edges, margin, Edges())                   \
+  X(L, false, float, borderWidth, 0.0f)                 \
+  X(L, false, float, gap, 0.0f)                         \
+  X(L, false, Align, alignItems, Align::Stretch)        \
+  X(L, false, Align, alignSelf, Align::Auto)            \
+  X(L, false, Justify, justify, Justify::Start)         \
+  X(L, false, bool, wrap, false)                        \
+  X(L, false, float, flex, 0.0f)                        \
+  X(L, false, std::vector<Length>, columns, {})         \
+  X(L, false, int, gridSpan, 1)                         \
+  X(L, false, Length, top, Length())                    \
+  X(L, false, Length, right, Length())                  \
+  X(L, false, Length, bottom, Length())                 \
+  X(L, false, Length, left, Length())                   \
+  X(L, false, float, anchorX, 0.0f)                     \
+  X(L, false, float, anchorY, 0.0f)                     \
+  X(L, false, bool, scroll, false)                      \
+  X(L, true, std::string, fontFamily, "Fredoka")        \
+  X(L, true, float, fontSize, 16.0f)                    \
+  X(L, true, int, fontWeight, 700)                      \
+  X(L, true, float, letterSpacingEm, 0.0f)              \
+  X(L, true, bool, uppercase, false)                    \
+  X(L, true, bool, tabularNums, false)                  \
+  X(L, true, float, lineHeight, 0.0f)                   \
+  X(L, true, TextAlign, textAlign, TextAlign::Left)     \
+  X(L, true, bool, textWrap, true)                      \
+  X(P, false, Color, background, Color())               \
+  X(P, false, std::vector<Gradient>, gradients, {})     \
+  X(P, false, float, radius, 0.0f)                      \
+  X(P, false, Color, borderColor, Color())              \
+  X(P, false, std::vector<Ring>, rings, {})             \
+  X(P, false, std::vector<Shadow>, shadows, {})         \
+  X(P, false, bool, clip, false)                        \
+  X(P, true, Color, color, Color(1, 1, 1, 1))           \
+  X(P, true, std::vector<Shadow>, textShadows, {})      \
+  X(C, false, float, opacity, 1.0f)                     \
+  X(C, false, float, scale, 1.0f)                       \
+  X(C, false, float, translateX, 0.0f)                  \
+  X(C, false, float, translateY, 0.0f)                  \
+  X(N, true, bool, pointerEvents, true)                 \
+  X(N, false, std::vector<Transition>, transitions, {}) \
+  X(N, false, Animation, animation, Animation())        \
   X(N, false, bool, layer, false)
 
 struct ComputedStyle {

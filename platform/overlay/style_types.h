@@ -33,7 +33,7 @@ struct Length {
   float value = 0;
 
   constexpr Length() = default;
-  constexpr Length(float px) : unit(Unit::Px), value(px) {}  // NOLINT(google-explicit-constructor)
+  constexpr Length(float px) : unit(Unit::Px), value(px) {}                    // NOLINT(google-explicit-constructor)
   constexpr Length(int px) : unit(Unit::Px), value(static_cast<float>(px)) {}  // NOLINT
   constexpr Length(Unit u, float v) : unit(u), value(v) {}
 

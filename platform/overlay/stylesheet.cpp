@@ -42,9 +42,12 @@ Stylesheet& Stylesheet::add(std::string_view selectors, const Style& style) {
         if (next == std::string_view::npos) next = word.size();
         const std::string part(word.substr(i, next - i));
         if (!part.empty()) {
-          if (kind == 't') compound.tag = part;
-          else if (kind == '#') compound.id = part;
-          else compound.classes.push_back(part);
+          if (kind == 't')
+            compound.tag = part;
+          else if (kind == '#')
+            compound.id = part;
+          else
+            compound.classes.push_back(part);
         }
         if (next < word.size()) kind = word[next];
         i = next + 1;

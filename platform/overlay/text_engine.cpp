@@ -192,7 +192,8 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
         pango_attr_list_insert(attrs, a);
       }
       if (span.color.visible()) {
-        PangoAttribute* c = pango_attr_foreground_new(channel16(span.color.r), channel16(span.color.g), channel16(span.color.b));
+        PangoAttribute* c =
+            pango_attr_foreground_new(channel16(span.color.r), channel16(span.color.g), channel16(span.color.b));
         c->start_index = start;
         c->end_index = end;
         pango_attr_list_insert(attrs, c);
@@ -204,7 +205,8 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
     }
     cache->lead_ = cache->trail_ = 0;
     if (s.letterSpacingEm != 0) {
-      pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacingEm * s.fontSize * PANGO_SCALE)));
+      pango_attr_list_insert(
+          attrs, pango_attr_letter_spacing_new(static_cast<int>(s.letterSpacingEm * s.fontSize * PANGO_SCALE)));
       // Spacing follows every letter, the last one too, so spaced text centres as it does on
       // the web; the line itself only spaces between letters.
       cache->trail_ = s.letterSpacingEm * s.fontSize;
@@ -230,7 +232,8 @@ TextMetrics TextEngine::measure(Element& element, std::unique_ptr<TextLayoutCach
       }
     }
     if (s.lineHeight > 0)
-      pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute(static_cast<int>(s.lineHeight * s.fontSize * PANGO_SCALE)));
+      pango_attr_list_insert(
+          attrs, pango_attr_line_height_new_absolute(static_cast<int>(s.lineHeight * s.fontSize * PANGO_SCALE)));
     PangoFontDescription* desc = describe(s.fontFamily, s.fontSize, s.fontWeight);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);

@@ -46,8 +46,8 @@ class TextLayoutCache {
  private:
   friend class TextEngine;
   PangoLayout* layout_;
-  std::string key_;     // text and font properties the layout was built for
-  float width_ = -2;    // wrapping width it was last measured at (-1: none)
+  std::string key_;             // text and font properties the layout was built for
+  float width_ = -2;            // wrapping width it was last measured at (-1: none)
   float natural_ = 0;           // width on one line
   float lead_ = 0, trail_ = 0;  // room added before and after equal-width digits at the ends
   TextMetrics metrics_;

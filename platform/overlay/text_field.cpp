@@ -21,7 +21,8 @@ char32_t decode(std::string_view s, std::size_t& i) {
 }
 
 void encode(char32_t c, std::string& out) {
-  if (c < 0x80) out += static_cast<char>(c);
+  if (c < 0x80)
+    out += static_cast<char>(c);
   else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
@@ -115,13 +116,8 @@ void TextField::addDefaultStyles(Stylesheet& sheet) {
   sheet.add(".field", Style().row().alignItems(Align::Center).clip(true));
   sheet.add(".field-text", Style().textWrap(false));
   sheet.add(".field-placeholder", Style().textWrap(false).opacity(0.5f));
-  sheet.add(".field-caret", Style()
-                                .absolute()
-                                .width(2)
-                                .top(pct(15))
-                                .bottom(pct(15))
-                                .bg("#ffffff")
-                                .animation({1.0f, Easing::cubic(1, 0, 0, 1), 1.0f, 0.0f}));
+  sheet.add(".field-caret", Style().absolute().width(2).top(pct(15)).bottom(pct(15)).bg("#ffffff").animation(
+                                {1.0f, Easing::cubic(1, 0, 0, 1), 1.0f, 0.0f}));
 }
 
 }  // namespace overlay

@@ -17,8 +17,8 @@ enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
 class TextField {
  public:
   struct Options {
-    std::size_t maxLength = 64;                // in characters
-    std::function<bool(char32_t)> accept = {};    // which characters may be typed (all printable when empty)
+    std::size_t maxLength = 64;                      // in characters
+    std::function<bool(char32_t)> accept = {};       // which characters may be typed (all printable when empty)
     std::function<char32_t(char32_t)> mapChar = {};  // e.g. to upper case, applied before `accept`
     std::string placeholder = {};
   };

@@ -68,7 +68,8 @@ std::optional<std::vector<std::uint8_t>> unwrapWoff(std::span<const std::uint8_t
     put32(out, record + 8, static_cast<std::uint32_t>(dataAt));
     put32(out, record + 12, length);
     if (compressed == length) {
-      std::copy(bytes.begin() + offset, bytes.begin() + offset + length, out.begin() + static_cast<std::ptrdiff_t>(dataAt));
+      std::copy(bytes.begin() + offset, bytes.begin() + offset + length,
+                out.begin() + static_cast<std::ptrdiff_t>(dataAt));
     } else {
       uLongf produced = length;
       if (uncompress(out.data() + dataAt, &produced, bytes.data() + offset, compressed) != Z_OK || produced != length)

@@ -25,11 +25,22 @@ inline const std::vector<std::string> kKartIds = [] {
 // model names, and the files beside them.
 inline const std::set<std::string> kTable = [] {
   std::set<std::string> table = {
-      "/models/Textures/colormap.png", "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
-      "/assets/fredoka-latin-600-normal-CcrEjrB4.woff", "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
-      "/assets/fredoka-latin-700-normal-C8FeHd3X.woff", "/lumora-logo.svg", "/index.html", "/assets/index.css",
-      "/assets/fredoka-OFL.txt", "/manifest.webmanifest", "/favicon.svg", "/icon-192.png", "/icon-512.png",
-      "/lumora-mark.svg", "/apple-touch-icon.png", "/icon-maskable-512.png",
+      "/models/Textures/colormap.png",
+      "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
+      "/assets/fredoka-latin-600-normal-CcrEjrB4.woff",
+      "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
+      "/assets/fredoka-latin-700-normal-C8FeHd3X.woff",
+      "/lumora-logo.svg",
+      "/index.html",
+      "/assets/index.css",
+      "/assets/fredoka-OFL.txt",
+      "/manifest.webmanifest",
+      "/favicon.svg",
+      "/icon-192.png",
+      "/icon-512.png",
+      "/lumora-mark.svg",
+      "/apple-touch-icon.png",
+      "/icon-maskable-512.png",
   };
   for (std::string_view name : content::kModelNames) table.insert("/models/" + std::string(name) + ".glb");
   for (const std::string& kart : kKartIds) table.insert("/karts/" + kart + ".webp");

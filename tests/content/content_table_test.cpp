@@ -18,7 +18,6 @@ using content_test::kTable;
 
 namespace {
 
-
 std::set<std::string> filesUnder(const fs::path& root) {
   std::set<std::string> out;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -77,7 +76,8 @@ TEST(ContentTable, GeneratorIsDeterministic) {
   const fs::path ico = again.string() + ".ico";
   const std::string fonts = std::string(SKIDLARK_CONTENT_SOURCES) + "/node_modules/@fontsource/fredoka/files";
   const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + again.string() + "\" \"" +
-                              fonts + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/OFL-fredoka.txt\" \"" + ico.string() + "\"";
+                              fonts + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/OFL-fredoka.txt\" \"" + ico.string() +
+                              "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const std::string& path : kTable) {
     EXPECT_EQ(readAll(again / path.substr(1)), readAll(contentDir() / path.substr(1))) << path << " differs";

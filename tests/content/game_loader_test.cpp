@@ -41,7 +41,8 @@ TEST_P(GameLoader, LoadsCleanlyWithThePaletteTexture) {
   });
   EXPECT_GT(meshes, 0);
   if (name.rfind("kart-", 0) == 0) {
-    for (const char* part : {"wheel-front-left", "wheel-front-right", "wheel-back-left", "wheel-back-right", "character"}) {
+    for (const char* part :
+         {"wheel-front-left", "wheel-front-right", "wheel-back-left", "wheel-back-right", "character"}) {
       EXPECT_NE(model.root->find(part), nullptr) << part;
     }
     EXPECT_NE(model.root->find(name), nullptr);

@@ -41,9 +41,7 @@ TEST(Brand, LogoAndMarksDraw) {
   EXPECT_NE(logo.find("<path"), std::string::npos);
 }
 
-TEST(Brand, UnreadableSvgIsAnError) {
-  EXPECT_THROW(content::renderSvg("<svg", 16, 16), std::runtime_error);
-}
+TEST(Brand, UnreadableSvgIsAnError) { EXPECT_THROW(content::renderSvg("<svg", 16, 16), std::runtime_error); }
 
 TEST(Brand, RasterIconsHaveTheirSizes) {
   const std::pair<const char*, int> icons[] = {

@@ -256,7 +256,8 @@ TEST(ModelFiles, CorruptFilesAreReportedNotLoaded) {
 // The Khronos validator (npm package gltf-validator) over every model; a broken file must fail it,
 // so a passing run means something.
 int runValidator(const std::vector<fs::path>& files, std::string& output) {
-  std::string command = std::string("\"") + SKIDLARK_NODE + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/validate-models.js\"";
+  std::string command =
+      std::string("\"") + SKIDLARK_NODE + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/validate-models.js\"";
   for (const auto& f : files) command += " \"" + f.string() + "\"";
   command += " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");

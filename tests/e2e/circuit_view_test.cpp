@@ -62,12 +62,13 @@ class CircuitViewTest : public e2e::DebugGameTest {
   // Pins the camera, waits until that circuit is fully in the scene and a few frames are drawn.
   void view(const Circuit& c, double eyeY, double lookX, double lookY, double lookZ) {
     char line[160];
-    std::snprintf(line, sizeof line, "view %d %.2f %.2f %.2f %.2f %.2f %.2f", c.index, c.eyeX, eyeY, c.eyeZ, lookX, lookY,
-                  lookZ);
+    std::snprintf(line, sizeof line, "view %d %.2f %.2f %.2f %.2f %.2f %.2f", c.index, c.eyeX, eyeY, c.eyeZ, lookX,
+                  lookY, lookZ);
     ASSERT_EQ(game_->command(line).value_or(""), "ok");
     const std::string want = "index " + std::to_string(c.index) + " loading no";
     std::string last;
-    ASSERT_TRUE(e2e::waitForAnswer(*game_, "loaded", [&](const std::string& a) { return a == want; }, 180s, &last))
+    ASSERT_TRUE(e2e::waitForAnswer(
+        *game_, "loaded", [&](const std::string& a) { return a == want; }, 180s, &last))
         << last;
     std::this_thread::sleep_for(2s);
   }

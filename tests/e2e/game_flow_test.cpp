@@ -140,7 +140,8 @@ class GameFlowTest : public ::testing::Test {
 
   // Screenshots for looking at afterwards, when SKIDLARK_E2E_SHOTS names a folder.
   void shot(const std::string& name) {
-    if (const char* dir = std::getenv("SKIDLARK_E2E_SHOTS")) x_.savePpm(window_, std::string(dir) + "/" + name + ".ppm");
+    if (const char* dir = std::getenv("SKIDLARK_E2E_SHOTS"))
+      x_.savePpm(window_, std::string(dir) + "/" + name + ".ppm");
   }
 
   // Waits until the pixel at `s` satisfies `test`: under software rendering on a busy machine a

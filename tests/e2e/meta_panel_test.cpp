@@ -89,7 +89,8 @@ class MetaPanelE2E : public ::testing::Test {
   std::unique_ptr<GameProcess> launchDebug(const std::filesystem::path& home, unsigned long& window) {
     EXPECT_TRUE(writeDebugStore(home));
     auto game = launch(home, window);
-    EXPECT_TRUE(waitForAnswer(*game, "kart", [](const std::string& a) { return a.rfind("name=", 0) == 0; }, 150s));
+    EXPECT_TRUE(waitForAnswer(
+        *game, "kart", [](const std::string& a) { return a.rfind("name=", 0) == 0; }, 150s));
     EXPECT_TRUE(contains(*game->command("game"), "phase=menu"));
     return game;
   }
@@ -98,10 +99,13 @@ class MetaPanelE2E : public ::testing::Test {
   bool clickText(GameProcess& game, unsigned long window, const std::string& text) {
     std::string last;
     int x = 0, y = 0;
-    const bool found = waitForAnswer(game, "meta where " + text, [&](const std::string& a) {
-      std::istringstream in(a);
-      return static_cast<bool>(in >> x >> y);
-    }, 10s, &last);
+    const bool found = waitForAnswer(
+        game, "meta where " + text,
+        [&](const std::string& a) {
+          std::istringstream in(a);
+          return static_cast<bool>(in >> x >> y);
+        },
+        10s, &last);
     if (!found) {
       ADD_FAILURE() << "no element shows \"" << text << "\": " << last;
       return false;
@@ -125,7 +129,8 @@ class MetaPanelE2E : public ::testing::Test {
   bool waitAnswer(GameProcess& game, const std::string& line, const std::string& part,
                   std::chrono::milliseconds timeout = 15s) {
     std::string last;
-    const bool ok = waitForAnswer(game, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
+    const bool ok = waitForAnswer(
+        game, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
     if (!ok) ADD_FAILURE() << "waiting for " << part << " from " << line << ", last: " << last;
     return ok;
   }
@@ -148,7 +153,8 @@ class MetaPanelE2E : public ::testing::Test {
   // menu card does not stand in front of it.
   long kartRedness(GameProcess& game, unsigned long window) {
     const std::string kart = *game.command("kart");
-    const double x = numberField(kart, "pos"), z = std::strtod(kart.c_str() + kart.find(',', kart.find("pos=")) + 1, nullptr);
+    const double x = numberField(kart, "pos"),
+                 z = std::strtod(kart.c_str() + kart.find(',', kart.find("pos=")) + 1, nullptr);
     std::ostringstream view;
     view << "view 0 " << x + 3 << " 1.8 " << z + 3 << " " << x << " 0.5 " << z;
     EXPECT_EQ(*game.command(view.str()), "ok");

@@ -1,7 +1,7 @@
 // Shared by the end-to-end view tests: a player's store with the debug console switched on, a
-// fixture that starts the game with it and waits for the menu, waiting on console answers, reading a patch of the window as one colour, and the colour the
-// renderer should give a lit surface or a sky (hex colours are sRGB; lighting works on linear
-// values, then ACES filmic tone mapping at exposure 1.05 and sRGB encoding).
+// fixture that starts the game with it and waits for the menu, waiting on console answers, reading a patch of the
+// window as one colour, and the colour the renderer should give a lit surface or a sky (hex colours are sRGB; lighting
+// works on linear values, then ACES filmic tone mapping at exposure 1.05 and sRGB encoding).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -75,7 +75,8 @@ class DebugGameTest : public ::testing::Test {
   // Sends `line` until its answer contains `part`; a failure names the last answer.
   bool waitFor(const std::string& line, const std::string& part, std::chrono::milliseconds timeout) {
     std::string last;
-    const bool ok = waitForAnswer(*game_, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
+    const bool ok = waitForAnswer(
+        *game_, line, [&](const std::string& a) { return contains(a, part); }, timeout, &last);
     if (!ok) ADD_FAILURE() << "waiting for " << part << " from " << line << ", last answer: " << last;
     return ok;
   }

@@ -64,10 +64,16 @@ TEST(ContentTable, LookupTrimsSlashesAndFallsBackToTheMainEntry) {
 
 TEST(ContentTable, ContentTypesFollowTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/a.glb", "model/gltf-binary"}, {"/a.png", "image/png"},   {"/a.webp", "image/webp"},
-      {"/a.woff2", "font/woff2"},      {"/a.woff", "font/woff"},  {"/a.svg", "image/svg+xml"},
-      {"/a.PNG", "image/png"},         {"/noext", "application/octet-stream"},
-      {"/dir.d/file", "application/octet-stream"}, {"/a.bin", "application/octet-stream"},
+      {"/a.glb", "model/gltf-binary"},
+      {"/a.png", "image/png"},
+      {"/a.webp", "image/webp"},
+      {"/a.woff2", "font/woff2"},
+      {"/a.woff", "font/woff"},
+      {"/a.svg", "image/svg+xml"},
+      {"/a.PNG", "image/png"},
+      {"/noext", "application/octet-stream"},
+      {"/dir.d/file", "application/octet-stream"},
+      {"/a.bin", "application/octet-stream"},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(host::contentTypeFor(path), type) << path;
 }

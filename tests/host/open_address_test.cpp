@@ -12,11 +12,20 @@ using host::AddressOpener;
 
 TEST(OpenAddress, AllowListAcceptsOnlyWebMailAndPhone) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://lumora.app/skidlark/", true}, {"http://example.com", true}, {"mailto:a@b.c", true},
-      {"tel:+4912345", true},                 {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-      {"ftp://host/x", false},                {"HTTPS://shouting.example", false}, {" https://x.y", false},
-      {"https://", false},                    {"", false},                   {"smb://share", false},
-      {"/usr/bin/calc", false},               {"httpsx://x", false},
+      {"https://lumora.app/skidlark/", true},
+      {"http://example.com", true},
+      {"mailto:a@b.c", true},
+      {"tel:+4912345", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://host/x", false},
+      {"HTTPS://shouting.example", false},
+      {" https://x.y", false},
+      {"https://", false},
+      {"", false},
+      {"smb://share", false},
+      {"/usr/bin/calc", false},
+      {"httpsx://x", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(host::isAllowedAddress(url), ok) << url;
 }

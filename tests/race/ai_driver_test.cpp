@@ -17,8 +17,11 @@ TEST(AiDriverSetup, StartingStateFromTheIndex) {
     int k;
     float lane, laneT, wobble, itemT;
   };
-  const Case cases[] = {{1, 0.0f, 3, 1.7f, 2},  {2, 4.4f, 4, 3.4f, 3}, {3, -2.2f, 2, 5.1f, 4},
-                        {4, 2.2f, 3, 6.8f, 1},  {9, 2.2f, 2, 15.3f, 2}};
+  const Case cases[] = {{1, 0.0f, 3, 1.7f, 2},
+                        {2, 4.4f, 4, 3.4f, 3},
+                        {3, -2.2f, 2, 5.1f, 4},
+                        {4, 2.2f, 3, 6.8f, 1},
+                        {9, 2.2f, 2, 15.3f, 2}};
   for (const Case& c : cases) {
     const AiDriver d(0.95, c.k);
     EXPECT_NEAR(d.lane, c.lane, 1e-5f) << c.k;
@@ -104,17 +107,15 @@ TEST_F(DriverStep, TargetSpeedFollowsTheRubberBand) {
     float gap;
     float band;
   };
-  const Case cases[] = {{0.85, 50, 0.84f},  {0.95, 50, 0.9f},  {1.05, 50, 0.95f},
-                        {0.85, -50, 1.02f}, {0.95, -50, 1.07f}, {1.05, -50, 1.12f},
-                        {0.95, 39, 1.0f},   {0.95, -39, 1.0f}};
+  const Case cases[] = {{0.85, 50, 0.84f},  {0.95, 50, 0.9f},   {1.05, 50, 0.95f}, {0.85, -50, 1.02f},
+                        {0.95, -50, 1.07f}, {1.05, -50, 1.12f}, {0.95, 39, 1.0f},  {0.95, -39, 1.0f}};
   for (const Case& c : cases) {
     putAt(rival, i);
     player.along = rival.along - c.gap;
     const float target = (36.0f - 16.0f * d) * static_cast<float>(c.skill) * c.band;
     AiDriver below(c.skill, 1);
     rival.speed = target - 0.05f;
-    EXPECT_EQ(below.step(rival, track, 0.0f, player, rivals, use, random).throttle, 1.0f)
-        << c.skill << " " << c.gap;
+    EXPECT_EQ(below.step(rival, track, 0.0f, player, rivals, use, random).throttle, 1.0f) << c.skill << " " << c.gap;
     AiDriver above(c.skill, 1);
     rival.speed = target + 0.05f;
     const ControlInput in = above.step(rival, track, 0.0f, player, rivals, use, random);
@@ -173,7 +174,7 @@ TEST_F(DriverStep, ItemsFireWhenTheSituationSuits) {
     double skill;
     int sample;
     float playerGap;  // player's along minus rival's
-    float itemT;  // the delay left after this step's countdown
+    float itemT;      // the delay left after this step's countdown
     bool fires;
   };
   const Case cases[] = {

@@ -54,9 +54,9 @@ TEST(DebugConsole, KeysItemsAndPause) {
 TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   GameRig rig;
   DebugConsole console(*rig.game);
-  for (const char* line : {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "sim nan", "sim inf", "auto maybe",
-                           "override steer=2", "override speed=1", "laps 0", "kart 9", "give cake",
-                           "skip", "teleport"}) {
+  for (const char* line :
+       {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "sim nan", "sim inf", "auto maybe", "override steer=2",
+        "override speed=1", "laps 0", "kart 9", "give cake", "skip", "teleport"}) {
     EXPECT_EQ(console.execute(line).rfind("error:", 0), 0u) << line;
   }
   EXPECT_EQ(rig.game->state().phase, Phase::menu);
@@ -66,8 +66,8 @@ TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   ViewObjects view;
   view.camera = &rig.cameraNode;
   view.render = &rig.render;
-  Game booting(GameDeps{rig.tasks, rig.clock, rig.stage, rig.models, &rig.store, rig.scene.root.get(), view, {},
-                        &rig.random, false});
+  Game booting(GameDeps{
+      rig.tasks, rig.clock, rig.stage, rig.models, &rig.store, rig.scene.root.get(), view, {}, &rig.random, false});
   booting.start(1100, 800);
   DebugConsole early(booting);
   EXPECT_EQ(early.execute("start 0").rfind("error:", 0), 0u);

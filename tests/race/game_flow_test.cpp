@@ -34,9 +34,8 @@ TEST(GameBoot, BootsIntoTheMenuWithThePlayersKartOnStage) {
   // The orbit camera circles the kart; the menu never refreshes the HUD.
   rig.frames(30);
   const glm::vec3 k = g.debug()->kart()->pos;
-  EXPECT_NEAR(glm::distance(glm::vec2(rig.cameraNode.position.x, rig.cameraNode.position.z),
-                            glm::vec2(k.x, k.z)),
-              9.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(glm::vec2(rig.cameraNode.position.x, rig.cameraNode.position.z), glm::vec2(k.x, k.z)), 9.0f,
+              1e-3f);
   EXPECT_FLOAT_EQ(rig.cameraNode.position.y, 3.2f);
   EXPECT_EQ(rig.hud.refreshes, 0);
 }
@@ -179,8 +178,10 @@ TEST(GameSpawn, GridSlotsPutThePlayerLast) {
     float lateral;
   };
   const std::vector<Kart*> rivals = g.debug()->rivals();
-  const Slot slots[] = {{rivals[0], -10, 0.4f * t.hw}, {rivals[1], -10, -0.4f * t.hw},
-                        {rivals[2], -17, 0.4f * t.hw}, {rivals[3], -17, -0.4f * t.hw},
+  const Slot slots[] = {{rivals[0], -10, 0.4f * t.hw},
+                        {rivals[1], -10, -0.4f * t.hw},
+                        {rivals[2], -17, 0.4f * t.hw},
+                        {rivals[3], -17, -0.4f * t.hw},
                         {g.debug()->kart(), -24, 0.4f * t.hw}};
   for (const Slot& s : slots) {
     const world::TrackPoint q = t.at(s.along, s.lateral);
@@ -324,8 +325,16 @@ TEST(GameOnTheWorld, RacesOnTheTrackLoadersCircuitAndItemField) {
   LoaderStage stage(loader);
   platform::MemoryStore store;
   store.values["skidlark.debug"] = "1";
-  Game game(GameDeps{tasks, clock, stage, models, &store, worldScene.scene.root.get(),
-                     ViewObjects::of(worldScene, 1.0f), {}, &random, false});
+  Game game(GameDeps{tasks,
+                     clock,
+                     stage,
+                     models,
+                     &store,
+                     worldScene.scene.root.get(),
+                     ViewObjects::of(worldScene, 1.0f),
+                     {},
+                     &random,
+                     false});
   game.start(1100, 800);
   tasks.runUntilIdle();
   ASSERT_NE(game.debug()->items(), nullptr);

@@ -33,9 +33,7 @@ struct Field : ::testing::Test {
     c.place(track, 240.0f, 4.0f);
   }
   void update(float dt = kStep) { field.update(dt, karts, emit); }
-  void putOn(Kart& k, const glm::vec3& p) {
-    k.pos = glm::vec3(p.x, 0.0f, p.z);
-  }
+  void putOn(Kart& k, const glm::vec3& p) { k.pos = glm::vec3(p.x, 0.0f, p.z); }
   int count(ItemEvent e) const {
     int n = 0;
     for (const auto& ev : events) n += ev.first == e;

@@ -103,7 +103,7 @@ TEST_F(KartBench, ChargeLevelsAndMiniTurbos) {
     int charge;
     float boost;
   };
-  const Case cases[] = {{0.7f, 0, 0.0f},  {0.7001f, 1, 0.6f}, {1.4f, 1, 0.6f},
+  const Case cases[] = {{0.7f, 0, 0.0f},    {0.7001f, 1, 0.6f}, {1.4f, 1, 0.6f},
                         {1.4001f, 2, 1.0f}, {2.4f, 2, 1.0f},    {2.4001f, 3, 1.5f}};
   for (const Case& c : cases) {
     kart.drifting = 1;

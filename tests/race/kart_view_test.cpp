@@ -2,8 +2,8 @@
 // smoke and flame that follow the driving state frame by frame.
 #include <gtest/gtest.h>
 
-#include "platform/gfx/color.h"
 #include "kart_on_track.h"
+#include "platform/gfx/color.h"
 #include "race/kart_view.h"
 
 namespace race {

@@ -10,7 +10,9 @@ namespace race::testing {
 const world::Track& circuit(int index) {
   static const std::array<std::unique_ptr<world::Track>, 3> tracks = [] {
     std::array<std::unique_ptr<world::Track>, 3> out;
-    for (int i = 0; i < 3; ++i) out[static_cast<std::size_t>(i)] = std::make_unique<world::Track>(world::trackDefs()[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 3; ++i)
+      out[static_cast<std::size_t>(i)] =
+          std::make_unique<world::Track>(world::trackDefs()[static_cast<std::size_t>(i)]);
     return out;
   }();
   return *tracks[static_cast<std::size_t>(index)];
@@ -69,8 +71,8 @@ GameRig::GameRig(bool debug, std::uint64_t seed) : random(seed) {
   hooks.sound = &sound;
   hooks.hud = &hud;
   hooks.screens = &screens;
-  game = std::make_unique<Game>(GameDeps{tasks, clock, stage, models, &store, scene.root.get(),
-                                         view, hooks, &random, false, "9.8.7"});
+  game = std::make_unique<Game>(
+      GameDeps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"});
   game->start(1100, 800);
   settle();
 }

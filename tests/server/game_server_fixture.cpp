@@ -62,9 +62,17 @@ GameServerProcess::GameServerProcess(GameServerSetup setup) : dataFolder_(setup.
     dataFolder_ = makeTempFolder();
     ownsDataFolder_ = true;
   }
-  std::vector<std::string> args = {serverExecutable().string(), "--port", "0", "--threads", "4",
-                                   "--cert", certFile().string(), "--key", keyFile().string(),
-                                   "--data", dataFolder_.string()};
+  std::vector<std::string> args = {serverExecutable().string(),
+                                   "--port",
+                                   "0",
+                                   "--threads",
+                                   "4",
+                                   "--cert",
+                                   certFile().string(),
+                                   "--key",
+                                   keyFile().string(),
+                                   "--data",
+                                   dataFolder_.string()};
   const std::pair<const char*, const std::filesystem::path*> optional[] = {
       {"--calendar", &setup.calendarFile}, {"--updates", &setup.updatesFolder}, {"--pages", &setup.pageFolder}};
   for (const auto& [flag, path] : optional) {

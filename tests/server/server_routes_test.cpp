@@ -54,13 +54,18 @@ class ServerRoutes : public testing::Test {
   }
 
   static Json syncBody(const std::string& player, std::int64_t delta, std::int64_t seq, bool join = false) {
-    return {{"game", "skidlark"}, {"delta", delta}, {"seq", seq}, {"inv", Json::array()},
-            {"seasons", Json::object()}, {"daily", {{"last", ""}, {"step", 0}, {"total", 0}}},
-            {"join", join}, {"player", player}, {"device", "abcdef012345"}};
+    return {{"game", "skidlark"},
+            {"delta", delta},
+            {"seq", seq},
+            {"inv", Json::array()},
+            {"seasons", Json::object()},
+            {"daily", {{"last", ""}, {"step", 0}, {"total", 0}}},
+            {"join", join},
+            {"player", player},
+            {"device", "abcdef012345"}};
   }
 
-  static httplib::Result post(const std::string& path, const std::string& body,
-                              const char* type = "application/json") {
+  static httplib::Result post(const std::string& path, const std::string& body, const char* type = "application/json") {
     return client().Post(path, body, type);
   }
 
@@ -127,10 +132,10 @@ TEST_F(ServerRoutes, BadBodiesAreRefusedAndTheServerKeepsServing) {
     int status;
   };
   const Case cases[] = {
-      {"not json", "{\"game\":", 400},         {"empty", "", 400},
-      {"wrong type", R"({"game":7})", 400},    {"deep nesting", deep, 400},
-      {"huge list", hugeList.dump(), 400},     {"huge number", hugeNumber.dump(), 400},
-      {"bad player id", badId.dump(), 400},    {"megabyte body", megabyte, 413},
+      {"not json", "{\"game\":", 400},      {"empty", "", 400},
+      {"wrong type", R"({"game":7})", 400}, {"deep nesting", deep, 400},
+      {"huge list", hugeList.dump(), 400},  {"huge number", hugeNumber.dump(), 400},
+      {"bad player id", badId.dump(), 400}, {"megabyte body", megabyte, 413},
   };
   for (const Case& c : cases) {
     auto res = post("/api/sync", c.body);
@@ -193,10 +198,10 @@ TEST_F(ServerRoutes, CalendarUpdatesAndPageAreServed) {
 
 TEST_F(ServerRoutes, NothingOutsideTheGivenFoldersIsServed) {
   auto c = client();
-  for (const char* path : {"/updates/skidlark/../secret.txt", "/updates/skidlark/..%2fsecret.txt",
-                           "/updates/skidlark/%2e%2e%2fsecret.txt", "/updates/skidlark/.hidden",
-                           "/updates/skidlark/missing.exe", "/updates/other/windows.json",
-                           "/skidlark/..%2f..%2fsecret.txt"}) {
+  for (const char* path :
+       {"/updates/skidlark/../secret.txt", "/updates/skidlark/..%2fsecret.txt", "/updates/skidlark/%2e%2e%2fsecret.txt",
+        "/updates/skidlark/.hidden", "/updates/skidlark/missing.exe", "/updates/other/windows.json",
+        "/skidlark/..%2f..%2fsecret.txt"}) {
     auto res = c.Get(path);
     ASSERT_TRUE(res) << path;
     EXPECT_EQ(res->status, 404) << path;
@@ -213,7 +218,8 @@ TEST(ServerProgram, HelpListsTheOptionsAndExitsZero) {
   while (std::size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
   const int status = pclose(out);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  for (const char* option : {"--address", "--port", "--cert", "--key", "--data", "--calendar", "--updates", "--pages"}) {
+  for (const char* option :
+       {"--address", "--port", "--cert", "--key", "--data", "--calendar", "--updates", "--pages"}) {
     EXPECT_NE(text.find(option), std::string::npos) << option;
   }
 }

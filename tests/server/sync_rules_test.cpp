@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"DeltaHuge", [](Json& b) { b["delta"] = 1e15; }},
         BadBody{"DeltaHugeInteger", [](Json& b) { b["delta"] = std::int64_t{9'000'000'000'000'000'000}; }},
         BadBody{"DeltaAboveSignedRange", [](Json& b) { b["delta"] = std::uint64_t{18'000'000'000'000'000'000u}; }},
-        BadBody{"SeqZero", [](Json& b) { b["seq"] = 0; }},
-        BadBody{"SeqMissing", [](Json& b) { b.erase("seq"); }},
+        BadBody{"SeqZero", [](Json& b) { b["seq"] = 0; }}, BadBody{"SeqMissing", [](Json& b) { b.erase("seq"); }},
         BadBody{"GameMissing", [](Json& b) { b.erase("game"); }},
         BadBody{"GameWithSlash", [](Json& b) { b["game"] = "../x"; }},
         BadBody{"PlayerUpperCase", [](Json& b) { b["player"] = "lk_0123456789ABCDEFGHJK"; }},
@@ -92,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadBody{"DailyBadDay", [](Json& b) { b["daily"]["last"] = "tomorrow!!"; }},
         BadBody{"DailyStepSeven", [](Json& b) { b["daily"]["step"] = 7; }},
         BadBody{"DeepNesting", [](Json& b) { b["extra"] = nested(64); }},
-        BadBody{"NotAnObject", [](Json& b) { b = Json::array({1, 2}); }}),
+        BadBody{"NotAnObject",
+                [](Json& b) {
+                  b = Json::array({1, 2});
+                }}),
     [](const testing::TestParamInfo<BadBody>& info) { return info.param.name; });
 
 TEST(SyncRequestRefusesText, NotJsonOrTooLong) {

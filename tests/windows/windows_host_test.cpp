@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "host/app_identity.h"
 #include "host/data_folder.h"
@@ -70,10 +70,9 @@ TEST(WindowsHost, ExecutableCarriesItsVersionIconAndManifest) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-  const std::string dotted = std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
-                             std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
-                             std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
-                             std::to_string(LOWORD(fixed->dwFileVersionLS));
+  const std::string dotted =
+      std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+      std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." + std::to_string(LOWORD(fixed->dwFileVersionLS));
   EXPECT_EQ(dotted, std::string(SKIDLARK_VERSION) + ".0");
   EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
   EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);

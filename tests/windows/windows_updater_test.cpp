@@ -1,7 +1,8 @@
 // The updater's launcher on Windows: the shell starts the downloaded installer, and the installer
 // reads back exactly the switches and program arguments the updater meant.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include <windows.h>  // first: the shell's header builds on its types
+
 #include <shellapi.h>
 
 #include <chrono>
@@ -78,8 +79,8 @@ class SystemLauncher : public ::testing::Test {
 };
 
 TEST_F(SystemLauncher, InstallerReadsBackTheSwitchesAndTheProgramsArguments) {
-  const std::vector<std::string> own{"--store", "C:\\Users\\\u00c5sa Berg\\data", "say \"hi\"", "trailing\\",
-                                     "", "a\\\\\"b"};
+  const std::vector<std::string> own{"--store", "C:\\Users\\\u00c5sa Berg\\data", "say \"hi\"", "trailing\\", "",
+                                     "a\\\\\"b"};
   struct Case {
     host::InstallMode mode;
     std::vector<std::string> switches;

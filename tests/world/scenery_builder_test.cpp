@@ -80,8 +80,8 @@ TEST_F(SceneryBuilderTest, DayCircuitPropsAndOneInstancedMeshPerModelMesh) {
   std::map<std::string, int> singles;
   for (const auto& c : group->children())
     if (c->kind == gfx::NodeKind::Group) ++singles[c->name];
-  const std::map<std::string, int> expected{{"gantry", 1},        {"grandStandCovered", 4}, {"tentLong", 3},
-                                            {"flagRed", 6},       {"flagGreen", 6},         {"flagCheckers", 4},
+  const std::map<std::string, int> expected{{"gantry", 1},         {"grandStandCovered", 4}, {"tentLong", 3},
+                                            {"flagRed", 6},        {"flagGreen", 6},         {"flagCheckers", 4},
                                             {"bannerTowerRed", 3}, {"bannerTowerGreen", 3}};
   EXPECT_EQ(singles, expected);
 }

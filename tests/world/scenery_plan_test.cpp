@@ -100,7 +100,7 @@ TEST(SceneryPlan, BarriersStandOnTheOutsideOfBendsOnly) {
       const float lat = track.nearest(p.x, p.z).lat;
       // Right-hand bend (b > 0): barrier on the left (negative lateral), and the reverse.
       EXPECT_NEAR(std::fabs(lat), track.hw + 4.6f, 0.5f);
-      EXPECT_EQ(lat < 0, b > 0) << "circuit " << index << " sample " << i;
+      EXPECT_EQ(lat<0, b> 0) << "circuit " << index << " sample " << i;
       EXPECT_FLOAT_EQ(p.scale, 3.0f);
     }
     EXPECT_EQ(r, red.size());

@@ -32,7 +32,8 @@ TEST_P(TrackLapTest, SamplesLengthAndHalfWidth) {
   EXPECT_FLOAT_EQ(track.samples[0].p.x, 0.0f);
   EXPECT_FLOAT_EQ(track.samples[0].p.z, 0.0f);
   EXPECT_FLOAT_EQ(track.samples[0].d, 0.0f);
-  // Evenly spaced (within what the 200-step arc table resolves), unit tangents in the ground plane, normals to the right.
+  // Evenly spaced (within what the 200-step arc table resolves), unit tangents in the ground plane, normals to the
+  // right.
   const float spacing = c.length / 900.0f;
   for (std::size_t i = 0; i < 900; ++i) {
     const TrackSample& s = track.samples[i];
@@ -221,8 +222,11 @@ TEST(TrackSurfaces, LayersTexturesAndStartLine) {
     float height;
     int size;
   };
-  const Layer layers[] = {{"ground", 1, -0.05f, 256}, {"road", 1, 0.01f, 256}, {"kerb", 2, 0.04f, 64},
-                          {"sand", 2, 0.02f, 128},    {"start-line", 1, 0.03f, 64}};
+  const Layer layers[] = {{"ground", 1, -0.05f, 256},
+                          {"road", 1, 0.01f, 256},
+                          {"kerb", 2, 0.04f, 64},
+                          {"sand", 2, 0.02f, 128},
+                          {"start-line", 1, 0.03f, 64}};
   for (const Layer& l : layers) {
     int count = 0;
     for (const auto& c : track.group->children()) {
@@ -248,7 +252,9 @@ TEST(TrackSurfaces, LayersTexturesAndStartLine) {
 
   // Road: edge lines and the dash are white over the speckled asphalt.
   const gfx::Texture& road = *child(track, "road")->material->map;
-  auto whiteish = [](std::uint32_t c) { return (c >> 24) > 150 && ((c >> 16) & 0xff) > 150 && ((c >> 8) & 0xff) > 150; };
+  auto whiteish = [](std::uint32_t c) {
+    return (c >> 24) > 150 && ((c >> 16) & 0xff) > 150 && ((c >> 8) & 0xff) > 150;
+  };
   EXPECT_TRUE(whiteish(texel(road, 8, 200)));
   EXPECT_TRUE(whiteish(texel(road, 246, 10)));
   EXPECT_TRUE(whiteish(texel(road, 127, 60)));

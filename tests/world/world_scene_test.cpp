@@ -18,7 +18,7 @@ TEST(RenderSettings, FollowThePointerAndDisplayScale) {
     int shadowMap;
   };
   const Case cases[] = {
-      {false, 1.0f, true, 1.0f, 2048}, {false, 3.0f, true, 2.0f, 2048}, {false, 0.0f, true, 1.0f, 2048},
+      {false, 1.0f, true, 1.0f, 2048}, {false, 3.0f, true, 2.0f, 2048},   {false, 0.0f, true, 1.0f, 2048},
       {true, 3.0f, false, 1.5f, 1024}, {true, 1.25f, false, 1.25f, 1024}, {false, NAN, true, 1.0f, 2048},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,8 @@
 namespace ui {
 
 // Appends a new element under `parent` and returns it. Empty strings leave the part unset.
-overlay::Element& addChild(overlay::Element& parent, std::string_view classes = {},
-                           std::string_view text = {}, std::string_view tag = "div");
+overlay::Element& addChild(overlay::Element& parent, std::string_view classes = {}, std::string_view text = {},
+                           std::string_view tag = "div");
 
 // The same, with an id.
 overlay::Element& addNamed(overlay::Element& parent, std::string_view id, std::string_view classes = {},

@@ -66,12 +66,8 @@ void addCharge(overlay::Stylesheet& sheet) {
                            .bg("#00000066")
                            .opacity(0)
                            .transition(Prop::Opacity, kFade));
-  sheet.add("#charge .fill", Style()
-                                 .height(pct(100))
-                                 .width(pct(0))
-                                 .radius(6)
-                                 .transitions({{Prop::Width, kFade, Easing::ease()},
-                                               {Prop::Color, kFade, Easing::ease()}}));
+  sheet.add("#charge .fill", Style().height(pct(100)).width(pct(0)).radius(6).transitions(
+                                 {{Prop::Width, kFade, Easing::ease()}, {Prop::Color, kFade, Easing::ease()}}));
   sheet.add("#charge.c1, #charge.c2, #charge.c3", Style().opacity(1));
   sheet.add("#charge.c1 .fill", Style().width(pct(33)).bg("#7fd3ff"));
   sheet.add("#charge.c2 .fill", Style().width(pct(66)).bg("#ffb02e"));
@@ -79,19 +75,19 @@ void addCharge(overlay::Stylesheet& sheet) {
 }
 
 void addSigns(overlay::Stylesheet& sheet) {
-  sheet.add("#boost", Style()
-                          .absolute()
-                          .centreX()
-                          .top(pct(40))
-                          .anchorY(0.5f)
-                          .font(44)
-                          .color("#ffe27a")
-                          .textShadows({{0, 4, 0, 0, "#a2410b"}, glow(20, "#ffb428b3")})
-                          .opacity(0)
-                          .scale(0.6f)
-                          .textWrap(false)
-                          .transitions({{Prop::Opacity, 0.15f, Easing::ease()},
-                                        {Prop::Transform, 0.15f, Easing::ease()}}));
+  sheet.add("#boost",
+            Style()
+                .absolute()
+                .centreX()
+                .top(pct(40))
+                .anchorY(0.5f)
+                .font(44)
+                .color("#ffe27a")
+                .textShadows({{0, 4, 0, 0, "#a2410b"}, glow(20, "#ffb428b3")})
+                .opacity(0)
+                .scale(0.6f)
+                .textWrap(false)
+                .transitions({{Prop::Opacity, 0.15f, Easing::ease()}, {Prop::Transform, 0.15f, Easing::ease()}}));
   sheet.add("#boost.on", Style().opacity(1).scale(1));
   sheet.add("#shield", Style()
                            .absolute()
@@ -103,15 +99,9 @@ void addSigns(overlay::Stylesheet& sheet) {
                            .textWrap(false)
                            .transition(Prop::Opacity, kFade));
   sheet.add("#shield.on", Style().opacity(1));
-  sheet.add("#mini", Style()
-                         .absolute()
-                         .right(10)
-                         .top(60)
-                         .size(120, 120)
-                         .bg("#0a0e1e73")
-                         .radius(16)
-                         .ring(2, "#ffffff2e")
-                         .clip(true));
+  sheet.add(
+      "#mini",
+      Style().absolute().right(10).top(60).size(120, 120).bg("#0a0e1e73").radius(16).ring(2, "#ffffff2e").clip(true));
 }
 
 void addCount(overlay::Stylesheet& sheet) {
@@ -154,15 +144,9 @@ void addButtons(overlay::Stylesheet& sheet) {
                               .ring(3, "#ffffff")
                               .shadow(glow(20, "#ffbe3cb3"))
                               .animation({1.0f, Easing::easeInOut(), 1.08f, 1.0f}));
-  sheet.add("#pause", Style(round)
-                          .absolute()
-                          .right(12)
-                          .top(10)
-                          .size(44, 44)
-                          .radius(22)
-                          .font(15)
-                          .bg("#0f142899")
-                          .ring(2, "#ffffff4d"));
+  sheet.add(
+      "#pause",
+      Style(round).absolute().right(12).top(10).size(44, 44).radius(22).font(15).bg("#0f142899").ring(2, "#ffffff4d"));
   sheet.add("#pad", Style()
                         .absolute()
                         .left(14)
@@ -173,12 +157,9 @@ void addButtons(overlay::Stylesheet& sheet) {
                         .alignItems(overlay::Align::End));
   sheet.add("#steer", Style().row().gap(14).alignItems(overlay::Align::End));
   sheet.add("#acts", Style().row().gap(12).alignItems(overlay::Align::End));
-  sheet.add(".padbtn", Style(round)
-                           .size(78, 78)
-                           .radius(48)
-                           .bg("#0f14288c")
-                           .ring(3, "#ffffff59")
-                           .transition(Prop::Transform, 0.08f));
+  sheet.add(
+      ".padbtn",
+      Style(round).size(78, 78).radius(48).bg("#0f14288c").ring(3, "#ffffff59").transition(Prop::Transform, 0.08f));
   sheet.add("#left, #right", Style().font(30));
   sheet.add("#brake", Style().size(64, 64).font(13));
   sheet.add("#drift", Style().size(96, 96).bg(overlay::Color()).gradient(overlay::vgradient("#ff5fd2bf", "#9628c8bf")));

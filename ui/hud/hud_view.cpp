@@ -74,8 +74,8 @@ void HudView::build(overlay::Element& root) {
 }
 
 overlay::Element* HudView::element(std::string_view name) const {
-  for (overlay::Element* e : {lines_, hud_, pos_, lap_, time_, spd_, charge_, boost_, shield_, mini_, count_,
-                              pad_, item_, pause_}) {
+  for (overlay::Element* e :
+       {lines_, hud_, pos_, lap_, time_, spd_, charge_, boost_, shield_, mini_, count_, pad_, item_, pause_}) {
     if (e->id() == name) return e;
   }
   return nullptr;

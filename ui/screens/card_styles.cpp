@@ -23,12 +23,9 @@ void addOverlayClasses(overlay::Stylesheet& sheet) {
   sheet.add("#ui.menu", Style().gradient(overlay::linearGradient(180, {{0.3f, "#05081400"}, {1, "#050814bf"}})));
   sheet.add("#ui.dim", Style().gradients({}).bg("#05081499").justify(Justify::Center));
   sheet.add("#ui.hidden", Style().hidden());
-  sheet.add(".card", Style()
-                         .width(pct(100))
-                         .maxWidth(440)
-                         .alignItems(Align::Center)
-                         .textAlign(overlay::TextAlign::Center)
-                         .flex(0));
+  sheet.add(
+      ".card",
+      Style().width(pct(100)).maxWidth(440).alignItems(Align::Center).textAlign(overlay::TextAlign::Center).flex(0));
 }
 
 void addCardParts(overlay::Stylesheet& sheet) {
@@ -112,13 +109,16 @@ void addChoices(overlay::Stylesheet& sheet) {
                         .ring(2, kRing));
   sheet.add(".trk .small", Style().font(11, 600).opacity(0.75f));
   sheet.add(".tp", Style().width(pct(100)).aspectRatio(4.0f / 3.0f).radius(12).clip(true));
-  sheet.add(".tp0", Style().gradient(
-                        overlay::linearGradient(180, {{0, "#6fc3ff"}, {0.45f, "#6fc3ff"}, {0.45f, "#5aa83a"}, {1, "#5aa83a"}})));
-  sheet.add(".tp1", Style().gradient(overlay::linearGradient(
-                        180, {{0, "#ff8a5c"}, {0.25f, "#ff8a5c"}, {0.45f, "#ffd9a0"}, {0.45f, "#9a9a3e"}, {1, "#9a9a3e"}})));
-  sheet.add(".tp2", Style().gradients(
-                        {overlay::radialGradient(0.75f, 0.2f, {{0, "#ffffff"}, {0.04f, "#ffffff"}, {0.05f, "#ffffff00"}}),
-                         overlay::linearGradient(180, {{0, "#0b1030"}, {0.45f, "#0b1030"}, {0.45f, "#2f5a3a"}, {1, "#2f5a3a"}})}));
+  sheet.add(".tp0", Style().gradient(overlay::linearGradient(
+                        180, {{0, "#6fc3ff"}, {0.45f, "#6fc3ff"}, {0.45f, "#5aa83a"}, {1, "#5aa83a"}})));
+  sheet.add(".tp1",
+            Style().gradient(overlay::linearGradient(
+                180, {{0, "#ff8a5c"}, {0.25f, "#ff8a5c"}, {0.45f, "#ffd9a0"}, {0.45f, "#9a9a3e"}, {1, "#9a9a3e"}})));
+  sheet.add(
+      ".tp2",
+      Style().gradients(
+          {overlay::radialGradient(0.75f, 0.2f, {{0, "#ffffff"}, {0.04f, "#ffffff"}, {0.05f, "#ffffff00"}}),
+           overlay::linearGradient(180, {{0, "#0b1030"}, {0.45f, "#0b1030"}, {0.45f, "#2f5a3a"}, {1, "#2f5a3a"}})}));
   sheet.add(".loading", Style().font(22).margin({30, 0}));
 }
 

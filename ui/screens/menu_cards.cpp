@@ -13,9 +13,7 @@ namespace {
 
 constexpr const char* kGold = "#ffd23a";
 
-ElementPtr title() {
-  return el("h1", {.cls = "title", .spans = {{"skid", 0, {}}, {"lark", 0, kGold}}});
-}
+ElementPtr title() { return el("h1", {.cls = "title", .spans = {{"skid", 0, {}}, {"lark", 0, kGold}}}); }
 
 ElementPtr kartRow(const race::GameSave& save, Portraits& portraits) {
   auto row = el("div", {.cls = "karts"});
@@ -102,14 +100,15 @@ ElementPtr helpCard(bool coarse) {
       coarse ? "your kart goes by itself. Hold ◀ ▶ to steer, BRAKE to slow down." : "arrows or WASD.";
   const std::string key = coarse ? "DRIFT" : "Space";
   const std::string how = coarse ? "Tap the item button" : "Press E";
-  return el("div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", drive),
-            paragraph("Drift:", "hold " + key +
-                                    " while turning. Sparks go blue, then orange, then pink. Let go for a boost: "
-                                    "pink is the biggest."),
-            paragraph("Items:", "drive through ? boxes. " + how +
-                                    " to use it: 🔥 nitro boost, 🛢️ oil slick behind you, 🚀 rocket at the kart "
-                                    "ahead, 🛡️ shield."),
-            paragraph("Boost pads:", "orange arrows on the road give a burst of speed."), goButton("Got it", "menu"));
+  return el(
+      "div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", drive),
+      paragraph("Drift:", "hold " + key +
+                              " while turning. Sparks go blue, then orange, then pink. Let go for a boost: "
+                              "pink is the biggest."),
+      paragraph("Items:", "drive through ? boxes. " + how +
+                              " to use it: 🔥 nitro boost, 🛢️ oil slick behind you, 🚀 rocket at the kart "
+                              "ahead, 🛡️ shield."),
+      paragraph("Boost pads:", "orange arrows on the road give a burst of speed."), goButton("Got it", "menu"));
 }
 
 ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "loading", .text = "Loading track…"})); }

@@ -24,8 +24,14 @@ Presentation::Presentation(PresentationDeps deps)
       results_(screens_, hud_, deps.tasks, portraits_),
       actions_(screens_, results_) {
   // Composited on its own, so that the seasonal effect can be drawn between the screens and it.
-  metaLayer_->setStyle(
-      overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough().layer(true));
+  metaLayer_->setStyle(overlay::Style()
+                           .absolute()
+                           .left(0)
+                           .top(0)
+                           .width(overlay::pct(100))
+                           .height(overlay::pct(100))
+                           .passThrough()
+                           .layer(true));
   screens_.addSplash(overlay_.root());
   actions_.install(overlay_.clicks());
   overlay_.clicks().on({"data-hud"}, [this](overlay::Element& target, const std::string&) {

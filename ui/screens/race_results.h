@@ -14,7 +14,6 @@
 #include "race/race_records.h"
 #include "ui/screens/results_cards.h"
 
-
 namespace ui {
 
 class ScreenView;

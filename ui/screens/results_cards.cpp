@@ -49,18 +49,21 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
   for (std::size_t i = 0; i < result.rows.size(); ++i) {
     const ResultRow& r = result.rows[i];
     const int place = static_cast<int>(i) + 1;
-    auto row = el("div", {.cls = r.me ? "res me" : "res"}, el("div", {.cls = "place", .text = ordinal(place)}),
-                  el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}),
-                  el("div", {.cls = "name", .text = r.name}),
-                  el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
+    auto row =
+        el("div", {.cls = r.me ? "res me" : "res"}, el("div", {.cls = "place", .text = ordinal(place)}),
+           el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}), el("div", {.cls = "name", .text = r.name}),
+           el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
     if (cup) row->append(el("div", {.cls = "pts", .text = "+" + std::to_string(race::cupPointsFor(place))}));
     list->append(std::move(row));
   }
 
   ElementPtr main;
-  if (!cup) main = goButton("Race again", "again");
-  else if (*result.round < result.races - 1) main = goButton("Next race", "gpnext");
-  else main = goButton("See the cup", "gpend");
+  if (!cup)
+    main = goButton("Race again", "again");
+  else if (*result.round < result.races - 1)
+    main = goButton("Next race", "gpnext");
+  else
+    main = goButton("See the cup", "gpend");
 
   return el("div", {.cls = "card results-card race"}, title(raceTitle(result.place)),
             el("div", {.cls = "sub2", .text = second}), std::move(list), std::move(main),

@@ -31,10 +31,14 @@ void ScreenActions::handle(const overlay::Element& target, const std::string& at
   if (!game_) return;
   game_->sound().unlock();
   const std::string value = target.attr(attr);
-  if (attr == "data-kart") chooseKart(value);
-  else if (attr == "data-diff") chooseDifficulty(value);
-  else if (attr == "data-track") startTrack(value);
-  else if (attr == "data-act") act(value);
+  if (attr == "data-kart")
+    chooseKart(value);
+  else if (attr == "data-diff")
+    chooseDifficulty(value);
+  else if (attr == "data-track")
+    startTrack(value);
+  else if (attr == "data-act")
+    act(value);
 }
 
 void ScreenActions::chooseKart(const std::string& id) { game_->chooseKart(id); }

@@ -24,12 +24,12 @@ ScreenView::~ScreenView() {
 
 void ScreenView::addSplash(overlay::Element& root) {
   if (splash_) return;
-  splash_ = &root.append(el(
-      "div", {.id = "splash"},
-      el("div", {.cls = "logo",
-                 .style = overlay::Style().aspectRatio(static_cast<float>(kLogoWidth) / kLogoHeight),
-                 .image = portraits_.logo(kLogoWidth, kLogoHeight)}),
-      el("div", {.cls = "by", .spans = {{"a lumora game ", 0, {}}, {"by brindle", 0, "#5cbde0"}}})));
+  splash_ =
+      &root.append(el("div", {.id = "splash"},
+                      el("div", {.cls = "logo",
+                                 .style = overlay::Style().aspectRatio(static_cast<float>(kLogoWidth) / kLogoHeight),
+                                 .image = portraits_.logo(kLogoWidth, kLogoHeight)}),
+                      el("div", {.cls = "by", .spans = {{"a lumora game ", 0, {}}, {"by brindle", 0, "#5cbde0"}}})));
 }
 
 overlay::Element* ScreenView::card() const { return ui_->children().empty() ? nullptr : ui_->children().front().get(); }

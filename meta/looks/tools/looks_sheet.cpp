@@ -40,7 +40,7 @@ void heading(Canvas& g, const std::string& text, double y) {
 int drawMotifs(Canvas& g, int y) {
   heading(g, "Motifs", y);
   y += 16;
-  const char* motifs[] = {"snowflake", "firework", "crescent", "lantern", "blossom", "sun",      "leaf",
+  const char* motifs[] = {"snowflake", "firework", "crescent", "lantern", "blossom", "sun",     "leaf",
                           "pumpkin",   "star",     "heart",    "gift",    "bat",     "confetti"};
   constexpr int kCell = 76;
   int x = kMargin;
@@ -101,9 +101,15 @@ int drawSprites(Canvas& g, int y) {
   const meta::Palette newyear{"#6a5cff", "#120f3a", "#f1efff", "#ffd166", "#ff7ad9"};
   const meta::Palette eid{"#1f9e6e", "#0b2a20", "#eafff5", "#f3c86b", "#fff1b8"};
   const Effect effects[] = {
-      {"snow", winter, false},      {"snow", winter, true},     {"petals", {"#f28cb3", "#5a2a48", "#fff0f6", "#8fd694", "#ffe3ef"}, false},
-      {"leaves", autumn, false},    {"leaves", autumn, true},   {"bats", halloween, false},
-      {"lanterns", eid, false},     {"stars", meta::goldPalette(), true}, {"confetti", newyear, false},
+      {"snow", winter, false},
+      {"snow", winter, true},
+      {"petals", {"#f28cb3", "#5a2a48", "#fff0f6", "#8fd694", "#ffe3ef"}, false},
+      {"leaves", autumn, false},
+      {"leaves", autumn, true},
+      {"bats", halloween, false},
+      {"lanterns", eid, false},
+      {"stars", meta::goldPalette(), true},
+      {"confetti", newyear, false},
       {"sunbeams", {"#ffbf3c", "#7a3a12", "#fff6dc", "#2ec4c4", "#fff1a8"}, false},
   };
   platform::ManualClock clock;
@@ -141,7 +147,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: looks_sheet <out.png>\n");
     return 2;
   }
-  const std::vector<meta::LookSlot> slots{{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
+  const std::vector<meta::LookSlot> slots{{"kart", "Kart paint", "kart paint"},
+                                          {"trail", "Boost trails", "boost trail"}};
   const std::vector<meta::Look> items = meta::buildCatalogue(slots, meta::builtinCalendar().seasons);
   Canvas g(kWidth, 2400);
   g.setFillStyle("#141829");

@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
   }
   const bool interactive = options.screenshot.empty();
   std::string error;
-  auto window = gfx::GlWindow::open({options.width, options.height, interactive, true,
-                                     "skidlark viewer - " + options.model.filename().string()},
-                                    &error);
+  auto window = gfx::GlWindow::open(
+      {options.width, options.height, interactive, true, "skidlark viewer - " + options.model.filename().string()},
+      &error);
   if (!window) {
     std::fprintf(stderr, "skidlark_viewer: %s\n", error.c_str());
     return 1;
@@ -157,7 +157,8 @@ int main(int argc, char** argv) {
   if (!interactive) {
     if (!loaded) return 1;
     stage.orbit(yaw, pitch, zoom, static_cast<float>(options.width) / static_cast<float>(options.height));
-    if (!gfx::savePng(renderer.renderToImage(stage.scene, stage.camera, options.width, options.height), options.screenshot)) {
+    if (!gfx::savePng(renderer.renderToImage(stage.scene, stage.camera, options.width, options.height),
+                      options.screenshot)) {
       std::fprintf(stderr, "skidlark_viewer: cannot write %s\n", options.screenshot.c_str());
       return 1;
     }

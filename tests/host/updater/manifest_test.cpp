@@ -56,7 +56,8 @@ TEST(UpdateManifest, ChoosesThePackageByPlatformKeyOrder) {
     const char* url;  // nullptr: no package
   } cases[] = {
       {R"({"version":"1.0.0","platforms":{"windows-x86_64":{"url":"b","signature":"s"},
-          "windows-x86_64-nsis":{"url":"a","signature":"s"}}})", "a"},
+          "windows-x86_64-nsis":{"url":"a","signature":"s"}}})",
+       "a"},
       {R"({"version":"1.0.0","platforms":{"windows-x86_64":{"url":"b","signature":"s"}}})", "b"},
       {R"({"version":"1.0.0","platforms":{"darwin-aarch64":{"url":"c","signature":"s"}}})", nullptr},
       {R"({"version":"1.0.0","platforms":{}})", nullptr},

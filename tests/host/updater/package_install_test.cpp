@@ -85,11 +85,8 @@ TEST_F(PackageInstall, WindowsInstallerRunsThroughMsiexec) {
 TEST_F(PackageInstall, ZipIsUnpackedAndItsFirstInstallerStarted) {
   for (const bool spanned : {false, true}) {
     const std::string exe = "MZ" + std::string(5000, 'z');
-    const auto zip = makeZip({{"readme.txt", "hello", false},
-                              {"bin/", ""},
-                              {"bin/Setup.EXE", exe},
-                              {"bin/other.msi", kMsiMark}},
-                             spanned);
+    const auto zip = makeZip(
+        {{"readme.txt", "hello", false}, {"bin/", ""}, {"bin/Setup.EXE", exe}, {"bin/other.msi", kMsiMark}}, spanned);
     const auto outcome = install(zip);
     ASSERT_EQ(outcome.error, "") << "spanned " << spanned;
     const std::filesystem::path installer = launcher.opened->program;

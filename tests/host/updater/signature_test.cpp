@@ -43,8 +43,7 @@ TEST(PackageSignature, BothAlgorithmsAndTrustedComments) {
       {"version field", updater_test::withComment("timestamp:1\tfile:setup.exe\tversion:0.1.2"), ""},
       {"version with v", updater_test::withComment("version:v0.1.2\tfile:setup.exe"), ""},
       {"legacy with version", updater_test::legacySigning("version:0.1.2"), ""},
-      {"other version",
-       updater_test::withComment("timestamp:1\tversion:0.1.3"),
+      {"other version", updater_test::withComment("timestamp:1\tversion:0.1.3"),
        "The signed version 0.1.3 does not match the offered version 0.1.2"},
       {"version as text", updater_test::withComment("version:latest"), "The signed version latest does not match"},
       {"no version field", updater_test::withComment("signed by the release machine"), ""},
@@ -60,7 +59,8 @@ TEST(PackageSignature, BothAlgorithmsAndTrustedComments) {
 
 TEST(PackageSignature, AlgorithmMarkFollowsTheMode) {
   EXPECT_EQ(SignatureParts::fromBase64(minisignSignature(kPackage)).record.substr(0, 2), "ED");
-  EXPECT_EQ(SignatureParts::fromBase64(minisignSignature(kPackage, updater_test::legacySigning())).record.substr(0, 2), "Ed");
+  EXPECT_EQ(SignatureParts::fromBase64(minisignSignature(kPackage, updater_test::legacySigning())).record.substr(0, 2),
+            "Ed");
 }
 
 TEST(PackageSignature, ForeignKeyIsNamed) {
@@ -72,7 +72,8 @@ TEST(PackageSignature, ForeignKeyIsNamed) {
 
 TEST(PackageSignature, ASingleDamagedByteFailsVerification) {
   for (const bool legacy : {false, true}) {
-    const auto signature = minisignSignature(kPackage, legacy ? updater_test::legacySigning("version:0.1.2") : updater_test::withComment("version:0.1.2"));
+    const auto signature = minisignSignature(
+        kPackage, legacy ? updater_test::legacySigning("version:0.1.2") : updater_test::withComment("version:0.1.2"));
     std::string package = kPackage;
     package[package.size() / 2] ^= 1;
     EXPECT_EQ(verify(package, signature), kVerificationFailed) << "package, legacy " << legacy;

@@ -37,8 +37,7 @@ const std::filesystem::path kScratchBase = std::filesystem::temp_directory_path(
 
 ScratchFolder::ScratchFolder() {
   std::random_device random;
-  path_ = kScratchBase /
-          ("updater-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+  path_ = kScratchBase / ("updater-test-" + std::to_string(getpid()) + "-" + std::to_string(random()));
   std::filesystem::create_directories(path_);
 }
 

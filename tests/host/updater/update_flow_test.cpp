@@ -38,7 +38,8 @@ class ServedHttpClient final : public platform::HttpClient {
   platform::TaskQueue& tasks_;
 };
 
-platform::HttpResponse answer(int status, std::string body, std::vector<std::pair<std::string, std::string>> headers = {}) {
+platform::HttpResponse answer(int status, std::string body,
+                              std::vector<std::pair<std::string, std::string>> headers = {}) {
   platform::HttpResponse r;
   r.status = status;
   r.body = std::move(body);
@@ -63,8 +64,9 @@ class UpdateFlow : public ::testing::Test {
 
   void serve(const std::string& version, const std::string& package, const std::string& signature) {
     http.served[kEndpoint] = answer(200, manifest(version, signature));
-    http.served[kPackageUrl] = answer(
-        200, package, {{"content-length", std::to_string(package.size())}, {"content-type", "application/octet-stream"}});
+    http.served[kPackageUrl] =
+        answer(200, package,
+               {{"content-length", std::to_string(package.size())}, {"content-type", "application/octet-stream"}});
   }
 
   updater_test::UpdateRun r;
@@ -85,9 +87,9 @@ TEST_F(UpdateFlow, OffersOnlyNewerVersions) {
     const char* version;
     bool offered;
   } cases[] = {
-      {"0.1.1", false},     {"0.1.0", false},     {"0.1.2", true},      {"v0.1.2", true},
-      {"0.1.2-beta", true}, {"0.1.1-rc.1", false}, {"0.1.1+1", true},   {"0.0.9+5", false},
-      {"0.1.1-alpha.10", false}, {"1.0.0-0", true}, {"vv0.2.0", true},
+      {"0.1.1", false},          {"0.1.0", false},      {"0.1.2", true},   {"v0.1.2", true},
+      {"0.1.2-beta", true},      {"0.1.1-rc.1", false}, {"0.1.1+1", true}, {"0.0.9+5", false},
+      {"0.1.1-alpha.10", false}, {"1.0.0-0", true},     {"vv0.2.0", true},
   };
   for (const auto& c : cases) {
     notices.clear();
@@ -113,7 +115,8 @@ TEST_F(UpdateFlow, VerifiedPackageIsWrittenAndStarted) {
   EXPECT_EQ(run(), "installing");
   EXPECT_EQ(notices, std::vector<std::string>{"Updating skidlark to version 0.1.2\u2026"});
   ASSERT_EQ(http.requests.size(), 2u);
-  EXPECT_EQ(http.requests[0].headers, (std::vector<std::pair<std::string, std::string>>{{"Accept", "application/json"}}));
+  EXPECT_EQ(http.requests[0].headers,
+            (std::vector<std::pair<std::string, std::string>>{{"Accept", "application/json"}}));
   EXPECT_EQ(http.requests[1].url, kPackageUrl);
   EXPECT_EQ(http.requests[1].headers,
             (std::vector<std::pair<std::string, std::string>>{{"Accept", "application/octet-stream"}}));
@@ -147,7 +150,8 @@ TEST_F(UpdateFlow, FailuresAfterTheNoticeWriteNothing) {
       {"tampered package", "0.1.2", tampered, signature, "error: The signature verification failed"},
       {"other key", "0.1.2", kPackage, minisignSignature(kPackage, updater_test::withKey(otherKey.path())),
        "error: The signature was created with a different key than the one provided"},
-      {"signed for another version", "0.1.2", kPackage, minisignSignature(kPackage, updater_test::withComment("version:0.1.3")),
+      {"signed for another version", "0.1.2", kPackage,
+       minisignSignature(kPackage, updater_test::withComment("version:0.1.3")),
        "error: The signed version 0.1.3 does not match the offered version 0.1.2"},
       {"signature not base64", "0.1.2", kPackage, "@@@", "error: Invalid encoding in minisign data"},
       {"not an installer", "0.1.2", "plain text", minisignSignature("plain text"),

@@ -37,7 +37,7 @@ TEST(EffectInForce, FollowsTheChoiceOwnershipAndRunningSeason) {
       {"auto", nullptr, {}},
       {"fx-autumn", winter, {"leaves", season("autumn").palette, false}},
       {"fx-autumn-gold", winter, {"leaves", season("autumn").palette, true}},  // everyone owns it
-      {"fx-halloween", winter, {"snow", winter->palette, false}},                // not owned
+      {"fx-halloween", winter, {"snow", winter->palette, false}},              // not owned
       {"fx-halloween", nullptr, {}},
       {"fx-supporter", nullptr, {"stars", goldPalette(), true}},
       {"winter-kart", winter, {"snow", winter->palette, false}},  // owned, but not an effect

@@ -46,7 +46,7 @@ TEST(Motif, CrescentIsCutWithTheEvenOddRuleAndCarriesAStar) {
 }
 
 TEST(Motif, EveryMotifDrawsAroundItsCentreAndUnknownNamesDrawNothing) {
-  const char* motifs[] = {"snowflake", "firework", "crescent", "lantern", "blossom", "sun",      "leaf",
+  const char* motifs[] = {"snowflake", "firework", "crescent", "lantern", "blossom", "sun",     "leaf",
                           "pumpkin",   "star",     "heart",    "gift",    "bat",     "confetti"};
   constexpr int kSize = 120, kCentre = 60;
   constexpr double s = 30;

@@ -35,9 +35,8 @@ TEST_F(ParticleOverlayTest, ParticleCountFollowsTheWindowArea) {
     std::size_t count;
   };
   const Case cases[] = {
-      {"snow", 1280, 720, 35},     {"snow", 1920, 1080, 46},    {"snow", 3840, 2160, 46},
-      {"sunbeams", 1920, 1080, 18}, {"sunbeams", 1280, 720, 14}, {"bats", 400, 300, 5},
-      {"lanterns", 100, 100, 0},
+      {"snow", 1280, 720, 35},     {"snow", 1920, 1080, 46}, {"snow", 3840, 2160, 46},  {"sunbeams", 1920, 1080, 18},
+      {"sunbeams", 1280, 720, 14}, {"bats", 400, 300, 5},    {"lanterns", 100, 100, 0},
   };
   for (const Case& c : cases) {
     fx.size(c.w, c.h);
@@ -53,8 +52,7 @@ TEST_F(ParticleOverlayTest, SpritesArePredrawnOncePerMotifAndColour) {
     const char* kind;
     int cells;
   };
-  for (const Case c : {Case{"snow", 2}, Case{"leaves", 3}, Case{"bats", 4}, Case{"confetti", 8},
-                       Case{"aurora", 2}}) {
+  for (const Case c : {Case{"snow", 2}, Case{"leaves", 3}, Case{"bats", 4}, Case{"confetti", 8}, Case{"aurora", 2}}) {
     const auto version = fx.layer().atlasVersion;
     fx.set(c.kind, kWinter);
     const gfx::SpriteLayer& layer = fx.layer();
@@ -164,8 +162,8 @@ TEST_F(ParticleOverlayTest, ParticlesLeavingTheWindowEnterAgainFromTheirSide) {
     bool bottom;
   };
   constexpr int kW = 400, kH = 300;
-  for (const Case c : {Case{"snow", -20, false}, Case{"bats", -20, false}, Case{"lanterns", 20, true},
-                       Case{"sunbeams", 20, true}}) {
+  for (const Case c :
+       {Case{"snow", -20, false}, Case{"bats", -20, false}, Case{"lanterns", 20, true}, Case{"sunbeams", 20, true}}) {
     SCOPED_TRACE(c.kind);
     fx.size(kW, kH);
     fx.set(c.kind, kWinter);

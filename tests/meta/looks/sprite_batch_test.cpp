@@ -81,8 +81,8 @@ TEST_F(SpriteBatchTest, DrawsTurnedScaledFadedSpritesInOneCall) {
   SpriteBatch batch;
   ASSERT_TRUE(batch.init());
   SpriteLayer layer = twoCells();
-  layer.sprites = {{25, 25, 10, 0, 1, 0}, {75, 25, 10, static_cast<float>(std::numbers::pi / 2), 1, 0},
-                   {50, 75, 12, 0, 0.5f, 1}};
+  layer.sprites = {
+      {25, 25, 10, 0, 1, 0}, {75, 25, 10, static_cast<float>(std::numbers::pi / 2), 1, 0}, {50, 75, 12, 0, 0.5f, 1}};
   batch.draw(layer, kSize, kSize);
   EXPECT_EQ(batch.lastDrawCalls(), 1);
   EXPECT_EQ(pixel(25, 20), (std::array<int, 3>{255, 0, 0})) << "upright: red on top";

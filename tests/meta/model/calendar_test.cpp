@@ -32,7 +32,11 @@ const ShapeCase kShapeCases[] = {
     {"built in", [](Json&) {}, true},
     {"upper-case hex", [](Json& j) { j["seasons"][0]["palette"]["base"] = "#5B8FD6"; }, true},
     {"no seasons at all", [](Json& j) { j["seasons"] = Json::array(); }, true},
-    {"extra fields", [](Json& j) { j["seasons"][1]["whatever"] = {1, 2}; }, true},
+    {"extra fields",
+     [](Json& j) {
+       j["seasons"][1]["whatever"] = {1, 2};
+     },
+     true},
     {"v 2", [](Json& j) { j["v"] = 2; }, false},
     {"v as text", [](Json& j) { j["v"] = "1"; }, false},
     {"one-character id", [](Json& j) { j["seasons"][2]["id"] = "w"; }, false},
@@ -120,7 +124,8 @@ TEST_F(CalendarChoice, DownloadsBypassingCachesAndTakesOnlyNewer) {
   EXPECT_TRUE(taken.empty());
   EXPECT_FALSE(kv.values.count(kCalendarKey));
 
-  for (auto [status, body] : {std::pair{500, calendarText("2027-06-01")}, {200, std::string("<html>")},
+  for (auto [status, body] : {std::pair{500, calendarText("2027-06-01")},
+                              {200, std::string("<html>")},
                               {200, std::string("{\"v\":2,\"seasons\":[]}")}}) {
     source.refresh(inForce, take);
     http.reply(status, body);

@@ -55,18 +55,17 @@ TEST_P(DayCountAcrossZones, CountsWholeDays) {
   EXPECT_EQ(dayCount(c.a, c.b), c.days);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DaylightSaving, DayCountAcrossZones,
-    ::testing::Values(
-        // Spring forward and fall back, in both hemispheres and with a half-hour shift.
-        CountCase{"Europe/Berlin", "2027-03-27", "2027-03-29", 3},
-        CountCase{"Europe/Berlin", "2027-10-30", "2027-11-01", 3},
-        CountCase{"America/New_York", "2027-03-01", "2027-05-31", 92},
-        CountCase{"America/New_York", "2026-12-01", "2027-02-28", 90},
-        CountCase{"Australia/Sydney", "2027-04-03", "2027-04-05", 3},
-        CountCase{"Australia/Lord_Howe", "2027-10-02", "2027-10-04", 3},
-        CountCase{"UTC", "2027-01-03", "2027-01-03", 1},
-        CountCase{"UTC", "2027-01-03", "2027-01-01", -1}));
+INSTANTIATE_TEST_SUITE_P(DaylightSaving, DayCountAcrossZones,
+                         ::testing::Values(
+                             // Spring forward and fall back, in both hemispheres and with a half-hour shift.
+                             CountCase{"Europe/Berlin", "2027-03-27", "2027-03-29", 3},
+                             CountCase{"Europe/Berlin", "2027-10-30", "2027-11-01", 3},
+                             CountCase{"America/New_York", "2027-03-01", "2027-05-31", 92},
+                             CountCase{"America/New_York", "2026-12-01", "2027-02-28", 90},
+                             CountCase{"Australia/Sydney", "2027-04-03", "2027-04-05", 3},
+                             CountCase{"Australia/Lord_Howe", "2027-10-02", "2027-10-04", 3},
+                             CountCase{"UTC", "2027-01-03", "2027-01-03", 1},
+                             CountCase{"UTC", "2027-01-03", "2027-01-01", -1}));
 
 // Counting calendar days is the rounded difference of the two local midnights, in every zone.
 TEST(DayKey, CountEqualsRoundedMidnightDifference) {

@@ -96,13 +96,13 @@ TEST(PlayerCode, ReadsTypedCodes) {
       {"LUM.01234.56789.ABCDE.FGHJK", kCurrentId},
       {"LUM_01234_56789_ABCDE_FGHJK", kCurrentId},
       {"0123456789ABCDEFGHJK", kCurrentId},
-      {"LUM-O1234-56789-ABCDE-FGHJK", kCurrentId},       // O read as 0
-      {"LUM-0I234-56789-ABCDE-FGHJK", kCurrentId},       // I read as 1
-      {"LUM-0L234-56789-ABCDE-FGHJK", kCurrentId},       // L read as 1
+      {"LUM-O1234-56789-ABCDE-FGHJK", kCurrentId},                 // O read as 0
+      {"LUM-0I234-56789-ABCDE-FGHJK", kCurrentId},                 // I read as 1
+      {"LUM-0L234-56789-ABCDE-FGHJK", kCurrentId},                 // L read as 1
       {"LUM-01234-56789-ABCDE-FGHJU", "lk_0123456789abcdefghjv"},  // U read as V
       {"LUM-ABCDEF-GHJKMN-PQRSTV-WXYZ01", "lp_abcdefghjkmnpqrstvwxyz01"},
-      {"LUM-01234-56789-ABCDE-FGHJ", ""},                // 19 characters
-      {"LUM-01234-56789-ABCDE-FGHJKK", ""},              // 21 characters
+      {"LUM-01234-56789-ABCDE-FGHJ", ""},    // 19 characters
+      {"LUM-01234-56789-ABCDE-FGHJKK", ""},  // 21 characters
       {"LUM-01234-56789-ABCDE-FGHJ!", ""},
       {"", ""},
       {"LUM-", ""},
@@ -111,8 +111,10 @@ TEST(PlayerCode, ReadsTypedCodes) {
   };
   for (const auto& c : cases) {
     const auto id = parsePlayerCode(c.typed);
-    if (std::string(c.id).empty()) EXPECT_FALSE(id) << c.typed;
-    else EXPECT_EQ(id.value_or("none"), c.id) << c.typed;
+    if (std::string(c.id).empty())
+      EXPECT_FALSE(id) << c.typed;
+    else
+      EXPECT_EQ(id.value_or("none"), c.id) << c.typed;
   }
 }
 

@@ -38,8 +38,7 @@ class MetaSyncTest : public ::testing::Test {
   PlayerStore store{kv, "skidlark"};
   int reapplied = 0;
   int redrawn = 0;
-  MetaSync sync{kv, http, "https://game.test",
-                {[this] { ++reapplied; }, [this] { ++redrawn; }}};
+  MetaSync sync{kv, http, "https://game.test", {[this] { ++reapplied; }, [this] { ++redrawn; }}};
 };
 
 TEST_F(MetaSyncTest, WithoutKeyOrStoreNothingIsSent) {
@@ -61,13 +60,11 @@ TEST_F(MetaSyncTest, FirstSyncSendsTheWholeBalance) {
   const auto& request = http.requests.at(0);
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.url, "https://game.test/api/sync");
-  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Content-Type", "application/json"}}));
+  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "application/json"}}));
   EXPECT_FALSE(request.keepalive);
-  EXPECT_EQ(request.body,
-            R"({"game":"skidlark","delta":95,"seq":1,"inv":[],"seasons":{},)"
-            R"("daily":{"last":"","step":0,"total":0},"join":false,)"
-            R"("player":"lk_0123456789abcdefghjk","device":"dev000000001"})");
+  EXPECT_EQ(request.body, R"({"game":"skidlark","delta":95,"seq":1,"inv":[],"seasons":{},)"
+                          R"("daily":{"last":"","step":0,"total":0},"join":false,)"
+                          R"("player":"lk_0123456789abcdefghjk","device":"dev000000001"})");
   EXPECT_EQ(store.s.gems, 95);
   EXPECT_EQ(store.s.pend, 0);
   EXPECT_TRUE(store.s.synced);

@@ -8,8 +8,7 @@ std::int64_t noon(const std::string& day) { return localNoon(day).value(); }
 
 const std::vector<Look>& sampleLooks() {
   static const std::vector<Look> looks = [] {
-    auto look = [](std::string id, std::string slot, std::string style,
-                   std::optional<int> gems) {
+    auto look = [](std::string id, std::string slot, std::string style, std::optional<int> gems) {
       Look l;
       l.id = std::move(id);
       l.slot = std::move(slot);

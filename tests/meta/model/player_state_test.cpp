@@ -14,17 +14,16 @@ TEST(PlayerState, WritesFieldsInOrderAndCarriesUnknownOnes) {
       R"("seasons":{"winter-2026":{"pts":12,"free":[0],"prem":[],"note":"kept"}},"aa":true})";
   const PlayerState s = parsePlayerState(stored);
   EXPECT_EQ(s.gems, 5);
-  EXPECT_EQ(dumpJson(toJson(s)),
-            R"({"v":1,"gems":5,"inv":[],"eq":{},"fx":"auto",)"
-            R"("daily":{"last":"2027-01-02","step":1,"total":1,"x":2},)"
-            R"("seasons":{"winter-2026":{"pts":12,"free":[0],"prem":[],"note":"kept"}},)"
-            R"("pend":0,"synced":false,"seq":0,"zz":{"deep":[1]},"aa":true})");
+  EXPECT_EQ(dumpJson(toJson(s)), R"({"v":1,"gems":5,"inv":[],"eq":{},"fx":"auto",)"
+                                 R"("daily":{"last":"2027-01-02","step":1,"total":1,"x":2},)"
+                                 R"("seasons":{"winter-2026":{"pts":12,"free":[0],"prem":[],"note":"kept"}},)"
+                                 R"("pend":0,"synced":false,"seq":0,"zz":{"deep":[1]},"aa":true})");
   EXPECT_EQ(parsePlayerState(dumpJson(toJson(s))), s);
 }
 
 TEST(PlayerState, UnreadableOrOtherVersionGivesDefaults) {
-  for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"v\":2,\"gems\":50}",
-                           "{\"gems\":50}", "{\"v\":\"1\",\"gems\":50}", "{\"v\":1,\"gems\":5"})
+  for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"v\":2,\"gems\":50}", "{\"gems\":50}",
+                           "{\"v\":\"1\",\"gems\":50}", "{\"v\":1,\"gems\":5"})
     EXPECT_EQ(parsePlayerState(text), PlayerState{}) << text;
   const std::string deep = "{\"v\":1,\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
   EXPECT_EQ(parsePlayerState(deep), PlayerState{});
@@ -55,7 +54,9 @@ TEST(PlayerState, BadFieldsFallBackAloneAndOthersSurvive) {
       {"inv a record", R"("inv":{"a":1})", [](const PlayerState& s) { return s.inv.empty(); }},
       {"inv huge", "\"inv\":" + manyIds(5000), [](const PlayerState& s) { return s.inv.empty(); }},
       {"inv mixed", R"("inv":["a",3,null,"b","a",["c"]])",
-       [](const PlayerState& s) { return s.inv == std::vector<std::string>{"a", "b"}; }},
+       [](const PlayerState& s) {
+         return s.inv == std::vector<std::string>{"a", "b"};
+       }},
       {"eq entries", R"("eq":{"kart":"candy-kart","trail":5})",
        [](const PlayerState& s) { return s.eq.size() == 1 && s.eq.at("kart") == "candy-kart"; }},
       {"fx number", R"("fx":3)", [](const PlayerState& s) { return s.fx == "auto"; }},

@@ -165,7 +165,7 @@ TEST_F(PlayerStoreTest, SeasonPointsTellWhenARewardBecomesReady) {
   EXPECT_FALSE(awardSeasonPoints(&store, std::nullopt, track, 10));
   EXPECT_FALSE(awardSeasonPoints(nullptr, season, track, 10));
   EXPECT_EQ(store.season("winter-2026").pts, 3);
-  EXPECT_TRUE(awardSeasonPoints(&store, season, track, 8));   // a won race
+  EXPECT_TRUE(awardSeasonPoints(&store, season, track, 8));  // a won race
   EXPECT_FALSE(awardSeasonPoints(&store, season, track, 0.4));
 }
 

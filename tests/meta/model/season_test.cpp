@@ -40,8 +40,7 @@ const SeasonCase kSeasonCases[] = {
     {"2032-02-29", "", "", "", "", 0, 0},  // leap day outside every window
 };
 
-class ActiveSeasonCases
-    : public ::testing::TestWithParam<std::tuple<const char*, SeasonCase>> {};
+class ActiveSeasonCases : public ::testing::TestWithParam<std::tuple<const char*, SeasonCase>> {};
 
 TEST_P(ActiveSeasonCases, MatchesTheCalendar) {
   const auto& [zone, c] = GetParam();
@@ -61,8 +60,8 @@ TEST_P(ActiveSeasonCases, MatchesTheCalendar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ActiveSeasonCases,
-                         ::testing::Combine(::testing::Values("UTC", "America/New_York",
-                                                              "Europe/Berlin", "Australia/Sydney"),
+                         ::testing::Combine(::testing::Values("UTC", "America/New_York", "Europe/Berlin",
+                                                              "Australia/Sydney"),
                                             ::testing::ValuesIn(kSeasonCases)));
 
 TEST(ActiveSeason, UsesTheLocalDayNotTheUtcOne) {
@@ -120,10 +119,8 @@ TEST_P(NextEventCases, FindsTheNextStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builtin, NextEventCases,
-                         ::testing::Values(NextCase{"2027-12-01", "newyear", 29},
-                                           NextCase{"2027-01-03", "ramadan", 36},
-                                           NextCase{"2027-10-19", "halloween", 1},
-                                           NextCase{"2027-03-08", "eid", 1},
+                         ::testing::Values(NextCase{"2027-12-01", "newyear", 29}, NextCase{"2027-01-03", "ramadan", 36},
+                                           NextCase{"2027-10-19", "halloween", 1}, NextCase{"2027-03-08", "eid", 1},
                                            NextCase{"2027-03-10", "eidadha", 66},
                                            NextCase{"2027-06-25", "halloween", 117},
                                            NextCase{"2027-06-01", "", 0}));  // 141 days away
@@ -146,28 +143,25 @@ TEST_P(TierThresholds, ScaleWithTheWindow) {
   ActiveSeason season;
   season.id = "winter";
   season.days = GetParam().days;
-  const auto tiers = buildTiers(season, {{"kart", "Kart paint", "kart paint"},
-                                         {"trail", "Boost trails", "boost trail"}},
-                                std::nullopt);
+  const auto tiers = buildTiers(
+      season, {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}}, std::nullopt);
   ASSERT_EQ(tiers.size(), 10u);
   for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(tiers[k].pts, GetParam().pts[k]) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, TierThresholds,
-    ::testing::Values(TierCase{8, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
-                      TierCase{5, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
-                      TierCase{14, {3, 8, 14, 22, 31, 42, 54, 68, 84, 103}},
-                      TierCase{29, {6, 16, 29, 45, 64, 87, 113, 142, 174, 213}},
-                      TierCase{90, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}}));
+INSTANTIATE_TEST_SUITE_P(Windows, TierThresholds,
+                         ::testing::Values(TierCase{8, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
+                                           TierCase{5, {3, 6, 11, 18, 25, 34, 44, 55, 68, 83}},
+                                           TierCase{14, {3, 8, 14, 22, 31, 42, 54, 68, 84, 103}},
+                                           TierCase{29, {6, 16, 29, 45, 64, 87, 113, 142, 174, 213}},
+                                           TierCase{90, {10, 25, 45, 70, 100, 135, 175, 220, 270, 330}}));
 
 TEST(RewardTrack, ColumnsForTwoSlotsWithoutCoins) {
   ActiveSeason season;
   season.id = "halloween";
   season.days = 14;
-  const auto tiers = buildTiers(season, {{"kart", "Kart paint", "kart paint"},
-                                         {"trail", "Boost trails", "boost trail"}},
-                                std::nullopt);
+  const auto tiers = buildTiers(
+      season, {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}}, std::nullopt);
   EXPECT_EQ(tiers[0].free, Reward::ofGems(20));
   EXPECT_FALSE(tiers[0].premium);
   EXPECT_EQ(tiers[1].free, Reward::ofGems(20));

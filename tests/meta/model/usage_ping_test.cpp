@@ -32,8 +32,7 @@ TEST_F(UsagePingTest, OncePerUtcDay) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.url, "https://game.test/api/hello");
   EXPECT_EQ(request.body, R"({"g":"skidlark","p":"windows","n":1})");
-  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Content-Type", "text/plain"}}));
+  EXPECT_EQ(request.headers, (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "text/plain"}}));
   EXPECT_TRUE(request.keepalive);
   EXPECT_EQ(kv.values["lumora.hello.skidlark"], "2027-01-05");
 

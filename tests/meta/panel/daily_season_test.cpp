@@ -36,7 +36,8 @@ TEST_F(DailySeason, AfterTheSeventhGiftAllDaysAreDone) {
   EXPECT_EQ(ready[0]->children().front()->text(), "Day 7");
   ASSERT_TRUE(click("Claim today's gift"));
   EXPECT_EQ(panel->store->s.gems, 60);
-  const auto done = ui->root().findAll([](const overlay::Element& e) { return e.hasClass("lm-day") && e.hasClass("done"); });
+  const auto done =
+      ui->root().findAll([](const overlay::Element& e) { return e.hasClass("lm-day") && e.hasClass("done"); });
   EXPECT_EQ(done.size(), 7u);
   EXPECT_NE(find("Claimed today. Come back tomorrow!"), nullptr);
 }
@@ -144,7 +145,8 @@ TEST_F(DailySeason, ClosingByBackdropOrButtonCallsTheGameOnce) {
   panel->open("shop");
   panel->open("daily");
   EXPECT_EQ(opens, 1) << "only opening from hidden tells the game";
-  ASSERT_TRUE(ui->clicks().dispatch(find("A gift every day you play. Day 7 is the big one, then the week starts again.")));
+  ASSERT_TRUE(
+      ui->clicks().dispatch(find("A gift every day you play. Day 7 is the big one, then the week starts again.")));
   EXPECT_TRUE(panel->isOpen()) << "a click inside the box is not a click on the backdrop";
   ASSERT_TRUE(ui->clicks().dispatch(panel->root));
   EXPECT_FALSE(panel->isOpen());

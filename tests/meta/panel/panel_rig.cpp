@@ -44,26 +44,26 @@ void PanelRig::start(const std::string& day) {
   clock.setWallMs(*localNoon(day));
   // As in the game: a full-window layer over the screens that lets pointers through.
   overlay::Element& layer = ui->root().append(overlay::el("div", {.id = "meta"}));
-  layer.setStyle(overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough());
-  panel = std::make_unique<MetaPanel>(PanelDeps{
-      .overlay = *ui,
-      .layer = layer,
-      .tasks = tasks,
-      .clock = clock,
-      .store = &kv,
-      .http = &http,
-      .serverBase = "https://game.example.test",
-      .sharePage = "https://share.example.test/",
-      .makerSite = "https://maker.example.test",
-      .copyText =
-          [this](const std::string& text) {
-            if (clipboardWorks) clipboard.push_back(text);
-            return clipboardWorks;
-          },
-      .openLink = [this](const std::string& url) { opened.push_back(url); },
-      .devicePixelRatio = devicePixelRatio,
-      .reducedMotion = true,
-      .updateCheck = {}});
+  layer.setStyle(
+      overlay::Style().absolute().left(0).top(0).width(overlay::pct(100)).height(overlay::pct(100)).passThrough());
+  panel = std::make_unique<MetaPanel>(PanelDeps{.overlay = *ui,
+                                                .layer = layer,
+                                                .tasks = tasks,
+                                                .clock = clock,
+                                                .store = &kv,
+                                                .http = &http,
+                                                .serverBase = "https://game.example.test",
+                                                .sharePage = "https://share.example.test/",
+                                                .makerSite = "https://maker.example.test",
+                                                .copyText =
+                                                    [this](const std::string& text) {
+                                                      if (clipboardWorks) clipboard.push_back(text);
+                                                      return clipboardWorks;
+                                                    },
+                                                .openLink = [this](const std::string& url) { opened.push_back(url); },
+                                                .devicePixelRatio = devicePixelRatio,
+                                                .reducedMotion = true,
+                                                .updateCheck = {}});
   MetaInit init;
   init.game = "skidlark";
   init.title = "skidlark";

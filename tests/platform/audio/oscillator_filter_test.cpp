@@ -15,8 +15,8 @@ namespace {
 constexpr double kLevel = 0.2;
 
 // Renders `seconds` of one oscillator at kLevel, optionally through a filter.
-std::vector<float> play(double rate, Wave wave, float freq, double seconds,
-                        FilterType* filter = nullptr, float cutoff = 0.0f, float q = Biquad::kDefaultQ) {
+std::vector<float> play(double rate, Wave wave, float freq, double seconds, FilterType* filter = nullptr,
+                        float cutoff = 0.0f, float q = Biquad::kDefaultQ) {
   AudioContext ctx(rate);
   const NodeId osc = ctx.createOscillator(wave, freq);
   NodeId last = osc;
@@ -43,8 +43,7 @@ TEST(Oscillator, EachShapeHasItsFourierFundamentalAndHarmonics) {
     double third;        // of the third
   };
   const double pi = 3.14159265358979;
-  for (const Case c : {Case{Wave::Sawtooth, 2 / pi, 1 / pi, 2 / (3 * pi)},
-                       Case{Wave::Square, 4 / pi, 0, 4 / (3 * pi)},
+  for (const Case c : {Case{Wave::Sawtooth, 2 / pi, 1 / pi, 2 / (3 * pi)}, Case{Wave::Square, 4 / pi, 0, 4 / (3 * pi)},
                        Case{Wave::Triangle, 8 / (pi * pi), 0, 8 / (9 * pi * pi)}}) {
     SCOPED_TRACE(static_cast<int>(c.wave));
     EXPECT_NEAR(WavetableBank::fundamentalAmplitude(c.wave), c.fundamental, 1e-12);
@@ -93,13 +92,12 @@ TEST(Biquad, LowPassAndBandPassFollowTheirCookbookResponses) {
   // Low-pass: Q at the cutoff (-3 dB for the default), about 1/16 two octaves up.
   // Band-pass, Q 6: unity at the centre, 1/sqrt(1 + Q^2 (f/f0 - f0/f)^2) away from it.
   const double off = 1.0 / std::sqrt(1.0 + 36.0 * 2.25);
-  for (const Case c : {Case{FilterType::LowPass, 1680, Biquad::kDefaultQ, 1680, Biquad::kDefaultQ},
-                       Case{FilterType::LowPass, 1680, Biquad::kDefaultQ, 175, 1.0},
-                       Case{FilterType::LowPass, 1000, Biquad::kDefaultQ, 4000, 1.0 / 16.0},
-                       Case{FilterType::LowPass, 1000, 4.0f, 1000, 4.0},
-                       Case{FilterType::BandPass, 2400, 6, 2400, 1.0},
-                       Case{FilterType::BandPass, 2400, 6, 1200, off},
-                       Case{FilterType::BandPass, 2400, 6, 4800, off}}) {
+  for (const Case c :
+       {Case{FilterType::LowPass, 1680, Biquad::kDefaultQ, 1680, Biquad::kDefaultQ},
+        Case{FilterType::LowPass, 1680, Biquad::kDefaultQ, 175, 1.0},
+        Case{FilterType::LowPass, 1000, Biquad::kDefaultQ, 4000, 1.0 / 16.0},
+        Case{FilterType::LowPass, 1000, 4.0f, 1000, 4.0}, Case{FilterType::BandPass, 2400, 6, 2400, 1.0},
+        Case{FilterType::BandPass, 2400, 6, 1200, off}, Case{FilterType::BandPass, 2400, 6, 4800, off}}) {
     SCOPED_TRACE(testing::Message() << c.cutoff << " Q " << c.q << " at " << c.probe);
     FilterType type = c.type;
     const std::vector<float> out = play(48000, Wave::Sine, c.probe, 0.5, &type, c.cutoff, c.q);

@@ -20,8 +20,11 @@ TEST(Canvas, StartsTransparentAndFillsSolidColours) {
     const char* color;
     std::uint32_t expected;
   };
-  const Case cases[] = {{"#ff0000", 0xff0000ffu}, {"#0f0", 0x00ff00ffu}, {"rgba(0,0,255,1)", 0x0000ffffu},
-                        {"#11223344", 0x11223344u}, {"not a colour", 0u}};
+  const Case cases[] = {{"#ff0000", 0xff0000ffu},
+                        {"#0f0", 0x00ff00ffu},
+                        {"rgba(0,0,255,1)", 0x0000ffffu},
+                        {"#11223344", 0x11223344u},
+                        {"not a colour", 0u}};
   for (const Case& k : cases) {
     c.clearRect(0, 0, 8, 4);
     c.setFillStyle(k.color);
@@ -117,9 +120,12 @@ TEST(Canvas, SolidRectanglesBlendLikeTheGeneralPath) {
     const char* color;
     double x, y, w, h;
   };
-  const Rect rects[] = {{"#336699", 0, 0, 16, 16},           {"rgba(0,0,0,.4)", 2.3, 1.7, 2.6, 1.2},
-                        {"rgba(255,255,255,.3)", 3.5, 2.5, 3, 3}, {"rgba(200,10,10,.8)", -2, 12.5, 5, 9},
-                        {"#0f0", 14.75, -1, 4, 4},            {"rgba(0,0,0,.5)", 8, 8, -2.5, -2.5}};
+  const Rect rects[] = {{"#336699", 0, 0, 16, 16},
+                        {"rgba(0,0,0,.4)", 2.3, 1.7, 2.6, 1.2},
+                        {"rgba(255,255,255,.3)", 3.5, 2.5, 3, 3},
+                        {"rgba(200,10,10,.8)", -2, 12.5, 5, 9},
+                        {"#0f0", 14.75, -1, 4, 4},
+                        {"rgba(0,0,0,.5)", 8, 8, -2.5, -2.5}};
   for (Canvas* c : {&fast, &general}) {
     c->translate(0.5, 0);
     for (const Rect& r : rects) {

@@ -49,8 +49,8 @@ TEST_F(FrameAllocationTest, ASteadyFrameAllocatesNothing) {
   scene.root->add(floor);
   auto props = Node::instanced(box(1.0f), lambert(glm::vec3(0.8f)), 50);
   for (std::size_t i = 0; i < 50; ++i)
-    props->instanceMatrices[i] = glm::translate(glm::mat4(1.0f), glm::vec3(static_cast<float>(i % 10) - 5.0f, 0.5f,
-                                                                           static_cast<float>(i / 10) - 2.0f));
+    props->instanceMatrices[i] = glm::translate(
+        glm::mat4(1.0f), glm::vec3(static_cast<float>(i % 10) - 5.0f, 0.5f, static_cast<float>(i / 10) - 2.0f));
   props->castShadow = props->receiveShadow = true;
   scene.root->add(props);
   auto cloud = unlit(glm::vec3(1.0f));

@@ -109,7 +109,8 @@ TEST_F(EffectsTest, AdditivePointsBrightenAndNormalPointsCover) {
     glm::vec3 color;
     bool brighter;
   };
-  for (const Case& c : {Case{Blending::Additive, glm::vec3(0.3f), true}, Case{Blending::Normal, glm::vec3(0.0f), false}}) {
+  for (const Case& c :
+       {Case{Blending::Additive, glm::vec3(0.3f), true}, Case{Blending::Normal, glm::vec3(0.0f), false}}) {
     auto material = unlit(c.color);
     material->transparent = true;
     material->opacity = 0.6f;

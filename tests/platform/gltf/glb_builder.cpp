@@ -11,9 +11,13 @@ platform::Bytes solidPng(int width, int height, glm::u8vec4 color) {
 }
 
 GlbBuilder::GlbBuilder() {
-  doc = {{"asset", {{"version", "2.0"}}}, {"scene", 0}, {"scenes", {{{"nodes", nlohmann::json::array()}}}},
-         {"nodes", nlohmann::json::array()}, {"meshes", nlohmann::json::array()},
-         {"materials", nlohmann::json::array()}, {"accessors", nlohmann::json::array()},
+  doc = {{"asset", {{"version", "2.0"}}},
+         {"scene", 0},
+         {"scenes", {{{"nodes", nlohmann::json::array()}}}},
+         {"nodes", nlohmann::json::array()},
+         {"meshes", nlohmann::json::array()},
+         {"materials", nlohmann::json::array()},
+         {"accessors", nlohmann::json::array()},
          {"bufferViews", nlohmann::json::array()}};
 }
 
@@ -27,7 +31,8 @@ int GlbBuilder::addView(const void* data, std::size_t bytes) {
 }
 
 int GlbBuilder::addAccessor(int view, int componentType, std::size_t count, const std::string& type) {
-  doc["accessors"].push_back({{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
+  doc["accessors"].push_back(
+      {{"bufferView", view}, {"componentType", componentType}, {"count", count}, {"type", type}});
   return static_cast<int>(doc["accessors"].size()) - 1;
 }
 
@@ -82,8 +87,8 @@ int GlbBuilder::addTexture(int image, bool nearest) {
 }
 
 int GlbBuilder::addNode(const std::string& name, int mesh, glm::vec3 t, glm::quat r, glm::vec3 s) {
-  nlohmann::json node = {{"name", name}, {"translation", {t.x, t.y, t.z}}, {"rotation", {r.x, r.y, r.z, r.w}},
-                         {"scale", {s.x, s.y, s.z}}};
+  nlohmann::json node = {
+      {"name", name}, {"translation", {t.x, t.y, t.z}}, {"rotation", {r.x, r.y, r.z, r.w}}, {"scale", {s.x, s.y, s.z}}};
   if (mesh >= 0) node["mesh"] = mesh;
   doc["nodes"].push_back(node);
   return static_cast<int>(doc["nodes"].size()) - 1;

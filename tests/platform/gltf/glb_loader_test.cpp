@@ -57,9 +57,8 @@ TEST(GlbLoaderTest, NodeNamesTransformsAndMeshesSurvive) {
   gfx::Node* d = loaded.root->find("character");
   ASSERT_TRUE(k && w && d);
   EXPECT_EQ(w->parent(), k);
-  const glm::mat4 expected =
-      glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.277f, 0.21f, 0.324f)) * glm::mat4_cast(turn),
-                 glm::vec3(2.0f));
+  const glm::mat4 expected = glm::scale(
+      glm::translate(glm::mat4(1.0f), glm::vec3(0.277f, 0.21f, 0.324f)) * glm::mat4_cast(turn), glm::vec3(2.0f));
   expectNear(w->localMatrix(), expected);
   expectNear(d->localMatrix(), matrix);
 
@@ -132,7 +131,13 @@ TEST(GlbLoaderTest, DamagedFilesFailOrLoseOnlyTheDamagedPart) {
   const Case cases[] = {
       {"empty", [] { return platform::Bytes(); }, false},
       {"not glTF", [] { return platform::Bytes(64, 0x5a); }, false},
-      {"cut short", [&] { auto bytes = valid().build(); bytes.resize(bytes.size() / 2); return bytes; }, false},
+      {"cut short",
+       [&] {
+         auto bytes = valid().build();
+         bytes.resize(bytes.size() / 2);
+         return bytes;
+       },
+       false},
       {"accessor past the buffer",
        [&] {
          auto b = valid();
@@ -162,7 +167,13 @@ TEST(GlbLoaderTest, DamagedFilesFailOrLoseOnlyTheDamagedPart) {
          return b.build();
        },
        true},
-      {"missing node", [&] { auto b = valid(); b.setRoots({0, 7}); return b.build(); }, true},
+      {"missing node",
+       [&] {
+         auto b = valid();
+         b.setRoots({0, 7});
+         return b.build();
+       },
+       true},
   };
   Content content;
   for (const Case& c : cases) {

@@ -103,7 +103,8 @@ TEST_F(ModelCacheTest, AFailedNameStaysFailed) {
     const char* name;
     const char* error;
   };
-  for (const Case& c : {Case{"missing", "not in the content"}, Case{"broken", ""}, Case{"../secret", "not a model name"}}) {
+  for (const Case& c :
+       {Case{"missing", "not in the content"}, Case{"broken", ""}, Case{"../secret", "not a model name"}}) {
     SCOPED_TRACE(c.name);
     int answers = 0;
     auto expectNull = [&](gfx::NodePtr n) {

@@ -10,18 +10,14 @@ class Animation : public OverlayTest {
   void SetUp() override {
     // The race-message element: hidden state transparent and small, shown state opaque and full
     // size, opacity over 0.2 s, size over 0.25 s with an overshoot.
-    sheet.add("#count", Style()
-                            .absolute()
-                            .centreX()
-                            .top(100)
-                            .fontSize(110)
-                            .opacity(0)
-                            .scale(0.4f)
-                            .transitions({{Prop::Opacity, 0.2f, Easing::ease()},
-                                          {Prop::Transform, 0.25f, Easing::cubic(0.3f, 1.6f, 0.5f, 1)}}))
+    sheet
+        .add("#count",
+             Style().absolute().centreX().top(100).fontSize(110).opacity(0).scale(0.4f).transitions(
+                 {{Prop::Opacity, 0.2f, Easing::ease()}, {Prop::Transform, 0.25f, Easing::cubic(0.3f, 1.6f, 0.5f, 1)}}))
         .add("#count.show", Style().opacity(1).scale(1))
         .add(".item.full", Style().animation({1.0f, Easing::easeInOut(), 1.08f}))
-        .add(".bar", Style().width(40).height(10).bg("#7fd3ff").transitions({{Prop::Width, 0.2f, Easing::lin()}, {Prop::Color, 0.2f, Easing::lin()}}))
+        .add(".bar", Style().width(40).height(10).bg("#7fd3ff").transitions(
+                         {{Prop::Width, 0.2f, Easing::lin()}, {Prop::Color, 0.2f, Easing::lin()}}))
         .add(".bar.c2", Style().width(80).bg("#ffb02e"));
     make(800, 600);
   }

@@ -60,7 +60,8 @@ TEST_F(GlCompositorTest, DrawsLayersWithTheirOpacityAndTransform) {
   sheet.add(".fader", Style().transition(Prop::Opacity, 1.0f, Easing::lin()));
   make(100, 100);
   auto& red = add(el("div", {.style = Style().absolute().left(10).top(10).size(20, 20).bg("#ff0000")}));
-  auto& blue = add(el("div", {.cls = "fader", .style = Style().absolute().left(50).top(50).size(20, 20).bg("#0000ff")}));
+  auto& blue =
+      add(el("div", {.cls = "fader", .style = Style().absolute().left(50).top(50).size(20, 20).bg("#0000ff")}));
   frame(0);
   GlCompositor compositor;
   ASSERT_TRUE(compositor.init());

@@ -12,9 +12,10 @@ ElementPtr box(std::string id, Style s) { return el("div", {.id = std::move(id),
 TEST_F(Layout, RowOfEqualWidthsWithGapAndCap) {
   make(400, 300);
   // Like the kart row: equal widths up to a cap, the row centred, with gaps between.
-  auto& row = add(el("div", {.style = Style().row().justify(Justify::Center).gap(8).padding(10)},
-                     box("a", Style().flex(1).maxWidth(80).height(50)), box("b", Style().flex(1).maxWidth(80).height(50)),
-                     box("c", Style().flex(1).maxWidth(80).height(50))));
+  auto& row =
+      add(el("div", {.style = Style().row().justify(Justify::Center).gap(8).padding(10)},
+             box("a", Style().flex(1).maxWidth(80).height(50)), box("b", Style().flex(1).maxWidth(80).height(50)),
+             box("c", Style().flex(1).maxWidth(80).height(50))));
   frame();
   EXPECT_EQ(row.box(), (Rect{0, 0, 400, 70}));
   // 3 × 80 + 2 × 8 = 256 wide, centred in the 380 inside the padding.
@@ -31,8 +32,7 @@ TEST_F(Layout, RowOfEqualWidthsWithGapAndCap) {
 
 TEST_F(Layout, ColumnStretchesCentresAndSkipsHidden) {
   make(300, 400);
-  add(el("div", {.style = Style().padding({16, 16, 22}).gap(6)},
-         box("full", Style().height(20)),
+  add(el("div", {.style = Style().padding({16, 16, 22}).gap(6)}, box("full", Style().height(20)),
          box("mid", Style().width(100).height(10).alignSelf(Align::Center).margin({4, 0, 2, 0})),
          box("gone", Style().height(500).hidden()), box("last", Style().height(30))));
   frame();
@@ -44,7 +44,16 @@ TEST_F(Layout, ColumnStretchesCentresAndSkipsHidden) {
 
 TEST_F(Layout, ColumnJustifiedToTheBottomLikeTheMenu) {
   make(800, 600);
-  add(el("div", {.style = Style().absolute().top(0).bottom(0).left(0).right(0).alignItems(Align::Center).justify(Justify::End).padding({16, 16, 22})},
+  add(el("div",
+         {.style = Style()
+                       .absolute()
+                       .top(0)
+                       .bottom(0)
+                       .left(0)
+                       .right(0)
+                       .alignItems(Align::Center)
+                       .justify(Justify::End)
+                       .padding({16, 16, 22})},
          box("card", Style().width(pct(100)).maxWidth(440).height(200))));
   frame();
   EXPECT_EQ(ui->root().find("card")->box(), (Rect{180, 600 - 22 - 200, 440, 200}));
@@ -65,7 +74,12 @@ TEST_F(Layout, GridOfEqualColumnsAndFittedColumns) {
   EXPECT_FLOAT_EQ(tracks.box().h, 93);
 
   // A results row: 44, 36, the rest, then two fitted columns.
-  auto& res = add(el("div", {.style = Style().grid({px(44), px(36), fr(), autoLength(), autoLength()}).gap(8).width(300).alignItems(Align::Center)},
+  auto& res = add(el("div",
+                     {.style = Style()
+                                   .grid({px(44), px(36), fr(), autoLength(), autoLength()})
+                                   .gap(8)
+                                   .width(300)
+                                   .alignItems(Align::Center)},
                      box("place", Style().height(20)), box("pic", Style().height(34)), box("name", Style().height(20)),
                      box("time", Style().width(50).height(20)), box("pts", Style().width(30).height(20))));
   frame();
@@ -89,7 +103,8 @@ TEST_F(Layout, GridCellSpanningTwoColumns) {
 TEST_F(Layout, WrappingRowCentresEachLine) {
   make(200, 200);
   add(el("div", {.style = Style().row().wrap(true).gap(6).justify(Justify::Center).width(200)},
-         box("w1", Style().width(90).height(10)), box("w2", Style().width(90).height(10)), box("w3", Style().width(90).height(10))));
+         box("w1", Style().width(90).height(10)), box("w2", Style().width(90).height(10)),
+         box("w3", Style().width(90).height(10))));
   frame();
   EXPECT_EQ(ui->root().find("w1")->box(), (Rect{7, 0, 90, 10}));
   EXPECT_EQ(ui->root().find("w3")->box(), (Rect{55, 16, 90, 10}));
@@ -125,7 +140,9 @@ TEST_F(Layout, ScrollingBoxClampsItsOffsetAndTheWheelMovesIt) {
   // A panel never taller than the window less 24, whose content is taller still.
   std::vector<ElementPtr> rows;
   for (int i = 0; i < 10; ++i) rows.push_back(box("r" + std::to_string(i), Style().height(50)));
-  auto& panel = add(el("div", {.id = "panel", .style = Style().margin({40, 0, 0, 0}).maxHeight(236).padding(10).scroll(true)}, std::move(rows)));
+  auto& panel =
+      add(el("div", {.id = "panel", .style = Style().margin({40, 0, 0, 0}).maxHeight(236).padding(10).scroll(true)},
+             std::move(rows)));
   auto& inner = *panel.find("r0");
   frame();
   EXPECT_FLOAT_EQ(panel.box().h, 236);

@@ -36,17 +36,18 @@ class Paint : public OverlayTest {
 
 TEST_F(Paint, CardBackgroundCornerRingShadowAndText) {
   make(300, 200);
-  add(el("div", {.style = Style()
-                              .absolute()
-                              .left(50)
-                              .top(40)
-                              .size(200, 100)
-                              .radius(22)
-                              .bg("#0a0e1e")
-                              .ring(2, "#ffd23a")
-                              .shadow({0, 10, 0, 0, "#ff0000"})
-                              .padding(18)
-                              .centred()},
+  add(el("div",
+         {.style = Style()
+                       .absolute()
+                       .left(50)
+                       .top(40)
+                       .size(200, 100)
+                       .radius(22)
+                       .bg("#0a0e1e")
+                       .ring(2, "#ffd23a")
+                       .shadow({0, 10, 0, 0, "#ff0000"})
+                       .padding(18)
+                       .centred()},
          el("span", {.text = "Paused", .style = Style().font(32).color("#ffffff")})));
   frame();
   capture("#000000");
@@ -82,7 +83,9 @@ TEST_F(Paint, GradientsRunTheirWay) {
 
 TEST_F(Paint, BlurredShadowFadesAndStaysOutsideTheBox) {
   make(200, 200);
-  add(el("div", {.style = Style().absolute().left(50).top(50).size(100, 100).bg("#ffffff40").shadow({0, 0, 24, 0, "#ff0000"})}));
+  add(el(
+      "div",
+      {.style = Style().absolute().left(50).top(50).size(100, 100).bg("#ffffff40").shadow({0, 0, 24, 0, "#ff0000"})}));
   frame();
   capture();
   EXPECT_EQ(at(100, 100).r, at(100, 100).g);  // inside: only the see-through background
@@ -136,10 +139,10 @@ TEST_F(Paint, CompositedElementsKeepTheirPlaceInTheStackingOrder) {
   auto& card = add(el("div", {.style = Style().absolute().left(60).top(60).size(40, 40).bg("#ffffff")}));
   frame(0);
   capture();
-  EXPECT_EQ(at(5, 5).r, 255);     // lines
-  EXPECT_EQ(at(15, 15).g, 255);   // HUD over the lines
-  EXPECT_EQ(at(40, 40).b, 255);   // message over the HUD
-  EXPECT_EQ(at(65, 65).g, 255);   // card over the message
+  EXPECT_EQ(at(5, 5).r, 255);    // lines
+  EXPECT_EQ(at(15, 15).g, 255);  // HUD over the lines
+  EXPECT_EQ(at(40, 40).b, 255);  // message over the HUD
+  EXPECT_EQ(at(65, 65).g, 255);  // card over the message
   EXPECT_EQ(at(65, 65).b, 255);
   EXPECT_EQ(at(65, 65).r, 255);
   EXPECT_EQ(ui->layers().size(), 5u);  // the window, lines, the HUD above them, message, card
@@ -159,9 +162,11 @@ TEST_F(Paint, OnlyChangedElementsRepaint) {
   sheet.add(".pill", Style().absolute().row().gap(6).padding({6, 14}).radius(16).bg("#14182cd1").ring(2, "#ffd666b3"));
   std::vector<ElementPtr> pills;
   for (int i = 0; i < 6; ++i)
-    pills.push_back(el("div", {.id = "p" + std::to_string(i), .cls = "pill", .style = Style().left(20 + 130 * i).top(20)},
+    pills.push_back(el("div",
+                       {.id = "p" + std::to_string(i), .cls = "pill", .style = Style().left(20 + 130 * i).top(20)},
                        el("span", {.text = "LAP"}), el("span", {.id = "v" + std::to_string(i), .text = "1"})));
-  add(el("div", {.id = "hud", .style = Style().absolute().left(0).top(0).right(0).bottom(0).passThrough()}, std::move(pills)));
+  add(el("div", {.id = "hud", .style = Style().absolute().left(0).top(0).right(0).bottom(0).passThrough()},
+         std::move(pills)));
   frame();
   EXPECT_GE(ui->lastPaint().elementsPainted, 18);
   frame();

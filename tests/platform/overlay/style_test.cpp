@@ -12,8 +12,7 @@ TEST_F(Styles, SelectorsCascadeInOrderAndOwnStyleWins) {
       .add("button#special, .foot .link", Style().fontSize(14))
       .add(".link", Style().fontWeight(600));
   make();
-  auto& row = add(el("div", {.cls = "foot"},
-                     el("button", {.id = "special", .cls = "kt"}),
+  auto& row = add(el("div", {.cls = "foot"}, el("button", {.id = "special", .cls = "kt"}),
                      el("div", {.cls = "inner"}, el("a", {.id = "deep", .cls = "link"})),
                      el("a", {.id = "own", .cls = "kt on", .style = Style().radius(2)})));
   add(el("a", {.id = "outside", .cls = "link"}));

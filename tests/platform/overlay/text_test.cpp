@@ -67,10 +67,11 @@ TEST_F(Text, MeasuresWithTheFontsRules) {
 TEST_F(Text, BaselineRowLinesUpTextOfDifferentSizes) {
   make(400, 200);
   // The race position: a big number, raised ordinal letters, then the kart count.
-  auto& pos = add(el("div", {.style = Style().row().alignItems(Align::Baseline).alignSelf(Align::Start)},
-                     el("span", {.id = "n", .text = "2", .style = Style().font(54).lineHeight(1)}),
-                     el("span", {.id = "th", .text = "nd", .style = Style().font(22).alignSelf(Align::Start).margin({0, 0, 0, 2})}),
-                     el("span", {.id = "of", .text = "/5", .style = Style().font(20).margin({0, 0, 0, 4})})));
+  auto& pos = add(
+      el("div", {.style = Style().row().alignItems(Align::Baseline).alignSelf(Align::Start)},
+         el("span", {.id = "n", .text = "2", .style = Style().font(54).lineHeight(1)}),
+         el("span", {.id = "th", .text = "nd", .style = Style().font(22).alignSelf(Align::Start).margin({0, 0, 0, 2})}),
+         el("span", {.id = "of", .text = "/5", .style = Style().font(20).margin({0, 0, 0, 4})})));
   frame();
   const Element& n = *pos.find("n");
   const Element& th = *pos.find("th");

@@ -48,7 +48,7 @@ TEST(Minimap, DrawsNothingUntilBuiltThenOutlineAndDotsWithThePlayerOnTop) {
   const glm::vec3 rival = track.samples[450].p;
   const glm::vec3 rivals[] = {start, rival};
   map.drawMinimap(rivals, &start);
-  EXPECT_EQ(pixel(map, map.toMap(start.x, start.z)), 0xffd23affu);   // the player's dot covers the rival's
+  EXPECT_EQ(pixel(map, map.toMap(start.x, start.z)), 0xffd23affu);  // the player's dot covers the rival's
   EXPECT_EQ(pixel(map, map.toMap(rival.x, rival.z)), 0xff5a6affu);
   // The outline's white stroke along the track away from any dot.
   const glm::vec3 mid = track.samples[225].p;

@@ -34,8 +34,8 @@ class Picture {
   }
   ~Picture() { cairo_surface_destroy(surface_); }
   Px at(float x, float y) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_) +
-                               static_cast<int>(y) * cairo_image_surface_get_stride(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) + static_cast<int>(y) * cairo_image_surface_get_stride(surface_);
     const unsigned char* p = row + static_cast<int>(x) * 4;
     return {p[2], p[1], p[0]};
   }
@@ -47,8 +47,8 @@ class Picture {
 ::testing::AssertionResult near(Px got, Px want, int tol = 8) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << got.r << "," << got.g << "," << got.b << " wanted " << want.r << ","
-                                       << want.g << "," << want.b;
+  return ::testing::AssertionFailure() << got.r << "," << got.g << "," << got.b << " wanted " << want.r << "," << want.g
+                                       << "," << want.b;
 }
 
 TEST(CardPaint, SplashThenMenuWithGoldButtonAndChosenKartRing) {

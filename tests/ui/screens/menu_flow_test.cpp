@@ -168,8 +168,7 @@ TEST(HelpCard, TextsFollowThePointer) {
   };
   const std::vector<Case> cases = {
       {false, {"Drive: arrows or WASD.", "hold Space while turning", "Press E to use it"}},
-      {true,
-       {"Hold ◀ ▶ to steer, BRAKE to slow down.", "hold DRIFT while turning", "Tap the item button to use it"}},
+      {true, {"Hold ◀ ▶ to steer, BRAKE to slow down.", "hold DRIFT while turning", "Tap the item button to use it"}},
   };
   for (const Case& c : cases) {
     PresentationRig rig({.coarsePointer = c.coarse});

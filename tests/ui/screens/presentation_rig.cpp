@@ -39,14 +39,13 @@ PresentationRig::PresentationRig(RigOptions opts) : options(opts) {
   Presentation::addStyles(sheet);
   overlay = std::make_unique<overlay::Overlay>(sharedText(), sheet);
   overlay->setViewport(1100, 800, 1);
-  ui = std::make_unique<Presentation>(PresentationDeps{
-      *overlay, tasks,
-      [this](std::string_view path) -> std::optional<platform::Bytes> {
-        const auto it = content.find(std::string(path));
-        if (it == content.end()) return std::nullopt;
-        return it->second;
-      },
-      options.coarsePointer, &clock});
+  ui = std::make_unique<Presentation>(PresentationDeps{*overlay, tasks,
+                                                       [this](std::string_view path) -> std::optional<platform::Bytes> {
+                                                         const auto it = content.find(std::string(path));
+                                                         if (it == content.end()) return std::nullopt;
+                                                         return it->second;
+                                                       },
+                                                       options.coarsePointer, &clock});
   if (options.boot) boot();
 }
 

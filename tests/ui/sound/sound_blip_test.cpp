@@ -49,13 +49,12 @@ TEST_P(BlipTest, RampsExponentiallyThenStopsAndIsFreed) {
   EXPECT_EQ(context().nodesInUse(), 8u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, BlipTest,
-    testing::Values(BlipCase{"Beep", [](SoundSynth& s) { s.beep(440); }, 440, 440, 0.25, 0.12},
-                    BlipCase{"Boost", [](SoundSynth& s) { s.boost(); }, 220, 880, 0.5, 0.12},
-                    BlipCase{"Thud", [](SoundSynth& s) { s.thud(); }, 120, 50, 0.18, 0.25},
-                    BlipCase{"Skid", [](SoundSynth& s) { s.skid(); }, 900, 900, 0.08, 0.05}),
-    [](const testing::TestParamInfo<BlipCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sound, BlipTest,
+                         testing::Values(BlipCase{"Beep", [](SoundSynth& s) { s.beep(440); }, 440, 440, 0.25, 0.12},
+                                         BlipCase{"Boost", [](SoundSynth& s) { s.boost(); }, 220, 880, 0.5, 0.12},
+                                         BlipCase{"Thud", [](SoundSynth& s) { s.thud(); }, 120, 50, 0.18, 0.25},
+                                         BlipCase{"Skid", [](SoundSynth& s) { s.skid(); }, 900, 900, 0.08, 0.05}),
+                         [](const testing::TestParamInfo<BlipCase>& info) { return info.param.name; });
 
 using BeepTest = SynthFixture;
 

@@ -120,13 +120,12 @@ TEST_P(EngineTest, SettlesOnItsTargetsAndSoundsThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sound, EngineTest,
-    testing::Values(EngineCase{"Racing", 0.8, false, true, 175.0f, 87.675f, 1680.0f, 0.106f},
-                    EngineCase{"OffRoad", 0.8, true, true, 175.0f, 87.675f, 1530.0f, 0.106f},
-                    EngineCase{"Countdown", 0.0, false, true, 55.0f, 27.555f, 400.0f, 0.05f},
-                    EngineCase{"Menu", 0.3, false, false, 100.0f, 50.1f, 880.0f, 0.0f}),
-    [](const testing::TestParamInfo<EngineCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sound, EngineTest,
+                         testing::Values(EngineCase{"Racing", 0.8, false, true, 175.0f, 87.675f, 1680.0f, 0.106f},
+                                         EngineCase{"OffRoad", 0.8, true, true, 175.0f, 87.675f, 1530.0f, 0.106f},
+                                         EngineCase{"Countdown", 0.0, false, true, 55.0f, 27.555f, 400.0f, 0.05f},
+                                         EngineCase{"Menu", 0.3, false, false, 100.0f, 50.1f, 880.0f, 0.0f}),
+                         [](const testing::TestParamInfo<EngineCase>& info) { return info.param.name; });
 
 TEST_F(SoundSynthTest, SkidHissIsBandPassedNoiseWhileDrifting) {
   synth.unlock();

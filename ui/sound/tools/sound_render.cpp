@@ -37,7 +37,7 @@ struct RaceState {
 
 RaceState stateAt(double t) {
   RaceState s;
-  s.active = t >= 0.5 && t < 13.5;  // countdown, race, finish; then back to the menu
+  s.active = t >= 0.5 && t < 13.5;                          // countdown, race, finish; then back to the menu
   if (t >= 3.9 && t < 8.0) s.load = 0.9 * (t - 3.9) / 4.1;  // run-up
   if (t >= 8.0 && t < 10.0) s.load = 0.9;
   if (t >= 10.0 && t < 10.5) s.load = 0.45;  // just hit the wall
