@@ -52,11 +52,12 @@ void GlState::blending(bool enabled, Blending mode) {
 }
 
 void GlState::depth(bool test, bool write) {
-  if (test != (depthTest_ == 1)) {
+  // Compared as numbers, so that an unknown state (-1) is always set, whichever way is wanted.
+  if (static_cast<int>(test) != depthTest_) {
     test ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     depthTest_ = test;
   }
-  if (write != (depthWrite_ == 1)) {
+  if (static_cast<int>(write) != depthWrite_) {
     glDepthMask(write ? GL_TRUE : GL_FALSE);
     depthWrite_ = write;
   }
