@@ -1,7 +1,8 @@
 // Looks and effects: generating the catalogue from the built-in calendar, starting an effect
 // (sprites pre-drawn into the atlas), and one overlay frame of 46 particles with the sprite
-// batch's draw submission in a hidden GL window.
+// batch's draw submission in a hidden GL window, each ended as a frame ends.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <vector>
 
@@ -74,6 +75,10 @@ void BM_ParticleFrame(benchmark::State& state) {
     clock.advanceMs(16.7);
     fx.frame(clock.monotonicMs());
     batch.draw(fx.layer(), 1920, 1080);
+    // The frame ends here, as the game's buffer swap ends it: the driver takes the frame's
+    // drawing away. Without that, a software driver piles every iteration into one frame that
+    // never ends, and each draw costs more the longer that frame has grown.
+    glFlush();
   }
   state.counters["particles"] = static_cast<double>(fx.particles().size());
   state.counters["draws"] = batch.lastDrawCalls();

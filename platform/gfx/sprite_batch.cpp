@@ -60,7 +60,10 @@ bool SpriteBatch::init() {
   const GLuint program = program_.id();
   uView_ = glGetUniformLocation(program, "view");
   uCells_ = glGetUniformLocation(program, "cells");
-  uAtlas_ = glGetUniformLocation(program, "atlas");
+  // The atlas is always on unit 0; uniforms are the program's own state and keep their values.
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "atlas"), 0);
+  glUseProgram(0);
 
   static constexpr float kCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
   glGenVertexArrays(1, &vao_);
@@ -122,9 +125,16 @@ void SpriteBatch::draw(const SpriteLayer& layer, int framebufferWidth, int frame
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
-  glUniform2f(uView_, layer.viewWidth, layer.viewHeight);
-  glUniform1f(uCells_, static_cast<float>(layer.cellCount));
-  glUniform1i(uAtlas_, 0);
+  // Sent only when they change: most frames draw the same view with the same atlas.
+  if (layer.viewWidth != view_[0] || layer.viewHeight != view_[1]) {
+    view_[0] = layer.viewWidth;
+    view_[1] = layer.viewHeight;
+    glUniform2f(uView_, view_[0], view_[1]);
+  }
+  if (layer.cellCount != cells_) {
+    cells_ = layer.cellCount;
+    glUniform1f(uCells_, static_cast<float>(cells_));
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glBindVertexArray(vao_);

@@ -34,7 +34,9 @@ class SpriteBatch {
 
   GlProgram program_;
   unsigned vao_ = 0, cornerVbo_ = 0, instanceVbo_ = 0, texture_ = 0;
-  int uView_ = -1, uCells_ = -1, uAtlas_ = -1;
+  int uView_ = -1, uCells_ = -1;
+  float view_[2] = {0, 0};  // the values the program's uniforms hold
+  int cells_ = 0;
   std::uint64_t uploadedVersion_ = 0;
   int drawCalls_ = 0;
 };
