@@ -1,5 +1,6 @@
 // Opening the shop: building its view with every card, laying it out, painting the swatches and
-// the layer's pixels, as a click on "Shop" does. A click should answer within a frame or two.
+// the layer's pixels, as a click on "Shop" (or any button inside it) does. A click should answer
+// within a frame or two.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -25,7 +26,9 @@ void loadFont(overlay::TextEngine& text) {
   }
 }
 
-void BM_PanelOpenShop(benchmark::State& state) {
+// The first opening, or one after the catalogue was rebuilt: every swatch is painted anew.
+// Later openings take the swatches already painted.
+void openShop(benchmark::State& state, bool cold) {
   overlay::TextEngine text;
   loadFont(text);
   overlay::Stylesheet sheet;
@@ -46,12 +49,21 @@ void BM_PanelOpenShop(benchmark::State& state) {
   panel.shopTab = "season";  // the longest sub-view: 38 cards
   double t = 0;
   for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      panel.refreshSeason();
+      state.ResumeTiming();
+    }
     panel.open("shop");
     t += 0.016;
     ui.update(t);
     ui.paint();
   }
 }
+void BM_PanelOpenShop(benchmark::State& state) { openShop(state, false); }
 BENCHMARK(BM_PanelOpenShop)->Unit(benchmark::kMillisecond);
+
+void BM_PanelOpenShopFirst(benchmark::State& state) { openShop(state, true); }
+BENCHMARK(BM_PanelOpenShopFirst)->Unit(benchmark::kMillisecond);
 
 }  // namespace

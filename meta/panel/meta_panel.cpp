@@ -29,6 +29,10 @@ constexpr float kBoxInset = 16 + 2;
 constexpr float kNarrowBox = 460;
 constexpr float kWideBox = 620;
 
+std::string swatchKey(bool ofSeason, const std::string& id, int size) {
+  return (ofSeason ? "season " : "look ") + id + " " + std::to_string(size);
+}
+
 }  // namespace
 
 MetaPanel::MetaPanel(PanelDeps deps) : deps_(std::move(deps)), toasts_(deps_.layer, deps_.tasks) {}
@@ -91,6 +95,8 @@ void MetaPanel::listen() {
 void MetaPanel::refreshSeason() {
   season = activeSeason(file, now());
   items = buildCatalogue(h.slots, file.seasons);
+  swatches_.clear();
+  warmed_ = 0;
   track = season ? buildTiers(*season, h.slots, h.coinName) : std::vector<RewardTier>{};
   if (season) colors = season->palette;
 }
@@ -181,6 +187,9 @@ void MetaPanel::frame(double nowMs) {
     }
   }
   if (needPaint_) paint();
+  // One shop card's swatch a frame ahead of need, so the first visit to the shop is as quick as
+  // the next.
+  if (store) paintOneShopSwatch();
   if (fx) {
     const int w = static_cast<int>(deps_.overlay.width()), hgt = static_cast<int>(deps_.overlay.height());
     if (w != fx->width() || hgt != fx->height()) fx->size(w, hgt);
@@ -223,19 +232,36 @@ void MetaPanel::paintSwatches(overlay::Element& from) {
     int size = 0;
     const std::string declared = e->attr("data-size");
     std::from_chars(declared.data(), declared.data() + declared.size(), size);
-    if (size <= 0) continue;
-    const Palette* palette = nullptr;
-    std::string motif, style;
-    if (e->hasAttr(kSwatchSeasonAttr)) {
-      for (const SeasonDef& s : file.seasons)
-        if (s.id == e->attr(kSwatchSeasonAttr)) palette = &s.palette, motif = s.motif, style = "season";
-    } else if (const Look* look = item(e->attr(kSwatchLookAttr))) {
-      palette = &look->palette, motif = look->motif, style = look->style;
+    const bool ofSeason = e->hasAttr(kSwatchSeasonAttr);
+    if (auto image = swatchImage(ofSeason, e->attr(ofSeason ? kSwatchSeasonAttr : kSwatchLookAttr), size))
+      e->setImage(std::move(image));
+  }
+}
+
+std::shared_ptr<const overlay::Image> MetaPanel::swatchImage(bool ofSeason, const std::string& id, int size) {
+  if (size <= 0) return nullptr;
+  const std::string key = swatchKey(ofSeason, id, size);
+  if (const auto it = swatches_.find(key); it != swatches_.end()) return it->second;
+  const Palette* palette = nullptr;
+  std::string motif, style;
+  if (ofSeason) {
+    for (const SeasonDef& s : file.seasons)
+      if (s.id == id) palette = &s.palette, motif = s.motif, style = "season";
+  } else if (const Look* look = item(id)) {
+    palette = &look->palette, motif = look->motif, style = look->style;
+  }
+  if (!palette) return nullptr;
+  const auto surface = paintSwatch(size, size, deps_.devicePixelRatio, *palette, motif, style);
+  return swatches_[key] = overlay::Image::fromRgba(surface->width(), surface->height(), surface->rgba());
+}
+
+void MetaPanel::paintOneShopSwatch() {
+  while (warmed_ < items.size()) {
+    const std::string& id = items[warmed_++].id;
+    if (!swatches_.count(swatchKey(false, id, kCardSwatch))) {
+      swatchImage(false, id, kCardSwatch);
+      return;
     }
-    if (!palette) continue;
-    const auto surface = paintSwatch(size, size, deps_.devicePixelRatio, *palette, motif, style);
-    const auto rgba = surface->rgba();
-    e->setImage(overlay::Image::fromRgba(surface->width(), surface->height(), rgba));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/app/task_queue.h"
 #include "platform/net/http_client.h"
 #include "platform/overlay/build.h"
+#include "platform/overlay/image.h"
 #include "platform/overlay/overlay.h"
 
 namespace meta {
@@ -73,6 +75,7 @@ class MetaPanel {
  public:
   static constexpr double kFirstSyncMs = 1200;
   static constexpr double kUpdateCheckMs = 2500;
+  static constexpr int kCardSwatch = 96;  // side of a shop card's swatch
 
   explicit MetaPanel(PanelDeps deps);
   ~MetaPanel();
@@ -149,6 +152,10 @@ class MetaPanel {
   void makeKey();
   void decorateEndScreens();
   void paintSwatches(overlay::Element& from);
+  // The painted swatch of a look or a season's emblem, size × size layout pixels; null when the
+  // catalogue or the calendar lacks it.
+  std::shared_ptr<const overlay::Image> swatchImage(bool ofSeason, const std::string& id, int size);
+  void paintOneShopSwatch();
   std::shared_ptr<overlay::TextField> keyField();
   bool ownsLook(std::string_view id) const;
 
@@ -164,6 +171,11 @@ class MetaPanel {
   bool needPaint_ = true;
   bool debug_ = false;
   bool initialised_ = false;
+  // Painted swatches by what they show and their size: every view is rebuilt whole after each
+  // action, and its swatches come from here instead of being painted again. Emptied when the
+  // catalogue is rebuilt.
+  std::map<std::string, std::shared_ptr<const overlay::Image>> swatches_;
+  std::size_t warmed_ = 0;  // catalogue looks whose card swatch has been seen to
   std::vector<platform::TaskQueue::TimerId> timers_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -36,7 +36,8 @@ ElementPtr lookCard(const MetaPanel& panel, const Look& look) {
   std::string cls = "lm-card";
   if (owned) cls += " own";
   if (using_) cls += " on";
-  auto card = el("div", {.cls = cls}, lookSwatch(look.id, 96), el("div", {.cls = "lm-cardname", .text = look.name}));
+  auto card = el("div", {.cls = cls}, lookSwatch(look.id, MetaPanel::kCardSwatch),
+                 el("div", {.cls = "lm-cardname", .text = look.name}));
   if (look.note && !owned) card->append(el("div", {.cls = "lm-note", .text = *look.note}));
   const bool seasonReward =
       (look.style == "season" || look.style == "night") && panel.season && look.season == panel.season->id;
