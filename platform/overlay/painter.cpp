@@ -61,6 +61,25 @@ void fillBand(cairo_t* cr, const Rect& box, float radius, float width, const Col
   cairo_restore(cr);
 }
 
+// Strokes the border inside the rounded box in dashes three widths long with equal gaps, the
+// pattern stretched a little so that a whole number of dashes goes round and the ends meet evenly.
+void dashBand(cairo_t* cr, const Rect& box, float radius, float width, const Color& color) {
+  const float half = width / 2;
+  const Rect line{box.x + half, box.y + half, box.w - width, box.h - width};
+  if (line.w <= 0 || line.h <= 0) return;
+  const float r = clampRadius(line, std::max(0.0f, radius - half));
+  const double perimeter = 2.0 * (line.w + line.h) - 8.0 * r + 2.0 * M_PI * r;
+  const double dashes = std::max(1.0, std::round(perimeter / (6.0 * width)));
+  const double dash = perimeter / dashes / 2;
+  cairo_save(cr);
+  roundedRect(cr, line, r);
+  cairo_set_line_width(cr, width);
+  cairo_set_dash(cr, &dash, 1, 0);
+  setColor(cr, color);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 void roundedRect(cairo_t* cr, const Rect& r, float radius) {
@@ -93,6 +112,7 @@ DecorationCache::DecorationCache(DecorationCache&& o) noexcept
       borderWidth(o.borderWidth),
       background(o.background),
       borderColor(o.borderColor),
+      borderDashed(o.borderDashed),
       gradients(std::move(o.gradients)),
       rings(std::move(o.rings)),
       shadows(std::move(o.shadows)) {}
@@ -100,7 +120,7 @@ DecorationCache::DecorationCache(DecorationCache&& o) noexcept
 bool DecorationCache::sameLook(const DecorationCache& o) const {
   return w == o.w && h == o.h && phaseX == o.phaseX && phaseY == o.phaseY && scale == o.scale && radius == o.radius &&
          borderWidth == o.borderWidth && background == o.background && borderColor == o.borderColor &&
-         gradients == o.gradients && rings == o.rings && shadows == o.shadows;
+         borderDashed == o.borderDashed && gradients == o.gradients && rings == o.rings && shadows == o.shadows;
 }
 
 Painter::~Painter() {
@@ -248,7 +268,12 @@ void Painter::paintDecoration(cairo_t* cr, const Element& e, const Rect& box, fl
   }
   for (const Ring& ring : s.rings)
     if (ring.color.visible() && ring.width > 0) fillBand(cr, box, s.radius, ring.width, ring.color);
-  if (s.borderWidth > 0 && s.borderColor.visible()) fillBand(cr, box, s.radius, s.borderWidth, s.borderColor);
+  if (s.borderWidth > 0 && s.borderColor.visible()) {
+    if (s.borderDashed)
+      dashBand(cr, box, s.radius, s.borderWidth, s.borderColor);
+    else
+      fillBand(cr, box, s.radius, s.borderWidth, s.borderColor);
+  }
 }
 
 void Painter::paintDecorationCached(cairo_t* cr, Element& e, float scale) {
@@ -280,6 +305,7 @@ void Painter::paintDecorationCached(cairo_t* cr, Element& e, float scale) {
   probe.shadows = s.shadows;
   probe.borderWidth = s.borderWidth;
   probe.borderColor = s.borderColor;
+  probe.borderDashed = s.borderDashed;
   if (!e.decor_ || !e.decor_->sameLook(probe)) {
     const int pw = static_cast<int>(std::ceil(ink.w * scale + probe.phaseX)) + 1;
     const int ph = static_cast<int>(std::ceil(ink.h * scale + probe.phaseY)) + 1;

@@ -1,7 +1,7 @@
 // Paints elements with Cairo and Pango: drop shadows (blurred, spread, kept outside the box),
 // background colour and gradients in the rounded box, images, custom drawing, inner rings and
-// borders, text with its shadows and glows, and the children, with the opacity and transforms of
-// elements that are not composited on their own.
+// borders (solid or dashed), text with its shadows and glows, and the children, with the opacity
+// and transforms of elements that are not composited on their own.
 #pragma once
 
 #include <cairo.h>
@@ -30,6 +30,7 @@ struct DecorationCache {
   cairo_surface_t* surface = nullptr;
   float w = 0, h = 0, phaseX = 0, phaseY = 0, scale = 0, radius = 0, borderWidth = 0;
   Color background, borderColor;
+  bool borderDashed = false;
   std::vector<Gradient> gradients;
   std::vector<Ring> rings;
   std::vector<Shadow> shadows;

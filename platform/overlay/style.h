@@ -63,6 +63,7 @@ enum class TextAlign { Left, Center, Right };
   X(P, false, std::vector<Gradient>, gradients, {})     \
   X(P, false, float, radius, 0.0f)                      \
   X(P, false, Color, borderColor, Color())              \
+  X(P, false, bool, borderDashed, false)                \
   X(P, false, std::vector<Ring>, rings, {})             \
   X(P, false, std::vector<Shadow>, shadows, {})         \
   X(P, false, bool, clip, false)                        \
@@ -126,6 +127,7 @@ class Style {
   Style& gradient(Gradient g) { return gradients({std::move(g)}); }
   Style& ring(float w, Color c) { return rings({{w, c}}); }
   Style& border(float w, Color c) { return borderWidth(w).borderColor(c); }
+  Style& dashedBorder(float w, Color c) { return border(w, c).borderDashed(true); }
   Style& shadow(Shadow s) { return shadows({s}); }
   Style& textShadow(Shadow s) { return textShadows({s}); }
   Style& transition(Prop p, float s, Easing e = Easing::ease()) { return transitions({{p, s, e}}); }

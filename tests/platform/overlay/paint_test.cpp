@@ -71,6 +71,35 @@ TEST_F(Paint, CardBackgroundCornerRingShadowAndText) {
   EXPECT_GT(white, 150);
 }
 
+TEST_F(Paint, DashedBorderLeavesGapsAlongItsEdgesWhereASolidOneDoesNot) {
+  make(260, 100);
+  const Style box = Style().absolute().top(20).size(100, 60).radius(8).bg("#000080");
+  add(el("div", {.style = Style(box).left(10).border(2, "#ffffff")}));
+  add(el("div", {.style = Style(box).left(140).dashedBorder(2, "#ffffff")}));
+  frame();
+  capture();
+  // Walk the straight part of each border's top and left edges, one pixel inside the box.
+  auto edgeLooks = [&](int left) {
+    int ink = 0, gaps = 0, n = 0;
+    for (int x = left + 10; x < left + 90; ++x, ++n) (at(x, 21).g > 200 ? ink : gaps) += 1;
+    for (int y = 30; y < 70; ++y, ++n) (at(left + 1, y).g > 200 ? ink : gaps) += 1;
+    return std::pair{ink, n};
+  };
+  const auto [solidInk, solidN] = edgeLooks(10);
+  EXPECT_EQ(solidInk, solidN);
+  const auto [dashInk, dashN] = edgeLooks(140);
+  EXPECT_GT(dashInk, dashN / 3) << "dashes along the edge";
+  EXPECT_LT(dashInk, dashN * 2 / 3) << "and gaps between them";
+  // The gaps show the box's own background, and the dashes stay inside the box.
+  bool backgroundInAGap = false, inkAbove = false;
+  for (int x = 150; x < 230; ++x) {
+    backgroundInAGap |= at(x, 21).b == 0x80 && at(x, 21).g == 0;
+    inkAbove |= at(x, 19).g > 0;
+  }
+  EXPECT_TRUE(backgroundInAGap);
+  EXPECT_FALSE(inkAbove);
+}
+
 TEST_F(Paint, GradientsRunTheirWay) {
   make(100, 100);
   add(el("div", {.style = Style().absolute().left(0).top(0).size(100, 100).gradient(vgradient("#ffe680", "#ffb21a"))}));
