@@ -206,9 +206,14 @@ void addShop(overlay::Stylesheet& sheet) {
   sheet.add(".lm-reward", Style().font(12, 600).color("#aab4d8").height(30).centred());
   sheet.add(".lm-seg", Style().row().gap(6).margin({4, 0, 0, 0}));
 
-  sheet.add(
-      ".lm-keybox",
-      Style().centred().gap(8).padding(16).radius(16).bg("#ffffff0f").border(1, "#ffe48a8c").margin({6, 0, 4, 0}));
+  sheet.add(".lm-keybox", Style()
+                              .centred()
+                              .gap(8)
+                              .padding(16)
+                              .radius(16)
+                              .bg("#ffffff0f")
+                              .dashedBorder(1, "#ffe48a8c")
+                              .margin({6, 0, 4, 0}));
   sheet.add(".lm-keylabel", Style().font(11, 600).uppercase(true).letterSpacingEm(0.08f).opacity(0.75f));
   sheet.add("#lm-keytext", Style().fontFamily("monospace").font(18, 700).letterSpacingEm(0.06f).color("#ffe48a"));
   sheet.add("#lm-keytext.selected", Style().bg("#3a6fd6").radius(4));
@@ -230,9 +235,7 @@ void addShop(overlay::Stylesheet& sheet) {
 
 // Toasts, the notice and the share button.
 void addServices(overlay::Stylesheet& sheet) {
-  sheet.add(
-      "#lm-toasts",
-      Style().absolute().top(12).centreX().width(pct(92)).maxWidth(460).gap(6).alignItems(Align::Center).passThrough());
+  sheet.add("#lm-toasts", Style().absolute().top(12).centreX().width(pct(92)).maxWidth(460).gap(6).passThrough());
   sheet.add(".lm-toast", Style()
                              .padding({10, 16})
                              .radius(14)

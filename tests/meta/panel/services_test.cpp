@@ -25,6 +25,26 @@ TEST_F(Services, FourToastsLeaveTheLastThreeThatFadeAndGo) {
   EXPECT_EQ(ui->root().find("lm-toasts"), box) << "the container stays";
 }
 
+TEST_F(Services, ToastsFillTheirColumnNearTheTopCentre) {
+  start();
+  panel->toast("+10 gems");
+  panel->toast("Not enough gems yet. Claim your daily gift and season rewards.");
+  // The column is min(92 % of the window, 460) wide; every toast takes all of it.
+  for (const auto& [width, column] : {std::pair{1280.0f, 460.0f}, std::pair{400.0f, 368.0f}}) {
+    ui->setViewport(width, 720, 1);
+    ui->update(0);
+    const overlay::Element* box = ui->root().find("lm-toasts");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FLOAT_EQ(box->box().w, column);
+    EXPECT_FLOAT_EQ(box->box().x, (width - column) / 2);
+    EXPECT_FLOAT_EQ(box->box().y, 12);
+    for (const auto& toast : box->children()) {
+      EXPECT_FLOAT_EQ(toast->box().w, column) << toast->text();
+      EXPECT_FLOAT_EQ(toast->box().x, box->box().x) << toast->text();
+    }
+  }
+}
+
 TEST_F(Services, ToastMarkupShowsLiterally) {
   start();
   panel->toast("<b>bold</b> & <i>");
