@@ -97,10 +97,22 @@ void PlayerStore::give(const Reward& reward) {
 }
 
 bool PlayerStore::spend(std::int64_t amount) {
+  if (!takeGems(amount)) return false;
+  save();
+  return true;
+}
+
+bool PlayerStore::purchase(const std::string& id, std::int64_t price) {
+  if (!takeGems(price)) return false;
+  if (!owns(id)) s.inv.push_back(id);
+  save();
+  return true;
+}
+
+bool PlayerStore::takeGems(std::int64_t amount) {
   if (amount < 0 || s.gems < amount) return false;
   s.gems -= amount;
   s.pend -= amount;
-  save();
   return true;
 }
 

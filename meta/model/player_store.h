@@ -44,6 +44,9 @@ class PlayerStore {
 
   void give(const Reward& reward);
   bool spend(std::int64_t amount);
+  // Takes `price` gems and adds the look to the inventory in one save, so the stored record
+  // never holds the payment without the look; false, changing nothing, when the balance is short.
+  bool purchase(const std::string& id, std::int64_t price);
   void equip(const std::string& slot, const std::optional<std::string>& id);
 
   SeasonProgress& season(const std::string& key);
@@ -65,6 +68,8 @@ class PlayerStore {
 
  private:
   PlayerState mergeOverStored(const PlayerState& stored) const;
+  // Lowers the balance (and the unsynced amount) in memory only; false when it is short.
+  bool takeGems(std::int64_t amount);
 
   platform::KeyValueStore& kv_;
   std::string game_;

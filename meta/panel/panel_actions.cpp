@@ -86,8 +86,7 @@ void MetaPanel::buy(const std::string& id) {
   const Look* look = item(id);
   if (look && store->owns(id)) {
     equip(*look);  // already owned (a repeated click): put it on, charge nothing
-  } else if (look && look->gems && store->spend(*look->gems)) {
-    store->give(Reward::ofItem(id));
+  } else if (look && look->gems && store->purchase(id, *look->gems)) {
     toast(look->name + " is yours!");
     equip(*look);
   } else {

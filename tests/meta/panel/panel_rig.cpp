@@ -50,7 +50,7 @@ void PanelRig::start(const std::string& day) {
                                                 .layer = layer,
                                                 .tasks = tasks,
                                                 .clock = clock,
-                                                .store = &kv,
+                                                .store = storeInUse,
                                                 .http = &http,
                                                 .serverBase = "https://game.example.test",
                                                 .sharePage = "https://share.example.test/",

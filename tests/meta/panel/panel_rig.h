@@ -53,6 +53,7 @@ class PanelRig : public ::testing::Test {
   platform::ManualClock clock;
   platform::TaskQueue tasks{clock};
   platform::MemoryStore kv;
+  platform::KeyValueStore* storeInUse = &kv;  // what the panel is given; a test may wrap `kv`
   OfflineHttp http{tasks};
   overlay::Stylesheet sheet;
   std::unique_ptr<overlay::Overlay> ui;

@@ -4,6 +4,25 @@
 namespace meta::testing {
 namespace {
 
+// The memory store behind a disk that takes a set number of writes more and then refuses them.
+class WritesRunOut final : public platform::KeyValueStore {
+ public:
+  explicit WritesRunOut(platform::MemoryStore& inner) : inner_(inner) {}
+  std::optional<std::string> get(const std::string& key) override { return inner_.get(key); }
+  void set(const std::string& key, const std::string& value) override {
+    if (writesLeft <= 0) throw platform::StoreError("disk full");
+    --writesLeft;
+    inner_.set(key, value);
+  }
+  void remove(const std::string& key) override { inner_.remove(key); }
+  std::vector<std::string> keys() override { return inner_.keys(); }
+
+  int writesLeft = 1 << 30;
+
+ private:
+  platform::MemoryStore& inner_;
+};
+
 class Shop : public PanelRig {
  protected:
   overlay::Element* card(const std::string& name) {
@@ -35,6 +54,27 @@ TEST_F(Shop, BuyingWithExactlyThePriceOwnsAndWearsTheLook) {
   setGems(300);
   act("buy", "aurora-kart");
   EXPECT_EQ(panel->store->s.gems, 300);
+}
+
+TEST_F(Shop, APurchaseIsStoredWholeOrNotAtAll) {
+  WritesRunOut disk(kv);
+  storeInUse = &disk;
+  start("2027-01-20");
+  setGems(300);
+  panel->open("shop");
+  disk.writesLeft = 1;  // the payment and the look must go in that one write
+  act("buy", "aurora-kart");
+  const PlayerState saved = parsePlayerState(kv.values.at("lumora.lm.skidlark"));
+  EXPECT_EQ(saved.gems, 0);
+  EXPECT_EQ(saved.inv, std::vector<std::string>{"aurora-kart"});
+
+  // With no write left at all, the stored record keeps the gems and lacks the look.
+  disk.writesLeft = 1;
+  setGems(400);
+  act("buy", "ember-kart");
+  const PlayerState unchanged = parsePlayerState(kv.values.at("lumora.lm.skidlark"));
+  EXPECT_EQ(unchanged.gems, 400);
+  EXPECT_EQ(unchanged.inv, std::vector<std::string>{"aurora-kart"});
 }
 
 TEST_F(Shop, BuyingWithOneGemTooFewChangesNothing) {
@@ -101,6 +141,27 @@ TEST_F(Shop, EffectsListOnlyTheRunningGoldenEffectAndTheChoiceClearsAnEffectLook
   ASSERT_TRUE(click("Using"));
   EXPECT_EQ(panel->store->s.fx, "auto");
   EXPECT_TRUE(find("This season")->hasClass("on"));
+}
+
+TEST_F(Shop, SwatchesArePaintedOnceAheadOfTheShopAndAgainForANewCatalogue) {
+  start("2027-01-20");
+  auto swatchOf = [&](const std::string& id) {
+    const overlay::Element* e = ui->root().findByAttr("data-swatch-look", id);
+    return e ? e->image() : nullptr;
+  };
+  // Idle frames paint the cards' swatches before the shop is ever opened.
+  for (std::size_t i = 0; i < panel->items.size(); ++i) panel->frame(clock.monotonicMs());
+  panel->open("shop");
+  const std::shared_ptr<const overlay::Image> aurora = swatchOf("aurora-kart");
+  ASSERT_NE(aurora, nullptr);
+  EXPECT_EQ(aurora->width(), MetaPanel::kCardSwatch);
+  act("buy", "no-such-look");  // an action rebuilds the view whole
+  EXPECT_EQ(swatchOf("aurora-kart"), aurora) << "the rebuilt view shows the swatch already painted";
+  // A new day (or a new calendar) rebuilds the catalogue, and its swatches are painted anew.
+  ASSERT_TRUE(panel->setNow("2027-06-20"));
+  panel->open("shop");
+  ASSERT_NE(swatchOf("aurora-kart"), nullptr);
+  EXPECT_NE(swatchOf("aurora-kart"), aurora);
 }
 
 TEST_F(Shop, ShopTabLastsForTheRun) {
