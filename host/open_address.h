@@ -22,7 +22,7 @@ class AddressOpener {
   using Done = std::function<void(const std::string& error)>;
 
   AddressOpener(platform::TaskQueue& tasks, Launcher launch);
-  // The system's default: SDL_OpenURL (ShellExecute on Windows, xdg-open without a shell on Linux).
+  // The system's default: the shell's open verb on Windows, SDL_OpenURL (xdg-open without a shell) on Linux.
   static Launcher systemLauncher();
 
   void open(const std::string& url, Done done);

@@ -14,24 +14,13 @@
 
 #include "host/updater/installer_command.h"
 #include "host/updater/installer_launcher.h"
+#include "wide_text.h"
 
 namespace fs = std::filesystem;
+using windows_test::narrow;
+using windows_test::widen;
 
 namespace {
-
-std::wstring widen(const std::string& s) {
-  std::wstring out(MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, out.data(), static_cast<int>(out.size()));
-  out.resize(out.size() - 1);
-  return out;
-}
-
-std::string narrow(const std::wstring& s) {
-  std::string out(WideCharToMultiByte(CP_UTF8, 0, s.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, s.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(out.size() - 1);
-  return out;
-}
 
 // The first line the probe wrote, waiting for it to appear.
 std::string probeLine(const fs::path& file) {
