@@ -1,7 +1,8 @@
 // The meta panel as a player uses it, in the real window against the reference game server on a
 // loopback port: the daily gift opening by itself on a fresh install, claiming it, the season
-// track, buying a kart paint and seeing the kart change colour, the race waiting under the open
-// panel, taking a key, copying it and adopting it on a second install, and sharing a win.
+// track, buying a kart paint and seeing the kart change colour, a boost trail colouring the flame,
+// the race waiting under the open panel, taking a key, copying it and adopting it on a second install, and sharing a
+// win.
 #include <gtest/gtest.h>
 // After the test headers: Xlib's None and Bool macros would clash with names inside them.
 #include <X11/Xatom.h>
@@ -114,16 +115,24 @@ class MetaPanelE2E : public ::testing::Test {
     return true;
   }
 
-  // Clicks the layer's button with this action and argument, where the game says it is.
+  // Clicks the layer's button with this action and argument, where the game says it is; a button
+  // below the window's edge is first brought up with the mouse wheel, as a player scrolls to it.
   bool clickButton(GameProcess& game, unsigned long window, const std::string& actionAndArg) {
-    int x = 0, y = 0;
-    const std::string at = *game.command("meta button " + actionAndArg);
-    if (!(std::istringstream(at) >> x >> y)) {
-      ADD_FAILURE() << "no button " << actionAndArg << ": " << at;
-      return false;
+    const Geometry g = x_.geometry(window);
+    std::string at;
+    for (int turn = 0; turn < 20; ++turn) {
+      int x = 0, y = 0;
+      at = *game.command("meta button " + actionAndArg);
+      if (!(std::istringstream(at) >> x >> y)) break;
+      if (y < g.height - 16) {
+        x_.click(window, x, y);
+        return true;
+      }
+      x_.wheel(window, g.width / 2, g.height / 2, 3);
+      std::this_thread::sleep_for(300ms);
     }
-    x_.click(window, x, y);
-    return true;
+    ADD_FAILURE() << "no button " << actionAndArg << " to click: " << at;
+    return false;
   }
 
   bool waitAnswer(GameProcess& game, const std::string& line, const std::string& part,
@@ -170,6 +179,19 @@ class MetaPanelE2E : public ::testing::Test {
     EXPECT_EQ(*game.command("ui on"), "ok");
     EXPECT_EQ(*game.command("view off"), "ok");
     return sum;
+  }
+
+  // Pixels of the 3D view around the player's kart that `test` picks, with the interface off so
+  // that only the race shows; the race is paused, so the picture holds still while it is read.
+  int countAroundKart(GameProcess& game, unsigned long window, bool (*test)(const Rgb&)) {
+    EXPECT_EQ(*game.command("ui off"), "ok");
+    std::this_thread::sleep_for(1500ms);  // a frame or two under software rendering
+    const Geometry g = x_.geometry(window);
+    int n = 0;
+    for (int py = g.height / 3; py < g.height - 20; py += 3)
+      for (int px = g.width / 2 - 220; px < g.width / 2 + 220; px += 3) n += test(x_.pixel(window, px, py));
+    EXPECT_EQ(*game.command("ui on"), "ok");
+    return n;
   }
 
   void shot(unsigned long window, const std::string& name) {
@@ -286,6 +308,44 @@ TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
   EXPECT_TRUE(contains(*game->command("game"), "phase=paused")) << "closing the panel does not resume by itself";
+  x_.requestClose(window);
+  EXPECT_TRUE(game->waitExit(20s).has_value());
+}
+
+// The default flame is orange; Aurora's boost trail gives it Aurora's accent, violet #8a7dff. The
+// race is paused in the middle of a nitro boost, so the flame stays lit while the look changes.
+bool violet(const Rgb& c) { return c.b > 150 && c.b > c.r + 25 && c.r > c.g + 12; }
+
+TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
+  TempDir home("meta-trail");
+  unsigned long window = 0;
+  auto game = launchDebug(home.path(), window);
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(*game->command("meta give 300"), "ok");
+  ASSERT_TRUE(waitAnswer(*game, "start 0", "starting track 0", 60s));
+  ASSERT_TRUE(waitAnswer(*game, "game", "phase=count", 60s));
+  game->command("skip");
+  ASSERT_TRUE(waitAnswer(*game, "game", "phase=race", 30s));
+  game->command("give nitro");
+  game->command("item");
+  ASSERT_EQ(*game->command("pause"), "phase=paused");
+  const double boost = numberField(*game->command("kart"), "boostT");
+  ASSERT_GT(boost, 0.0) << "the nitro's boost still runs while the race is paused";
+  const int before = countAroundKart(*game, window, violet);
+
+  ASSERT_EQ(*game->command("meta open shop"), "ok");
+  ASSERT_TRUE(waitAnswer(*game, "meta view", "open shop looks"));
+  ASSERT_TRUE(clickButton(*game, window, "buy aurora-trail"));
+  ASSERT_TRUE(waitAnswer(*game, "meta state", "\"trail\":\"aurora-trail\""));
+  x_.tapKey("Escape");
+  ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
+  const int after = countAroundKart(*game, window, violet);
+  EXPECT_EQ(*game->command("ui off"), "ok");
+  std::this_thread::sleep_for(1500ms);
+  shot(window, "meta-trail-boost");
+  EXPECT_EQ(*game->command("ui on"), "ok");
+  EXPECT_LT(before, 20) << "no violet near the kart with the default flame";
+  EXPECT_GT(after, before + 40) << "violet pixels near the kart before " << before << ", after " << after;
   x_.requestClose(window);
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }

@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace e2e {
@@ -121,6 +122,17 @@ void X11Probe::click(unsigned long w, int x, int y) {
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   XTestFakeButtonEvent(dpy(display_), 1, False, CurrentTime);
   sync();
+}
+
+void X11Probe::wheel(unsigned long w, int x, int y, int notches) {
+  moveMouse(w, x, y);
+  const unsigned button = notches > 0 ? 5 : 4;  // X's wheel down and up
+  for (int i = 0; i < std::abs(notches); ++i) {
+    XTestFakeButtonEvent(dpy(display_), button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy(display_), button, False, CurrentTime);
+    sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
 }
 
 void X11Probe::key(const std::string& keysym, bool down) {

@@ -35,6 +35,8 @@ class X11Probe {
 
   void moveMouse(unsigned long window, int x, int y);
   void click(unsigned long window, int x, int y);
+  // Turns the mouse wheel over (x, y): positive notches scroll down, negative up.
+  void wheel(unsigned long window, int x, int y, int notches);
   void key(const std::string& keysym, bool down);
   void tapKey(const std::string& keysym);
   // Asks the window to close (WM_DELETE_WINDOW), as the title bar's close button does.
