@@ -1,13 +1,16 @@
 // Draws the overlay's layers over the 3D view with OpenGL 3.3: one texture per layer, refreshed
-// only in the rectangles the overlay repainted, each drawn as a textured quad with its layer's
-// opacity and transform (premultiplied alpha). Needs the window's GL context to be current for
-// every call, including destruction.
+// only in the rectangles the overlay repainted, each drawn with its layer's opacity and transform
+// (premultiplied alpha). Only the tiles of a layer that hold ink are blended, and a layer that
+// lands on whole device pixels is sampled without filtering. Needs the window's GL context to be
+// current for every call, including destruction.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
+#include "platform/overlay/ink_tiles.h"
 #include "platform/overlay/overlay.h"
 
 namespace overlay {
@@ -33,9 +36,23 @@ class GlCompositor {
   struct Texture {
     unsigned id = 0;
     int width = 0, height = 0;
+    int filter = 0;  // the GL filter set on the texture
+    InkTiles ink;
   };
+  // One layer's share of the frame's vertices.
+  struct Batch {
+    OverlayLayer* layer = nullptr;
+    Texture* texture = nullptr;
+    int first = 0, count = 0;
+    bool pixelExact = false;
+  };
+  Texture& textureFor(OverlayLayer& layer);
   void upload(OverlayLayer& layer, Texture& texture);
+  void addQuads(const OverlayLayer& layer, const Texture& texture, float viewWidth, float viewHeight, Batch& batch);
   void bindState();
+
+  std::vector<float> vertices_;
+  std::size_t vboFloats_ = 0;
 
   unsigned program_ = 0, vao_ = 0, vbo_ = 0;
   int uOpacity_ = -1, uTexture_ = -1;
