@@ -140,19 +140,24 @@ vec3 acesFilmic(vec3 color) {
 #ifdef EDGE_FILTER
 // Smooths stair-stepped edges of a finished single-sample frame (uUvScale is one source texel):
 // the luma of the four diagonal neighbours gives the edge's direction, and the pixel becomes the
-// average of taps along it, unless that strays outside the neighbourhood's range. Flat areas keep
-// their own colour after five taps.
+// average of taps along it, unless that strays outside the neighbourhood's range. The neighbours
+// are read as whole texels, which is all a flat area (most of the frame) costs besides its own
+// colour.
 uniform vec2 uUvScale;
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 
+float lumaAt(ivec2 texel, ivec2 last) { return luma(texelFetch(uMap, clamp(texel, ivec2(0), last), 0).rgb); }
+
 vec3 edgeFilter(vec2 uv) {
   vec2 t = uUvScale;
   vec3 centre = texture(uMap, uv).rgb;
-  float lNW = luma(texture(uMap, uv + vec2(-t.x, -t.y)).rgb);
-  float lNE = luma(texture(uMap, uv + vec2(t.x, -t.y)).rgb);
-  float lSW = luma(texture(uMap, uv + vec2(-t.x, t.y)).rgb);
-  float lSE = luma(texture(uMap, uv + vec2(t.x, t.y)).rgb);
+  ivec2 last = textureSize(uMap, 0) - 1;
+  ivec2 p = ivec2(uv / t);
+  float lNW = lumaAt(p + ivec2(-1, -1), last);
+  float lNE = lumaAt(p + ivec2(1, -1), last);
+  float lSW = lumaAt(p + ivec2(-1, 1), last);
+  float lSE = lumaAt(p + ivec2(1, 1), last);
   float lM = luma(centre);
   float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));

@@ -235,9 +235,9 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
         // Texels that land on whole device pixels need no filtering, and are much cheaper to
         // draw without it on a software rasterizer; the picture is the same.
         const Affine& t = layer->transform;
-        batch.pixelExact = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 &&
-                           std::fabs(layer->scale - deviceX) < 1e-4f && std::fabs(layer->scale - deviceY) < 1e-4f &&
-                           whole((layer->bounds.x + t.tx) * deviceX) && whole((layer->bounds.y + t.ty) * deviceY);
+        batch.pixelExact = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::fabs(layer->scale - deviceX) < 1e-4f &&
+                           std::fabs(layer->scale - deviceY) < 1e-4f && whole((layer->bounds.x + t.tx) * deviceX) &&
+                           whole((layer->bounds.y + t.ty) * deviceY);
       }
     }
     batches.push_back(batch);

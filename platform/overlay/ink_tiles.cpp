@@ -63,6 +63,8 @@ std::vector<PixelRect> InkTiles::runs() const {
   return out;
 }
 
-bool InkTiles::empty() const { return std::none_of(ink_.begin(), ink_.end(), [](std::uint8_t t) { return t != 0; }); }
+bool InkTiles::empty() const {
+  return std::none_of(ink_.begin(), ink_.end(), [](std::uint8_t t) { return t != 0; });
+}
 
 }  // namespace overlay

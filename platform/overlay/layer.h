@@ -25,6 +25,7 @@ struct Affine {
 
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 struct OverlayLayer {
