@@ -329,6 +329,11 @@ TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   ASSERT_TRUE(waitAnswer(*game, "game", "phase=race", 30s));
   game->command("give nitro");
   game->command("item");
+  // The flame shows from the first frame the boost has run; pausing before it would hold the
+  // picture without it.
+  const auto boostStart = std::chrono::steady_clock::now();
+  while (numberField(*game->command("kart"), "boostT") > 1.3 && std::chrono::steady_clock::now() - boostStart < 5s)
+    std::this_thread::sleep_for(20ms);
   ASSERT_EQ(*game->command("pause"), "phase=paused");
   const std::string kart = *game->command("kart");
   ASSERT_GT(numberField(kart, "boostT"), 0.0) << "the nitro's boost still runs while the race is paused";
