@@ -32,9 +32,23 @@ Window findByTitle(Display* d, Window w, const std::string& title) {
   return found;
 }
 
+// Windows of other programs (or of a game that is closing) may go away while the probe walks the
+// tree or reads them; the call then just fails. Xlib's default handler would end the whole test
+// program instead, leaving its game running.
+XErrorHandler xlibHandler = nullptr;
+
+int ignoreVanishedWindows(Display* d, XErrorEvent* e) {
+  if (e->error_code == BadWindow || e->error_code == BadDrawable || e->error_code == BadMatch) return 0;
+  return xlibHandler ? xlibHandler(d, e) : 0;
+}
+
 }  // namespace
 
-X11Probe::X11Probe() { display_ = XOpenDisplay(nullptr); }
+X11Probe::X11Probe() {
+  XErrorHandler previous = XSetErrorHandler(ignoreVanishedWindows);
+  if (previous != ignoreVanishedWindows) xlibHandler = previous;
+  display_ = XOpenDisplay(nullptr);
+}
 
 X11Probe::~X11Probe() {
   if (display_) XCloseDisplay(dpy(display_));
