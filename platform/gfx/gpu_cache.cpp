@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/gl_state.h"
 #include "platform/gfx/shader_source.h"
@@ -230,6 +233,29 @@ bool GpuCache::uploadGeometry(GpuGeometry& gpu, const Geometry& g) {
   return true;
 }
 
+namespace {
+
+// The sphere around every copy's own bounding sphere.
+void instanceBounds(const Node& node, const GpuGeometry& geometry, GpuInstances& gpu) {
+  if (node.instanceMatrices.empty()) return;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  std::vector<std::pair<glm::vec3, float>> spheres;
+  spheres.reserve(node.instanceMatrices.size());
+  for (const glm::mat4& m : node.instanceMatrices) {
+    const float scale =
+        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+    const glm::vec3 c(m * glm::vec4(geometry.center, 1.0f));
+    spheres.emplace_back(c, geometry.radius * scale);
+    lo = glm::min(lo, c);
+    hi = glm::max(hi, c);
+  }
+  gpu.center = (lo + hi) * 0.5f;
+  gpu.radius = 0.0f;
+  for (const auto& [c, r] : spheres) gpu.radius = std::max(gpu.radius, glm::length(c - gpu.center) + r);
+}
+
+}  // namespace
+
 const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geometry) {
   auto& slot = instances_[&node];
   const std::weak_ptr<const Node> self = node.weak_from_this();
@@ -258,6 +284,11 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
     }
     glBindVertexArray(0);
     gpu.geometryLayout = geometry.layout;
+  }
+  if (gpu.boundsVersion != gpu.version || gpu.boundsGeometryVersion != geometry.version) {
+    instanceBounds(node, geometry, gpu);
+    gpu.boundsVersion = gpu.version;
+    gpu.boundsGeometryVersion = geometry.version;
   }
   return gpu.count > 0 ? &gpu : nullptr;
 }

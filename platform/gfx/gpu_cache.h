@@ -55,6 +55,10 @@ struct GpuInstances {
   std::uint64_t version = 0;
   std::uint64_t geometryLayout = 0;
   GLsizei count = 0;
+  // Bounding sphere of all the copies, in the node's own space.
+  glm::vec3 center{0.0f};
+  float radius = 0.0f;
+  std::uint64_t boundsVersion = ~0ull, boundsGeometryVersion = ~0ull;
   ~GpuInstances();
 };
 

@@ -28,7 +28,7 @@ ShaderKey shaderKeyFor(const Node& node, const Material& m, bool receivesShadows
   return key;
 }
 
-void RenderList::build(const Scene& scene, const Camera& camera, bool shadows) {
+void RenderList::build(const Scene& scene, const Camera& camera, bool shadows, const ReachFn& reach) {
   opaque_.clear();
   transparent_.clear();
   casters_.clear();
@@ -42,11 +42,10 @@ void RenderList::build(const Scene& scene, const Camera& camera, bool shadows) {
   fog_ = scene.fog.enabled;
   if (scene.root) visit(*scene.root, glm::mat4(1.0f));
 
+  for (DrawItem& item : opaque_) item.reach = reach ? reach(item) : item.depth;
   auto opaqueOrder = [](const DrawItem& a, const DrawItem& b) {
     if (a.node->renderOrder != b.node->renderOrder) return a.node->renderOrder < b.node->renderOrder;
-    if (a.key != b.key) return a.key < b.key;
-    if (a.node->material != b.node->material) return a.node->material < b.node->material;
-    if (a.depth != b.depth) return a.depth < b.depth;
+    if (a.reach != b.reach) return a.reach < b.reach;
     return a.order < b.order;
   };
   auto transparentOrder = [](const DrawItem& a, const DrawItem& b) {

@@ -2,12 +2,14 @@
 // drawables in drawing order, and the shadow casters.
 //
 // Gathering walks the tree once, composing world matrices on the way down and skipping hidden
-// subtrees. Opaque items are sorted to keep program and material changes few; transparent items
-// are sorted back to front (by `renderOrder` first in both lists). The vectors are reused from
-// frame to frame, so a steady scene gathers without allocating.
+// subtrees. Opaque items are sorted nearest first by how far they reach in front of the camera,
+// so surfaces behind them fail the depth test before they are shaded; transparent items are
+// sorted back to front (by `renderOrder` first in both lists). The vectors are reused from frame
+// to frame, so a steady scene gathers without allocating.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,7 +22,8 @@ namespace gfx {
 struct DrawItem {
   const Node* node = nullptr;
   glm::mat4 world{1.0f};
-  float depth = 0.0f;  // distance in front of the camera
+  float depth = 0.0f;  // distance of its origin in front of the camera
+  float reach = 0.0f;  // distance of its far side in front of the camera (`depth` when unknown)
   ShaderKey key = 0;
   std::uint32_t order = 0;  // place in the tree walk, which breaks ties
 };
@@ -44,9 +47,12 @@ ShaderKey shaderKeyFor(const Node& node, const Material& material, bool receives
 
 class RenderList {
  public:
+  // How far an opaque item reaches in front of the camera, from bounds the caller knows.
+  using ReachFn = std::function<float(const DrawItem&)>;
+
   // Collects the visible drawables and lights. `shadows` says whether shadow mapping is on.
   // Pointers in the items stay valid while the scene is unchanged.
-  void build(const Scene& scene, const Camera& camera, bool shadows);
+  void build(const Scene& scene, const Camera& camera, bool shadows, const ReachFn& reach = {});
 
   const std::vector<DrawItem>& opaque() const { return opaque_; }
   const std::vector<DrawItem>& transparent() const { return transparent_; }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "platform/gfx/color.h"
 #include "platform/gfx/gl_program.h"
@@ -93,6 +94,7 @@ class Renderer::Impl {
   void drawShadowMap(RenderStats& stats, std::string& error);
   void drawBackground(const Scene& scene, RenderStats& stats, std::string& error);
   void drawItem(const DrawItem& item, bool depthOnly, const Planes& planes, RenderStats& stats, std::string& error);
+  float farReach(const DrawItem& item, const glm::vec3& eye, const glm::vec3& forward);
 
   std::unordered_map<ShaderKey, std::unique_ptr<GlProgram>> programs_;
   GlState state_;
@@ -150,7 +152,10 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   stats.drawCalls = stats.shadowDrawCalls = stats.culled = 0;
   stats.triangles = stats.points = 0;
   cache.sweep();
-  list.build(scene, camera, settings.shadows);
+  // Captures no more than fits in the function wrapper itself, so a frame allocates nothing.
+  const std::pair<glm::vec3, glm::vec3> view(camera.position, camera.forward());
+  list.build(scene, camera, settings.shadows,
+             [this, &view](const DrawItem& item) { return farReach(item, view.first, view.second); });
   const LightSet& lights = list.lights();
   const bool shadowPass =
       settings.shadows && lights.shadowIndex >= 0 && !list.shadowCasters().empty() &&
@@ -209,6 +214,25 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   stats.programs = programs_.size();
   stats.textures = cache.textureCount();
   stats.geometries = cache.geometryCount();
+}
+
+// How far in front of the camera an item reaches: the far side of its bounding sphere.
+float Renderer::Impl::farReach(const DrawItem& item, const glm::vec3& eye, const glm::vec3& forward) {
+  const Node& node = *item.node;
+  if (node.kind != NodeKind::Mesh && node.kind != NodeKind::InstancedMesh) return item.depth;
+  const GpuGeometry* gpu = cache.geometry(node.geometry);
+  if (!gpu) return item.depth;
+  glm::vec3 center = gpu->center;
+  float radius = gpu->radius;
+  if (node.kind == NodeKind::InstancedMesh) {
+    const GpuInstances* instances = cache.instances(node, *gpu);
+    if (!instances) return item.depth;
+    center = instances->center;
+    radius = instances->radius;
+  }
+  const float scale = std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
+                                glm::length(glm::vec3(item.world[2]))});
+  return glm::dot(glm::vec3(item.world * glm::vec4(center, 1.0f)) - eye, forward) + radius * scale;
 }
 
 bool Renderer::Impl::drawEdgeFiltered(const RenderTarget& target, std::string& error) {

@@ -111,7 +111,7 @@ uniform vec3 uEmissive;
 uniform float uAlphaTest;
 uniform sampler2D uMap;
 uniform sampler2D uEmissiveMap;
-uniform sampler2DShadow uShadowMap;
+uniform sampler2D uShadowMap;  // depths, read without comparison
 
 out vec4 fragColor;
 
@@ -173,15 +173,26 @@ vec3 edgeFilter(vec2 uv) {
 #endif
 
 #ifdef SHADOWS
-// Percentage-closer filtering: four hardware-compared bilinear taps half a texel apart, which
-// weigh a 3 × 3 texel neighbourhood like a tent filter.
+// Percentage-closer filtering over the 3 × 3 texels around the point, weighted like a tent: the
+// same result as four bilinear comparisons half a texel apart, from nine whole-texel reads,
+// which a software rasterizer fetches far more cheaply than filtered comparisons.
 float shadowFactor() {
   vec3 c = vShadowCoord.xyz;
   if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-  c.z += uShadow.x;
-  float h = 0.5 * uShadow.z;
-  return 0.25 * (texture(uShadowMap, vec3(c.x - h, c.y - h, c.z)) + texture(uShadowMap, vec3(c.x + h, c.y - h, c.z)) +
-                 texture(uShadowMap, vec3(c.x - h, c.y + h, c.z)) + texture(uShadowMap, vec3(c.x + h, c.y + h, c.z)));
+  float depth = c.z + uShadow.x;
+  float texel = uShadow.z;
+  vec2 t = c.xy / texel;  // in texels
+  vec2 f = fract(t);
+  vec2 first = (floor(t) - 0.5) * texel;  // the centre of the texel before the one holding the point
+  vec3 wx = vec3(1.0 - f.x, 1.0, f.x);
+  vec3 wy = vec3(1.0 - f.y, 1.0, f.y);
+  float lit = 0.0;
+  for (int j = 0; j < 3; ++j) {
+    float row = 0.0;
+    for (int i = 0; i < 3; ++i) row += wx[i] * step(depth, textureLod(uShadowMap, first + vec2(i, j) * texel, 0.0).r);
+    lit += wy[j] * row;
+  }
+  return 0.25 * lit;
 }
 #endif
 

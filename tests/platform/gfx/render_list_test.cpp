@@ -40,6 +40,33 @@ TEST(RenderListTest, HiddenSubtreesAreSkippedAndTransparentItemsSortBackToFront)
   EXPECT_EQ(list.transparent()[0].node, middle.get());
 }
 
+// A ground plane centred under the camera reaches far beyond a kart standing ahead of it, so the
+// kart is drawn first and hides the ground where it stands.
+TEST(RenderListTest, OpaqueItemsGoNearestFirstByHowFarTheyReach) {
+  Scene scene;
+  Camera camera;
+  camera.position = glm::vec3(0, 0, 10);
+  camera.lookAt(glm::vec3(0));
+  auto ground = meshAt(9, false), kart = meshAt(5, false), tree = meshAt(-20, false);
+  for (auto& n : {ground, kart, tree}) scene.root->add(n);
+  auto radius = [&](const Node* node) { return node == ground.get() ? 800.0f : 1.0f; };
+
+  RenderList list;
+  list.build(scene, camera, true, [&](const DrawItem& item) { return item.depth + radius(item.node); });
+  ASSERT_EQ(list.opaque().size(), 3u);
+  EXPECT_EQ(list.opaque()[0].node, kart.get());
+  EXPECT_EQ(list.opaque()[1].node, tree.get());
+  EXPECT_EQ(list.opaque()[2].node, ground.get());
+
+  list.build(scene, camera, true);  // without bounds, by the distance of their origins
+  EXPECT_EQ(list.opaque()[0].node, ground.get());
+  EXPECT_EQ(list.opaque()[2].node, tree.get());
+
+  tree->renderOrder = -1;  // render order still comes first
+  list.build(scene, camera, true, [&](const DrawItem& item) { return item.depth + radius(item.node); });
+  EXPECT_EQ(list.opaque()[0].node, tree.get());
+}
+
 TEST(RenderListTest, ShadowCastersAndReceiversFollowTheSwitch) {
   Scene scene;
   auto caster = meshAt(0, false);

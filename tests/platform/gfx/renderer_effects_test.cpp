@@ -68,6 +68,50 @@ TEST_F(EffectsTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
   EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
 }
 
+// Straight overhead sun, a coarse map (20 m over 32 texels: 0.625 m each) and a slab covering
+// x < 0, whose shadow edge falls on a texel boundary. The filter weighs the 3 × 3 texels around
+// each point like a tent, so the floor goes from full shadow to full light linearly over the two
+// texels either side of the edge.
+TEST_F(EffectsTest, ShadowEdgeRampsOverOneTexelEitherSideOfTheCasterEdge) {
+  NodePtr sun = addLights(2.5f, 0.3f);
+  sun->position = glm::vec3(0, 20, 0);
+  sun->directional.castShadow = true;
+  sun->directional.shadowMapSize = 32;
+  sun->directional.shadowLeft = sun->directional.shadowBottom = -10;
+  sun->directional.shadowRight = sun->directional.shadowTop = 10;
+  sun->directional.shadowNormalBias = 0.0f;
+  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
+  floor->receiveShadow = true;
+  scene.root->add(floor);
+  auto slab = Node::mesh(box(1.0f), lambert(glm::vec3(0.7f)));
+  slab->scale = glm::vec3(12.0f, 0.5f, 8.0f);
+  slab->position = glm::vec3(-6.0f, 4.0f, 0.0f);  // x from -12 to 0, z from -4 to 4
+  slab->castShadow = true;
+  scene.root->add(slab);
+  camera.position = glm::vec3(0, 3.5f, 0.01f);  // under the slab
+  camera.fov = 90.0f;
+  camera.lookAt(glm::vec3(0));
+  constexpr int kSize = 256;
+  const Image image = draw(RendererSettings{}, kSize, kSize);
+  auto green = [&](float x) {
+    const glm::ivec2 p = pixelOf({x, 0, 0}, kSize, kSize);
+    return image.at(p.x, p.y).g;
+  };
+  const int dark = green(-2.0f), light = green(2.0f);
+  ASSERT_GT(light, dark + 60);
+  // A texel and a bit from the edge the floor is already fully shadowed or fully lit.
+  EXPECT_LE(std::abs(green(-0.7f) - dark), 2);
+  EXPECT_LE(std::abs(green(0.7f) - light), 2);
+  // In between it brightens step by step.
+  const float xs[] = {-0.47f, -0.16f, 0.16f, 0.47f};
+  int previous = dark;
+  for (float x : xs) {
+    EXPECT_GT(green(x), previous + 2) << "at x = " << x;
+    previous = green(x);
+  }
+  EXPECT_GT(light, previous + 2);
+}
+
 // A caster with an alpha-tested texture casts the shape of its opaque part only.
 TEST_F(EffectsTest, AlphaTestedCastersLeaveTheirHolesInTheShadow) {
   NodePtr sun = addLights(2.5f, 0.5f);
