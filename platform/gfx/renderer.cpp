@@ -161,8 +161,9 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
       settings.shadows && lights.shadowIndex >= 0 && !list.shadowCasters().empty() &&
       shadowMap.ensure(
           lights.directional[static_cast<std::size_t>(lights.shadowIndex)].node->directional.shadowMapSize);
-  // Receivers sample the map even in a frame without casters, so one always exists.
-  if (!shadowPass) shadowMap.ensure(shadowMap.size() > 0 ? shadowMap.size() : 16);
+  // Receivers sample the map even in a frame without casters, so one always exists. With
+  // shadows switched off nothing samples it, and a small one spares clearing the large one.
+  if (!shadowPass) shadowMap.ensure(settings.shadows && shadowMap.size() > 0 ? shadowMap.size() : 16);
 
   // Other drawing (the interface overlay) shares the context: put back what it may have changed.
   glDisable(GL_FRAMEBUFFER_SRGB);

@@ -25,7 +25,9 @@ bool ShadowMap::ensure(int size) {
   size_ = size;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Sixteen bits split the light's depth range (219 m for the sun) into 3.3 mm steps, far finer
+  // than the bias; the map is half the size of a 24-bit one, and half as much to clear each frame.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
   // The receivers' filter reads whole texels and compares them itself.
   setTextureSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &fbo_);
