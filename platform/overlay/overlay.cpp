@@ -243,7 +243,10 @@ void Overlay::settleBounds(OverlayLayer& layer) {
 bool Overlay::paint() {
   stats_ = {};
   for (OverlayLayer* layer : order_) {
-    if (!layer->damage.empty()) repaintLayer(*layer);
+    // A layer that has never been seen (hidden, or faded out to nothing) keeps its damage until
+    // it shows, so one that never shows costs no surface and no texture.
+    const bool shown = layer->surface || (layer->visible && layer->opacity > 0.0f);
+    if (!layer->damage.empty() && shown) repaintLayer(*layer);
   }
   return stats_.layersRepainted > 0;
 }

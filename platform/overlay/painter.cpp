@@ -368,6 +368,15 @@ void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale
   const bool transformed = !asLayerRoot && e.shownTransformed();
   Rect childRegion = region;
   cairo_save(cr);
+  const bool group = opacity < 1.0f;
+  if (group) {
+    // A group is drawn into a scratch surface the size of the clip: keep that to where this
+    // subtree draws rather than the whole layer.
+    const Rect& ink = e.paintedInk_;
+    const double x0 = std::floor(ink.x) - 1, y0 = std::floor(ink.y) - 1;
+    cairo_rectangle(cr, x0, y0, std::ceil(ink.right()) + 1 - x0, std::ceil(ink.bottom()) + 1 - y0);
+    cairo_clip(cr);
+  }
   if (transformed) {
     const float cx = e.box_.x + e.box_.w / 2, cy = e.box_.y + e.box_.h / 2;
     cairo_translate(cr, cx + e.anim_.tx, cy + e.anim_.ty);
@@ -375,7 +384,6 @@ void Painter::paintTree(cairo_t* cr, Element& e, const Rect& region, float scale
     cairo_translate(cr, -cx, -cy);
     childRegion = e.paintedInk_;  // the region no longer lines up with the children's boxes
   }
-  const bool group = opacity < 1.0f;
   if (group) cairo_push_group(cr);
   if (e.layerUid_ == layerUid && !ownInk(e).intersected(childRegion).empty()) paintSelf(cr, e, scale, stats);
   if (e.computed_.clip || e.computed_.scroll) {

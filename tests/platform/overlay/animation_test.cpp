@@ -89,21 +89,26 @@ TEST_F(Animation, CompositedElementsFadeWithoutRepainting) {
   auto& count = add(el("div", {.id = "count", .text = "GO!"}));
   add(el("div", {.text = "static label", .style = Style().absolute().left(0).top(0)}));
   frame(0);
-  count.addClass("show");
-  frame(0.05);
   const OverlayLayer* layer = nullptr;
   for (const OverlayLayer* l : ui->layers())
     if (l->element == &count) layer = l;
   ASSERT_NE(layer, nullptr);
+  // Faded out from the start, it has not been painted: no pixels are kept for it yet.
+  EXPECT_EQ(layer->surface, nullptr);
+
+  count.addClass("show");
+  frame(0.05);
+  frame(0.1);  // the fade has begun: painted once
+  EXPECT_NE(layer->surface, nullptr);
   const float before = layer->opacity;
-  frame(0.1);
+  frame(0.15);
   EXPECT_GT(layer->opacity, before);
   EXPECT_EQ(ui->lastPaint().elementsPainted, 0);
   EXPECT_EQ(ui->lastPaint().layersRepainted, 0);
 
   // A new text repaints the count layer only.
   count.setText("1");
-  frame(0.15);
+  frame(0.2);
   EXPECT_EQ(ui->lastPaint().layersRepainted, 1);
   EXPECT_EQ(ui->lastPaint().elementsPainted, 1);
 }
