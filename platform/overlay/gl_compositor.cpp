@@ -201,9 +201,10 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
     drawBetween();
     bindState();
   };
-  // Textures of layers that are gone.
+  // Textures of layers that are gone, or that hold no pixels any more.
   std::set<std::uint64_t> live;
-  for (const OverlayLayer* layer : overlay.layers()) live.insert(layer->uid);
+  for (const OverlayLayer* layer : overlay.layers())
+    if (layer->surface) live.insert(layer->uid);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (live.count(it->first)) {
       ++it;

@@ -222,21 +222,29 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
 
 void Overlay::settleBounds(OverlayLayer& layer) {
   Rect bounds = layer.bounds;
-  if (layer.uid == root_->uid()) {
-    bounds = {0, 0, width_, height_};
-  } else {
-    // Grow with room to spare and shrink only when much too big, so that small changes of what
-    // a layer holds repaint a rectangle rather than the whole layer.
-    const Rect need = snapOut(layer.ink, scale_);
-    const bool fits = need.intersected(layer.bounds) == need && !need.empty();
-    const bool tooBig = need.w * need.h * 4 < layer.bounds.w * layer.bounds.h;
-    if (!fits || tooBig || layer.scale != scale_) bounds = need.empty() ? Rect{} : snapOut(need.outset(16), scale_);
+  // Grow with room to spare and shrink only when much too big, so that small changes of what a
+  // layer holds repaint a rectangle rather than the whole layer. The root layer never moves, so
+  // it holds no more than the window shows, and nothing at all while nothing in it draws.
+  const bool root = layer.uid == root_->uid();
+  const Rect view{0, 0, width_, height_};
+  const Rect need = snapOut(root ? layer.ink.intersected(view) : layer.ink, scale_);
+  const bool fits = need.intersected(layer.bounds) == need && !need.empty();
+  const bool tooBig = need.w * need.h * 4 < layer.bounds.w * layer.bounds.h;
+  if (!fits || tooBig || layer.scale != scale_) {
+    bounds = need.empty() ? Rect{} : snapOut(need.outset(16), scale_);
+    if (root) bounds = bounds.intersected(view);
   }
   if (!(bounds == layer.bounds) || layer.scale != scale_) {
     layer.bounds = bounds;
     layer.scale = scale_;
     layer.resized = true;
     layer.damage = {bounds};
+    if (bounds.empty() && layer.surface) {
+      // Nothing left to draw: give the pixels back (the compositor drops the texture with them).
+      cairo_surface_destroy(layer.surface);
+      layer.surface = nullptr;
+      layer.damage.clear();
+    }
   }
 }
 
@@ -252,6 +260,10 @@ bool Overlay::paint() {
 }
 
 void Overlay::repaintLayer(OverlayLayer& layer) {
+  if (layer.bounds.empty()) {
+    layer.damage.clear();
+    return;
+  }
   const int pw = std::max(1, static_cast<int>(std::ceil(layer.bounds.w * layer.scale)));
   const int ph = std::max(1, static_cast<int>(std::ceil(layer.bounds.h * layer.scale)));
   if (!layer.surface || cairo_image_surface_get_width(layer.surface) != pw ||

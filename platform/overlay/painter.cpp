@@ -136,7 +136,9 @@ Rect decorationInk(const ComputedStyle& s, const Rect& box) {
 
 Rect Painter::ownInk(const Element& e) {
   const ComputedStyle& s = e.computed();
-  Rect ink = decorationInk(s, e.box_);
+  // A bare container paints nothing of its own, however large its box.
+  Rect ink = hasDecoration(e) ? decorationInk(s, e.box_) : Rect{};
+  if (e.image() || e.paintFn()) ink = ink.united(e.box_);
   if (!e.spans().empty()) {
     // Glyphs may reach a little past their line box.
     Rect text = e.box_.outset(std::max(2.0f, s.fontSize * 0.2f));

@@ -185,6 +185,29 @@ TEST_F(Paint, CompositedElementsKeepTheirPlaceInTheStackingOrder) {
   EXPECT_EQ(at(40, 40).b, 255);
 }
 
+// Bare containers as large as the window draw nothing: a layer is only as large as what its
+// elements paint, and gives its pixels back once they paint nothing at all.
+TEST_F(Paint, LayersHoldOnlyWhatTheirElementsPaint) {
+  make(800, 600);
+  add(el("div", {.id = "screen", .style = Style().absolute().left(0).top(0).right(0).bottom(0)},
+         el("div", {.id = "card", .style = Style().absolute().left(100).top(100).size(50, 50).bg("#ff0000")})));
+  frame();
+  ASSERT_FALSE(ui->layers().empty());
+  const OverlayLayer& root = *ui->layers().front();
+  ASSERT_NE(root.surface, nullptr);
+  EXPECT_LE(root.bounds.w * root.bounds.h, 100.0f * 100.0f);
+  capture();
+  EXPECT_EQ(at(125, 125).r, 255);
+  EXPECT_EQ(at(400, 300).r, 0);
+
+  Element& screen = *ui->root().find("screen");
+  screen.remove(*screen.find("card"));
+  frame();
+  EXPECT_EQ(root.surface, nullptr);
+  capture();
+  EXPECT_EQ(at(125, 125).r, 0);
+}
+
 TEST_F(Paint, OnlyChangedElementsRepaint) {
   make(800, 600);
   // A HUD-like tree: pills far apart, each with a caption and a value.
