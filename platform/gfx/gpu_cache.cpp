@@ -242,10 +242,8 @@ void instanceBounds(const Node& node, const GpuGeometry& geometry, GpuInstances&
   std::vector<std::pair<glm::vec3, float>> spheres;
   spheres.reserve(node.instanceMatrices.size());
   for (const glm::mat4& m : node.instanceMatrices) {
-    const float scale =
-        std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
     const glm::vec3 c(m * glm::vec4(geometry.center, 1.0f));
-    spheres.emplace_back(c, geometry.radius * scale);
+    spheres.emplace_back(c, geometry.radius * largestScale(m));
     lo = glm::min(lo, c);
     hi = glm::max(hi, c);
   }

@@ -10,6 +10,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -46,6 +47,11 @@ struct GpuGeometry {
   GLsizei drawCount(const Geometry& g) const;
   bool indexed() const { return indexCount > 0; }
 };
+
+// The most a transform stretches any of its axes: how much a bounding sphere's radius grows.
+inline float largestScale(const glm::mat4& m) {
+  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
 
 struct GpuInstances {
   std::weak_ptr<const Node> ref;

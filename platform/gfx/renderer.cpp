@@ -231,9 +231,7 @@ float Renderer::Impl::farReach(const DrawItem& item, const glm::vec3& eye, const
     center = instances->center;
     radius = instances->radius;
   }
-  const float scale = std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
-                                glm::length(glm::vec3(item.world[2]))});
-  return glm::dot(glm::vec3(item.world * glm::vec4(center, 1.0f)) - eye, forward) + radius * scale;
+  return glm::dot(glm::vec3(item.world * glm::vec4(center, 1.0f)) - eye, forward) + radius * largestScale(item.world);
 }
 
 bool Renderer::Impl::drawEdgeFiltered(const RenderTarget& target, std::string& error) {
@@ -294,9 +292,8 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
   const GLsizei count = gpu->drawCount(geometry);
   if (count <= 0) return;
   if (node.frustumCulled && node.kind == NodeKind::Mesh) {
-    const float scale = std::max({glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])),
-                                  glm::length(glm::vec3(item.world[2]))});
-    if (sphereOutside(planes, glm::vec3(item.world * glm::vec4(gpu->center, 1.0f)), gpu->radius * scale)) {
+    if (sphereOutside(planes, glm::vec3(item.world * glm::vec4(gpu->center, 1.0f)),
+                      gpu->radius * largestScale(item.world))) {
       ++stats.culled;
       return;
     }
