@@ -16,7 +16,7 @@ void RenderTarget::release() {
   width_ = height_ = samples_ = 0;
 }
 
-bool RenderTarget::ensure(int width, int height, int samples) {
+bool RenderTarget::ensure(int width, int height, int samples, bool depth) {
   // Past the driver's limits the framebuffer could not be made at all: draw a little smaller.
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
@@ -32,7 +32,8 @@ bool RenderTarget::ensure(int width, int height, int samples) {
     samples = samples < maxSamples ? samples : maxSamples;
   }
   if (samples < 2) samples = 0;
-  if (drawFbo_ && width == width_ && height == height_ && samples == samples_) return true;
+  if (drawFbo_ && width == width_ && height == height_ && samples == samples_ && depth == (depthBuffer_ != 0))
+    return true;
   release();
   width_ = width;
   height_ = height;
@@ -43,9 +44,11 @@ bool RenderTarget::ensure(int width, int height, int samples) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   setTextureSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
 
-  glGenRenderbuffers(1, &depthBuffer_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  if (depth) {
+    glGenRenderbuffers(1, &depthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  }
 
   glGenFramebuffers(1, &drawFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
@@ -57,7 +60,7 @@ bool RenderTarget::ensure(int width, int height, int samples) {
   } else {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture_, 0);
   }
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
   bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
   if (samples > 0) {

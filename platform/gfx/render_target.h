@@ -18,9 +18,11 @@ class RenderTarget {
   RenderTarget& operator=(const RenderTarget&) = delete;
 
   // (Re)creates the buffers when the size or sample count changes. False if the driver
-  // refuses the framebuffer.
-  bool ensure(int width, int height, int samples);
+  // refuses the framebuffer. A target for a full-screen pass needs no depth buffer.
+  bool ensure(int width, int height, int samples, bool depth = true);
   void bindForDrawing() const;
+  // Gives the buffers back; `ensure` makes them again.
+  void release();
   // Makes the single-sample colour texture current with this frame's pixels.
   void resolve() const;
 
@@ -31,8 +33,6 @@ class RenderTarget {
   int samples() const { return samples_; }
 
  private:
-  void release();
-
   int width_ = 0, height_ = 0, samples_ = 0;
   GLuint drawFbo_ = 0;      // what the scene is drawn into
   GLuint colorBuffer_ = 0;  // multisampled colour (only with samples > 1)

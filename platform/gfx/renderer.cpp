@@ -79,12 +79,14 @@ class Renderer::Impl {
   // Draws the scene into `target`, which is already sized.
   void drawFrame(const Scene& scene, const Camera& camera, RenderTarget& target, const RendererSettings& settings,
                  RenderStats& stats, std::string& error);
-  // Draws the single-sample `target` over the bound framebuffer's viewport with its edges smoothed.
-  bool drawEdgeFiltered(const RenderTarget& target, std::string& error);
+  // Draws the single-sample `source` over the bound framebuffer's viewport through the program
+  // `key`: the edge filter, or a plain scaled copy.
+  bool drawScreenPass(ShaderKey key, const RenderTarget& source, std::string& error);
 
   GpuCache cache;
   RenderList list;
   RenderTarget screenTarget, imageTarget;
+  RenderTarget filteredTarget;  // the edge-filtered frame, when it is then scaled to the window
   ShadowMap shadowMap;
 
  private:
@@ -234,16 +236,16 @@ float Renderer::Impl::farReach(const DrawItem& item, const glm::vec3& eye, const
   return glm::dot(glm::vec3(item.world * glm::vec4(center, 1.0f)) - eye, forward) + radius * largestScale(item.world);
 }
 
-bool Renderer::Impl::drawEdgeFiltered(const RenderTarget& target, std::string& error) {
-  GlProgram* p = program(kFeatureEdgeFilter, error);
+bool Renderer::Impl::drawScreenPass(ShaderKey key, const RenderTarget& source, std::string& error) {
+  GlProgram* p = program(key, error);
   if (!p) return false;
   state_.reset();
   state_.useProgram(p->id());
   state_.depth(false, false);
   state_.blending(false, Blending::None);
   state_.cull(CullMode::None, false);
-  state_.texture(kMapUnit, target.colorTexture());
-  const glm::vec2 texel(1.0f / static_cast<float>(target.width()), 1.0f / static_cast<float>(target.height()));
+  state_.texture(kMapUnit, source.colorTexture());
+  const glm::vec2 texel(1.0f / static_cast<float>(source.width()), 1.0f / static_cast<float>(source.height()));
   glUniform2fv(p->uniforms().uvScale, 1, &texel[0]);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -429,7 +431,22 @@ void Renderer::render(const Scene& scene, const Camera& camera) {
   impl_->drawFrame(scene, camera, target, settings_, stats_, error_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, outW, outH);
-  if (edgeFilter_ && impl_->drawEdgeFiltered(target, error_)) return;
+  if (edgeFilter_) {
+    // A frame smaller than the window is smoothed at its own size, once per drawn pixel rather
+    // than once per window pixel, and then scaled up by a plain copy. Otherwise the filter
+    // writes straight to the window.
+    RenderTarget& filtered = impl_->filteredTarget;
+    if (target.width() >= outW && target.height() >= outH) {
+      filtered.release();
+      if (impl_->drawScreenPass(kFeatureEdgeFilter, target, error_)) return;
+    } else if (filtered.ensure(target.width(), target.height(), 0, false)) {
+      filtered.bindForDrawing();
+      const bool drawn = impl_->drawScreenPass(kFeatureEdgeFilter, target, error_);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, outW, outH);
+      if (drawn && impl_->drawScreenPass(kFeatureScaledCopy, filtered, error_)) return;
+    }
+  }
   target.resolve();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target.resolvedFramebuffer());
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -44,7 +44,7 @@ out float vViewDepth;
 out vec4 vShadowCoord;
 
 void main() {
-#if defined(BACKGROUND) || defined(EDGE_FILTER)
+#if defined(BACKGROUND) || defined(EDGE_FILTER) || defined(SCALED_COPY)
   // One triangle that covers the screen, on the far plane: drawn after the opaque items, it
   // only fills the pixels they left empty.
   vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -204,6 +204,8 @@ void main() {
   fragColor = vec4(1.0);
 #elif defined(EDGE_FILTER)
   fragColor = vec4(edgeFilter(vUv), 1.0);
+#elif defined(SCALED_COPY)
+  fragColor = vec4(texture(uMap, vUv).rgb, 1.0);
 #elif defined(BACKGROUND)
   fragColor = vec4(linearToSrgb(texture(uMap, vUv).rgb), 1.0);
 #else
@@ -285,6 +287,7 @@ std::string header(ShaderKey key) {
       {kFeatureDepthOnly, "DEPTH_ONLY"},
       {kFeatureBackground, "BACKGROUND"},
       {kFeatureEdgeFilter, "EDGE_FILTER"},
+      {kFeatureScaledCopy, "SCALED_COPY"},
   };
   for (const auto& d : kDefines)
     if (key & d.bit) s += std::string("#define ") + d.name + "\n";

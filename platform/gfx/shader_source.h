@@ -33,7 +33,8 @@ enum ShaderFeature : std::uint32_t {
   kFeatureSizeAttenuation = 1u << 13,
   kFeatureDepthOnly = 1u << 14,   // shadow-map pass
   kFeatureBackground = 1u << 15,  // screen-fixed background
-  kFeatureEdgeFilter = 1u << 16,  // copy of the finished frame to the window, edges smoothed
+  kFeatureEdgeFilter = 1u << 16,  // copy of the finished frame, edges smoothed
+  kFeatureScaledCopy = 1u << 17,  // copy of the finished frame to the window at another size
 };
 using ShaderKey = std::uint32_t;
 

@@ -61,5 +61,34 @@ TEST_F(EdgeFilterTest, SoftwareFramesAreSmoothedInsteadOfMultisampled) {
   EXPECT_EQ(smooth[kSize * kSize - 1], outside);
 }
 
+// A frame drawn at a lower pixel ratio is smoothed at its own size and then scaled to the window:
+// the same picture fills the whole window, with the square where it was and about as large.
+TEST_F(EdgeFilterTest, AFrameDrawnSmallerIsScaledUpToFillTheWindow) {
+  const std::vector<int> full = drawToWindow({});
+  const std::vector<int> half = drawToWindow({.pixelRatio = 0.5f});
+  ASSERT_EQ(renderer->targetWidth(), kSize / 2);
+  auto inked = [](const std::vector<int>& red, glm::vec2& centroid) {
+    int count = 0;
+    centroid = glm::vec2(0.0f);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        if (red[y * kSize + x] < 128) continue;
+        ++count;
+        centroid += glm::vec2(x, y);
+      }
+    }
+    centroid /= static_cast<float>(count > 0 ? count : 1);
+    return count;
+  };
+  glm::vec2 fullCentre, halfCentre;
+  const int fullArea = inked(full, fullCentre), halfArea = inked(half, halfCentre);
+  EXPECT_NEAR(halfArea, fullArea, fullArea / 10);
+  EXPECT_NEAR(halfCentre.x, fullCentre.x, 1.0f);
+  EXPECT_NEAR(halfCentre.y, fullCentre.y, 1.0f);
+  EXPECT_EQ(half[(kSize / 2) * kSize + kSize / 2], full[(kSize / 2) * kSize + kSize / 2]);
+  EXPECT_EQ(half[0], full[0]);
+  EXPECT_EQ(half[kSize * kSize - 1], full[kSize * kSize - 1]);
+}
+
 }  // namespace
 }  // namespace gfx::testing
