@@ -313,7 +313,11 @@ class FullscreenTest : public ComfortsTest {
         const Rgb c = x_.pixel(window_, x, y);
         return c.r > 240 && c.g > 165 && c.g < 240 && c.b < 145;
       };
-      if (yellow(g.width / 2 - 150) && yellow(g.width / 2 + 150)) {
+      // Fourteen columns on either side of the label, 15 pixels apart: a falling snowflake covers
+      // one of them, so a row counts as the button's when most of them are yellow.
+      int yellowColumns = 0;
+      for (int dx = 60; dx <= 150; dx += 15) yellowColumns += yellow(g.width / 2 - dx) + yellow(g.width / 2 + dx);
+      if (yellowColumns >= 10) {
         run = {run.first < 0 ? y : run.first, y};
         if (run.second - run.first > best.second - best.first) best = run;
       } else {
@@ -351,7 +355,8 @@ TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
   const auto [fullTop, fullBottom] = goButtonRows(full);
   EXPECT_GT(fullTop, windowBottom) << "the card sits at the bottom of the larger window";
   EXPECT_LT(fullBottom, full.height);
-  // A falling snowflake may cut a few rows off; a stretched picture would add a quarter.
+  // The button's rounded corners and a snowflake may cost a row or two; a stretched picture would
+  // add a quarter.
   EXPECT_NEAR(fullBottom - fullTop, windowBottom - windowTop, 10) << "the button keeps its size";
   shot("fullscreen-menu");
 
