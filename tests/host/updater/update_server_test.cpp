@@ -117,7 +117,9 @@ TEST_F(UpdateFromServer, StalledDownloadTimesOut) {
   const std::string status = run();
   close(listener);
   EXPECT_TRUE(status.starts_with("error: ")) << status;
-  EXPECT_NE(status.find("imed out"), std::string::npos) << status;
+  // The client words it by the stage it was in: "Operation timed out ..." once connected, or
+  // "SSL connection timeout" while the silent server still owes its half of the handshake.
+  EXPECT_TRUE(status.find("timed out") != std::string::npos || status.find("timeout") != std::string::npos) << status;
   EXPECT_EQ(r().notices.size(), 1u);
   EXPECT_EQ(r().temp.entryCount(), 0u);
 }
