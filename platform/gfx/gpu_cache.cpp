@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/gl_state.h"
+#include "platform/gfx/mip_chain.h"
 #include "platform/gfx/shader_source.h"
 
 namespace gfx {
@@ -146,13 +147,14 @@ void GpuCache::uploadTexture(GpuTexture& gpu, const Texture& t) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels);
+  const GLint format = t.srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   const GLint magFilter = t.nearest ? GL_NEAREST : GL_LINEAR;
   GLint minFilter = magFilter;
   if (t.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    uploadMipChain(format, t.width, t.height, pixels, t.srgb);
     minFilter = t.nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, format, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   }
   setTextureSampling(minFilter, magFilter, t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
   if (maxAnisotropy_ > 1.0f)

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/gfx/mip_chain.h"
+
 namespace gfx {
 
 namespace {
@@ -94,14 +96,12 @@ void SpriteBatch::upload(const SpriteLayer& layer) {
   glBindTexture(GL_TEXTURE_2D, texture_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, layer.cellSize * layer.cellCount, layer.cellSize, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, layer.atlas.data());
+  uploadMipChain(GL_RGBA8, layer.cellSize * layer.cellCount, layer.cellSize, layer.atlas.data(), false, kMaxMipLevel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kMaxMipLevel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenerateMipmap(GL_TEXTURE_2D);
   uploadedVersion_ = layer.atlasVersion;
 }
 
