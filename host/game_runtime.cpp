@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 
@@ -125,6 +127,11 @@ struct GameRuntime::Parts {
   float pointerX = 0, pointerY = 0;  // where the mouse is: the wheel scrolls what lies under it
   FrameTimings timings;
   double lastFrameMs = -1.0;
+  // Start-up: whether a frame has been drawn with the menu showing (the boot task has shown it
+  // and the splash is fading or gone), and the wall-clock time at which that frame had been
+  // presented, in milliseconds since the epoch (for probes outside the process).
+  bool menuDrawn = false;
+  std::optional<std::int64_t> menuOnScreenMs;
   // Debug views: a camera pinned in place (circuit views for tests and probes) and the
   // interface layer switched off.
   std::optional<std::pair<glm::vec3, glm::vec3>> pinnedCamera;
@@ -284,6 +291,10 @@ void GameRuntime::visibility(bool visible) {
 
 void GameRuntime::frame(double nowMs) {
   Parts& p = *parts_;
+  if (p.menuDrawn && !p.menuOnScreenMs)
+    p.menuOnScreenMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
   const double cpuStart = FrameTimings::threadCpuMs();
   p.game->frame(nowMs);
   // Quality steps taken by the game reach the renderer here.
@@ -293,7 +304,20 @@ void GameRuntime::frame(double nowMs) {
     p.world.camera.position = p.pinnedCamera->first;
     p.world.camera.lookAt(p.pinnedCamera->second);
   }
-  p.renderer.render(p.world.scene, p.world.camera);
+  // Until the boot task has shown the menu the splash covers the whole window, opaque: the view
+  // under it is not drawn, so the splash comes up sooner and the boot's continuations, which run
+  // between frames, are not held up behind a frame nobody sees.
+  const overlay::Element* splash = p.presentation->screens().splash();
+  const bool splashCovers = splash && !splash->hasClass("out");
+  p.menuDrawn = p.menuDrawn || !splashCovers;
+  if (p.drawInterface && splashCovers) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, p.drawableWidth, p.drawableHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    p.renderer.render(p.world.scene, p.world.camera);
+  }
   const double uiStart = p.app.clock().monotonicMs();
   p.panel->frame(nowMs);
   // The seasonal effect shows over the game and its menus, under the meta panel, its toasts and
@@ -325,6 +349,10 @@ std::string GameRuntime::console(const std::string& line) {
     return std::string(buf) + " renderer " + p.renderer.rendererName();
   }
   if (line == "focus") return p.input->describeFocus();
+  if (line == "startup") {
+    if (!p.menuOnScreenMs) return "error the menu is not on screen yet";
+    return "menu on screen at " + std::to_string(*p.menuOnScreenMs) + " ms since the epoch";
+  }
   if (line == "perf reset") {
     p.timings.reset();
     return "ok";
