@@ -280,9 +280,15 @@ void Painter::paintDecoration(cairo_t* cr, const Element& e, const Rect& box, fl
 
 void Painter::paintDecorationCached(cairo_t* cr, Element& e, float scale) {
   // Only worth it, and only exact, when drawing straight into device pixels at the display scale.
+  // A plain rectangle (a fill or gradient and a solid border, without rounded corners, rings or
+  // shadows) paints about as fast as its copy would be drawn, so it keeps none: for a backdrop
+  // over the whole window that copy would hold megabytes.
+  const ComputedStyle& look = e.computed_;
+  const bool plainRectangle = look.radius <= 0 && look.rings.empty() && look.shadows.empty() && !look.borderDashed;
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  if (m.xy != 0 || m.yx != 0 || std::fabs(m.xx - scale) > 1e-6 || std::fabs(m.yy - scale) > 1e-6) {
+  if (plainRectangle) e.decor_.reset();
+  if (plainRectangle || m.xy != 0 || m.yx != 0 || std::fabs(m.xx - scale) > 1e-6 || std::fabs(m.yy - scale) > 1e-6) {
     paintDecoration(cr, e, e.box_, scale);
     return;
   }
