@@ -5,6 +5,7 @@
 // lets the autopilot finish races quickly, and reports the phase.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -198,11 +199,25 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
   e2e::TempDir home("flow");
   enableDebug(home.path());
   {
+    const auto epochMs = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+    };
+    const long long launched = epochMs();
     auto game = launch(home.path());
     ASSERT_NE(window_, 0u);
     ASSERT_TRUE(waitReady(*game));
     expectGoldButton(kRaceGold, "Race button on the main menu");  // the splash has faded
+    const long long seen = epochMs();
     shot("menu");
+    // The console tells when the first frame with the menu was presented: after the launch and
+    // before the menu was seen here.
+    const auto startup = game->command("startup");
+    ASSERT_TRUE(startup.has_value());
+    long long onScreen = 0;
+    ASSERT_EQ(std::sscanf(startup->c_str(), "menu on screen at %lld ms since the epoch", &onScreen), 1) << *startup;
+    EXPECT_GT(onScreen, launched);
+    EXPECT_LE(onScreen, seen);
 
     // Kart and difficulty.
     click(kPixie);
