@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/gfx/color.h"
+
 namespace gfx {
 
 namespace {
@@ -15,13 +17,9 @@ struct SrgbTables {
   std::array<float, 256> decode{};
   std::array<std::uint8_t, kEncodeSteps + 1> encode{};
   SrgbTables() {
-    for (int i = 0; i < 256; ++i) {
-      const float c = static_cast<float>(i) / 255.0f;
-      decode[static_cast<std::size_t>(i)] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-    }
+    for (int i = 0; i < 256; ++i) decode[static_cast<std::size_t>(i)] = srgbToLinear(static_cast<float>(i) / 255.0f);
     for (int i = 0; i <= kEncodeSteps; ++i) {
-      const float l = static_cast<float>(i) / kEncodeSteps;
-      const float c = l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f;
+      const float c = linearToSrgb(static_cast<float>(i) / kEncodeSteps);
       encode[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
     }
   }

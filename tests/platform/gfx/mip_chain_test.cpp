@@ -37,8 +37,9 @@ using MipChainRenderTest = RenderTest;
 
 TEST_F(MipChainRenderTest, AFarCheckerboardShowsItsAverageLight) {
   // A one-texel checkerboard repeated eight times across the quad, so that each pixel covers
-  // several texels: it is sampled from the smaller levels, where every texel holds half the light. A chain that did not
-  // reach the GPU leaves the texture incomplete (black), and averaging the sRGB bytes would give 128.
+  // several texels: it is sampled from the smaller levels, where every texel holds half the
+  // light. A chain that did not reach the GPU leaves the texture incomplete (black), and
+  // averaging the sRGB bytes would give 128.
   auto checker = std::make_shared<Texture>();
   checker->width = checker->height = 64;
   checker->repeat = true;
