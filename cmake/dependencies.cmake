@@ -10,10 +10,8 @@ if(NOT SKIDLARK_WINDOWS_HOST_TESTS_ONLY)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
   pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig freetype2)
   pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
-  if(WIN32)
-    # No librsvg on Windows: the build pre-renders the logo (see cmake/windows_content.cmake).
-    add_library(PkgConfig::RSVG INTERFACE IMPORTED)
-  else()
+  if(NOT CMAKE_CROSSCOMPILING)
+    # The content generator draws its SVG artwork with librsvg; the game itself renders no SVG.
     pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
   endif()
   pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)

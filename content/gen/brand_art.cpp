@@ -1,5 +1,7 @@
 #include "content/gen/brand_art.h"
 
+#include <glib.h>
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -136,6 +138,20 @@ std::string logoSvg(FontRegistry& fonts) {
          "</g>"
          "<path transform=\"translate(" +
          num(wordX) + " " + num(wordY) + ")\" fill=\"url(#l-word)\" d=\"" + word.pathData + "\"/></svg>\n";
+}
+
+std::string withEmbeddedPicture(std::string_view svg, std::span<const std::uint8_t> png, int width, int height) {
+  const auto close = svg.rfind("</svg>");
+  if (close == std::string_view::npos || png.empty()) return {};
+  gchar* encoded = g_base64_encode(png.data(), png.size());
+  std::string out(svg.substr(0, close));
+  out += "<defs><image id=\"picture\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" href=\"data:image/png;base64,";
+  out += encoded;
+  out += "\"/></defs>";
+  out += svg.substr(close);
+  g_free(encoded);
+  return out;
 }
 
 }  // namespace content

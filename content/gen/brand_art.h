@@ -2,7 +2,10 @@
 // interface font at build time, so the SVG draws the same everywhere without needing the font.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "content/gen/font_registry.h"
 
@@ -16,6 +19,11 @@ std::string tileSvg();
 std::string maskableSvg();
 // The wordmark "lumora" beside the mark, light on dark (the splash's #131824).
 std::string logoSvg(FontRegistry& fonts);
+
+// `svg` with the PNG picture `png` (width × height pixels) carried inside it as an image among its
+// definitions: browsers draw the vector drawing, and the game, which has no SVG renderer, the
+// picture.
+std::string withEmbeddedPicture(std::string_view svg, std::span<const std::uint8_t> png, int width, int height);
 
 // SVG path data ("M … Z") of a text in a Pango font description, with its ink box.
 struct TextOutline {

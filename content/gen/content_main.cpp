@@ -22,6 +22,7 @@
 #include "content/gen/portraits.h"
 #include "content/gen/prop_models.h"
 #include "content/gen/web_entries.h"
+#include "content/logo_picture.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -68,7 +69,8 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
   if (addInterfaceFont(registry, out / "assets") != 2) throw std::runtime_error("the interface font did not load");
   const std::string logo = logoSvg(registry);
   if (logo.empty()) throw std::runtime_error("the logo's wordmark came out empty");
-  writeFile(out / "lumora-logo.svg", logo);
+  const auto picture = encodePng(renderSvg(logo, kLogoPictureWidth, kLogoPictureHeight));
+  writeFile(out / "lumora-logo.svg", withEmbeddedPicture(logo, picture, kLogoPictureWidth, kLogoPictureHeight));
   writeFile(out / "lumora-mark.svg", markSvg());
   const std::string tile = tileSvg();
   writeFile(out / "favicon.svg", tile);

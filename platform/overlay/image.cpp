@@ -1,10 +1,6 @@
 #include "platform/overlay/image.h"
 
-#ifdef _WIN32
 #include <glib.h>
-#else
-#include <librsvg/rsvg.h>
-#endif
 #include <webp/decode.h>
 
 #include <algorithm>
@@ -71,17 +67,13 @@ std::shared_ptr<Image> Image::decodeWebp(std::span<const std::uint8_t> bytes) {
   return fromRgba(w, h, rgba);
 }
 
-#ifdef _WIN32
-// Windows has no librsvg: its build carries a vector picture as the same picture pre-rendered
-// into a PNG image embedded in the SVG (cmake/windows_content.cmake). That image is drawn,
-// scaled to the requested size.
-std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int width, int height) {
-  if (bytes.empty() || width <= 0 || height <= 0) return nullptr;
+std::shared_ptr<Image> Image::svgPicture(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return nullptr;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   constexpr std::string_view kMark = "data:image/png;base64,";
   const auto begin = text.find(kMark);
   if (begin == std::string_view::npos) return nullptr;
-  const auto end = text.find('"', begin);
+  const auto end = text.find_first_of("\"'", begin);
   if (end == std::string_view::npos) return nullptr;
   const std::string encoded(text.substr(begin + kMark.size(), end - begin - kMark.size()));
   gsize size = 0;
@@ -103,12 +95,11 @@ std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int
   g_free(png);
   std::shared_ptr<Image> image;
   const int pw = cairo_image_surface_get_width(picture), ph = cairo_image_surface_get_height(picture);
-  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && pw > 0 && ph > 0) image = blank(width, height);
+  // Drawn into a surface of this class's own format (an opaque PNG decodes without alpha).
+  if (cairo_surface_status(picture) == CAIRO_STATUS_SUCCESS && pw > 0 && ph > 0) image = blank(pw, ph);
   if (image) {
     cairo_t* cr = cairo_create(image->surface());
-    cairo_scale(cr, static_cast<double>(width) / pw, static_cast<double>(height) / ph);
     cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(image->surface());
@@ -116,29 +107,5 @@ std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int
   cairo_surface_destroy(picture);
   return image;
 }
-#else
-std::shared_ptr<Image> Image::renderSvg(std::span<const std::uint8_t> bytes, int width, int height) {
-  if (bytes.empty() || width <= 0 || height <= 0) return nullptr;
-  GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
-  if (!handle) {
-    if (error) g_error_free(error);
-    return nullptr;
-  }
-  auto image = blank(width, height);
-  bool ok = false;
-  if (image) {
-    cairo_t* cr = cairo_create(image->surface());
-    const RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-    ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(image->surface());
-  }
-  if (error) g_error_free(error);
-  g_object_unref(handle);
-  return ok ? image : nullptr;
-}
-
-#endif
 
 }  // namespace overlay

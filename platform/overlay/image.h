@@ -1,6 +1,6 @@
 // Decoded pictures for the overlay: premultiplied 32-bit pixels in a Cairo image surface.
-// Built from WebP bytes (kart portraits), SVG bytes rendered at a chosen size (the logo), or raw
-// RGBA. Bad bytes give no image, never a crash.
+// Built from WebP bytes (kart portraits), the picture an SVG file carries (the logo), or raw RGBA. Bad bytes give no
+// image, never a crash.
 #pragma once
 
 #include <cairo.h>
@@ -32,8 +32,10 @@ class Image {
   // Straight RGBA rows, width × height × 4 bytes.
   static std::shared_ptr<Image> fromRgba(int width, int height, std::span<const std::uint8_t> rgba);
   static std::shared_ptr<Image> decodeWebp(std::span<const std::uint8_t> bytes);
-  // Renders the SVG document to width × height pixels (keeping its aspect, centred).
-  static std::shared_ptr<Image> renderSvg(std::span<const std::uint8_t> bytes, int width, int height);
+  // The PNG picture embedded in an SVG document (an image with a "data:image/png;base64," address),
+  // at its own size. The built-in logo carries its vector drawing pre-rendered this way, so the
+  // game needs no SVG renderer. Nothing when the document holds no readable PNG.
+  static std::shared_ptr<Image> svgPicture(std::span<const std::uint8_t> bytes);
 
  private:
   cairo_surface_t* surface_;

@@ -9,7 +9,11 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// The optimiser sees a PNG's bit depth read before the header check that sets it has run.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 using content_test::contentDir;
 

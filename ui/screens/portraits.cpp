@@ -17,10 +17,10 @@ std::shared_ptr<const overlay::Image> Portraits::portrait(const std::string& kar
   return image;
 }
 
-std::shared_ptr<const overlay::Image> Portraits::logo(int width, int height) {
-  if (!content_ || width <= 0 || height <= 0) return nullptr;
+std::shared_ptr<const overlay::Image> Portraits::logo() {
+  if (!content_) return nullptr;
   const auto bytes = content_(kLogoPath);
-  return bytes ? overlay::Image::renderSvg(*bytes, width, height) : nullptr;
+  return bytes ? overlay::Image::svgPicture(*bytes) : nullptr;
 }
 
 }  // namespace ui

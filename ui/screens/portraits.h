@@ -1,6 +1,7 @@
 // Pictures the screens show from the built-in content: the kart portraits
-// (`karts/<kart id>.webp`) decoded once each, and the splash logo rendered at the size it is
-// shown. A missing or undecodable file gives no picture; the card shows an empty square instead.
+// (`karts/<kart id>.webp`) decoded once each, and the splash logo: the picture its file carries,
+// drawn at twice its largest shown size so that it stays sharp on dense displays. A missing or undecodable file gives
+// no picture; the card shows an empty square instead.
 #pragma once
 
 #include <map>
@@ -17,7 +18,7 @@ class Portraits {
   explicit Portraits(platform::ContentSource content) : content_(std::move(content)) {}
 
   std::shared_ptr<const overlay::Image> portrait(const std::string& kartId);
-  std::shared_ptr<const overlay::Image> logo(int width, int height);
+  std::shared_ptr<const overlay::Image> logo();
 
  private:
   platform::ContentSource content_;

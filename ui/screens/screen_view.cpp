@@ -7,12 +7,6 @@ namespace ui {
 
 using overlay::el;
 
-namespace {
-// The logo is drawn at twice its largest shown size so that it stays sharp on dense displays.
-constexpr int kLogoWidth = 920;
-constexpr int kLogoHeight = 264;
-}  // namespace
-
 ScreenView::ScreenView(overlay::Element& root, platform::TaskQueue& tasks, Portraits& portraits, bool coarsePointer)
     : tasks_(tasks), portraits_(portraits), coarse_(coarsePointer) {
   ui_ = &root.append(el("div", {.id = "ui", .cls = "hidden"}));
@@ -24,12 +18,13 @@ ScreenView::~ScreenView() {
 
 void ScreenView::addSplash(overlay::Element& root) {
   if (splash_) return;
-  splash_ =
-      &root.append(el("div", {.id = "splash"},
-                      el("div", {.cls = "logo",
-                                 .style = overlay::Style().aspectRatio(static_cast<float>(kLogoWidth) / kLogoHeight),
-                                 .image = portraits_.logo(kLogoWidth, kLogoHeight)}),
-                      el("div", {.cls = "by", .spans = {{"a lumora game ", 0, {}}, {"by brindle", 0, "#5cbde0"}}})));
+  // The logo box keeps the picture's proportions; without a picture it takes no height.
+  auto logo = portraits_.logo();
+  overlay::Style logoStyle;
+  if (logo) logoStyle.aspectRatio(static_cast<float>(logo->width()) / static_cast<float>(logo->height()));
+  splash_ = &root.append(
+      el("div", {.id = "splash"}, el("div", {.cls = "logo", .style = std::move(logoStyle), .image = std::move(logo)}),
+         el("div", {.cls = "by", .spans = {{"a lumora game ", 0, {}}, {"by brindle", 0, "#5cbde0"}}})));
 }
 
 overlay::Element* ScreenView::card() const { return ui_->children().empty() ? nullptr : ui_->children().front().get(); }
