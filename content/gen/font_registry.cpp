@@ -1,7 +1,6 @@
 #include "content/gen/font_registry.h"
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include <fontconfig/fontconfig.h>
@@ -21,8 +20,6 @@ FontRegistry::~FontRegistry() {
     g_object_unref(fontMap_);
   }
   if (config_ != nullptr) FcConfigDestroy(config_);
-  std::error_code ignored;
-  if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ignored);
 }
 
 bool FontRegistry::addWoff(const std::filesystem::path& file, const std::string& family) {
@@ -33,21 +30,8 @@ bool FontRegistry::addWoff(const std::filesystem::path& file, const std::string&
   const std::string bytes = buffer.str();
   const auto sfnt = overlay::unwrapWoff(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
   if (!sfnt) return false;
-  std::error_code error;
-  if (scratch_.empty()) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 8 && scratch_.empty(); ++attempt) {
-      const auto candidate =
-          std::filesystem::temp_directory_path(error) / ("skidlark-fonts-" + std::to_string(random()));
-      if (!error && std::filesystem::create_directory(candidate, error)) scratch_ = candidate;
-    }
-    if (scratch_.empty()) return false;
-  }
-  const auto target = scratch_ / ("font-" + std::to_string(unpacked_++) + ".ttf");
-  std::ofstream out(target, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(sfnt->data()), static_cast<std::streamsize>(sfnt->size()));
-  out.close();
-  return out && addFile(target, family);
+  const auto target = unpacked_.write(*sfnt, ".ttf");
+  return !target.empty() && addFile(target, family);
 }
 
 bool FontRegistry::addFile(const std::filesystem::path& file, const std::string& family) {

@@ -16,6 +16,8 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include "platform/overlay/font_folder.h"
+
 namespace content {
 
 class FontRegistry {
@@ -38,8 +40,7 @@ class FontRegistry {
  private:
   FcConfig* config_ = nullptr;
   PangoFontMap* fontMap_ = nullptr;
-  std::filesystem::path scratch_;  // unpacked fonts, removed with the registry
-  int unpacked_ = 0;
+  overlay::FontFolder unpacked_;  // removed after the destructor has let fontconfig go of the files
 };
 
 // Registers the interface font as family "Fredoka" from the content table's assets folder (its

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <optional>
-#include <random>
 
 #include "platform/overlay/woff.h"
 
@@ -36,17 +34,6 @@ bool isPlainFont(std::span<const std::uint8_t> b) {
   if (b.size() < 12) return false;
   const std::string_view head(reinterpret_cast<const char*>(b.data()), 4);
   return head == std::string_view("\0\1\0\0", 4) || head == "true" || head == "OTTO" || head == "ttcf";
-}
-
-std::filesystem::path makePrivateFolder() {
-  std::random_device random;
-  std::error_code ec;
-  const auto base = std::filesystem::temp_directory_path(ec);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const auto dir = base / ("skidlark-fonts-" + std::to_string(random()));
-    if (std::filesystem::create_directory(dir, ec)) return dir;
-  }
-  return {};
 }
 
 PangoFontDescription* describe(std::string_view family, float sizePx, int weight) {
@@ -92,10 +79,6 @@ TextEngine::~TextEngine() {
   g_object_unref(context_);
   g_object_unref(fontMap_);
   if (config_) FcConfigDestroy(config_);
-  if (!fontDir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(fontDir_, ec);
-  }
 }
 
 bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view family) {
@@ -108,20 +91,13 @@ bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view f
     bytes = *unwrapped;
   }
   if (!isPlainFont(bytes)) return false;
-  if (fontDir_.empty()) fontDir_ = makePrivateFolder();
-  if (fontDir_.empty()) return false;
-  const auto file = fontDir_ / ("font-" + std::to_string(fontCount_++));
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
+  const auto file = fontFiles_.write(bytes);
+  if (file.empty()) return false;
   const std::string path = file.string();
   int faces = 0;
   FcPattern* query = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &faces);
   if (!query) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    fontFiles_.discard(file);
     return false;
   }
   FcChar8* actual = nullptr;

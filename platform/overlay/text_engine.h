@@ -8,7 +8,6 @@
 #include <cairo.h>
 
 #include <array>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <span>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/overlay/element.h"
+#include "platform/overlay/font_folder.h"
 
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
@@ -84,8 +84,7 @@ class TextEngine {
   mutable std::map<std::string, std::array<float, 10>> digits_;
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;
-  std::filesystem::path fontDir_;
-  int fontCount_ = 0;
+  FontFolder fontFiles_;  // removed after the destructor has let fontconfig go of the files
 };
 
 }  // namespace overlay
