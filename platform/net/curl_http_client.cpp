@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/net/curl_api.h"
 #include "platform/net/curl_transfer.h"
 
 namespace platform {
@@ -20,11 +21,7 @@ namespace {
 constexpr int kIdlePollMs = 1000;
 constexpr int kClosingPollMs = 50;
 constexpr const char* kClosingText = "cancelled: the program is closing";
-
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+constexpr const char* kUnavailableText = "no network: the HTTPS library (libcurl) could not be loaded";
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -33,10 +30,10 @@ std::string readFile(const std::string& path) {
 
 // The system's certificate bundle (curl's default file) followed by the extra authority, so the
 // extra one is trusted beside the system's rather than instead of them.
-std::string caBundleWith(const std::string& extraCaFile) {
+std::string caBundleWith(const CurlApi& curl, const std::string& extraCaFile) {
   if (extraCaFile.empty()) return {};
   std::string bundle;
-  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
   if (info && info->cainfo) bundle = readFile(info->cainfo);
   if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
   return bundle + readFile(extraCaFile);
@@ -46,11 +43,14 @@ std::string caBundleWith(const std::string& extraCaFile) {
 
 class CurlHttpClient::Worker {
  public:
-  explicit Worker(CurlHttpClient& client)
-      : client_(client), caBlob_(caBundleWith(client.options_.extraCaFile)), multi_(curl_multi_init()) {}
-  ~Worker() { curl_multi_cleanup(multi_); }
+  Worker(CurlHttpClient& client, const CurlApi& curl)
+      : client_(client),
+        curl_(curl),
+        caBlob_(caBundleWith(curl, client.options_.extraCaFile)),
+        multi_(curl.multi_init()) {}
+  ~Worker() { curl_.multi_cleanup(multi_); }
 
-  void wake() { curl_multi_wakeup(multi_); }
+  void wake() { curl_.multi_wakeup(multi_); }
 
   void run() {
     using Clock = std::chrono::steady_clock;
@@ -78,7 +78,7 @@ class CurlHttpClient::Worker {
       }
 
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      curl_.multi_perform(multi_, &running);
       collectFinished();
 
       if (closing) {
@@ -88,16 +88,16 @@ class CurlHttpClient::Worker {
           break;
         }
       }
-      curl_multi_poll(multi_, nullptr, 0, closing ? kClosingPollMs : kIdlePollMs, nullptr);
+      curl_.multi_poll(multi_, nullptr, 0, closing ? kClosingPollMs : kIdlePollMs, nullptr);
     }
   }
 
  private:
   void start(Pending p) {
-    auto transfer =
-        std::make_unique<CurlTransfer>(std::move(p.request), std::move(p.done), client_.options_.userAgent, caBlob_);
+    auto transfer = std::make_unique<CurlTransfer>(curl_, std::move(p.request), std::move(p.done),
+                                                   client_.options_.userAgent, caBlob_);
     CURL* easy = transfer->handle();
-    if (!easy || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+    if (!easy || curl_.multi_add_handle(multi_, easy) != CURLM_OK) {
       client_.deliver(transfer->takeCallback(), transfer->finish(CURLE_FAILED_INIT));
       return;
     }
@@ -106,12 +106,12 @@ class CurlHttpClient::Worker {
 
   void collectFinished() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = transfers_.find(msg->easy_handle);
       if (it == transfers_.end()) continue;
       const CURLcode result = msg->data.result;
-      curl_multi_remove_handle(multi_, it->first);
+      curl_.multi_remove_handle(multi_, it->first);
       client_.deliver(it->second->takeCallback(), it->second->finish(result));
       transfers_.erase(it);
     }
@@ -124,13 +124,14 @@ class CurlHttpClient::Worker {
         ++it;
         continue;
       }
-      curl_multi_remove_handle(multi_, it->first);
+      curl_.multi_remove_handle(multi_, it->first);
       client_.deliver(it->second->takeCallback(), CurlTransfer::failure(kClosingText));
       it = transfers_.erase(it);
     }
   }
 
   CurlHttpClient& client_;
+  const CurlApi& curl_;
   std::string caBlob_;
   CURLM* multi_;
   std::map<CURL*, std::unique_ptr<CurlTransfer>> transfers_;
@@ -138,23 +139,43 @@ class CurlHttpClient::Worker {
 
 CurlHttpClient::CurlHttpClient(TaskQueue& queue, CurlHttpClientOptions options)
     : queue_(queue), options_(std::move(options)) {
-  initCurlOnce();
-  worker_ = std::make_unique<Worker>(*this);
-  thread_ = std::thread([this] { worker_->run(); });
+  thread_ = std::thread([this] { work(); });
+}
+
+// The worker thread loads libcurl itself (see curl_api.h); requests sent meanwhile wait in
+// `incoming_` for the first round of `Worker::run`. Without the library every request fails.
+void CurlHttpClient::work() {
+  const CurlApi* curl = curlApi();
+  std::unique_ptr<Worker> worker;
+  if (curl) worker = std::make_unique<Worker>(*this, *curl);
+  std::deque<Pending> refused;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    worker_ = worker.get();
+    unavailable_ = !worker;
+    if (unavailable_) refused.swap(incoming_);
+  }
+  for (Pending& p : refused) deliver(std::move(p.done), CurlTransfer::failure(kUnavailableText));
+  if (!worker) return;
+  worker->run();
+  std::lock_guard<std::mutex> lock(mutex_);
+  worker_ = nullptr;
 }
 
 CurlHttpClient::~CurlHttpClient() { shutdown(); }
 
 void CurlHttpClient::send(HttpRequest request, Callback done) {
+  bool unavailable = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!stopped_) {
+    unavailable = unavailable_;
+    if (!stopped_ && !unavailable) {
       incoming_.push_back({std::move(request), std::move(done)});
-      worker_->wake();
+      if (worker_) worker_->wake();
       return;
     }
   }
-  deliver(std::move(done), CurlTransfer::failure(kClosingText));
+  deliver(std::move(done), CurlTransfer::failure(unavailable ? kUnavailableText : kClosingText));
 }
 
 void CurlHttpClient::shutdown() {
@@ -162,7 +183,7 @@ void CurlHttpClient::shutdown() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopped_) return;
     stopping_ = true;
-    worker_->wake();
+    if (worker_) worker_->wake();
   }
   if (thread_.joinable()) thread_.join();
   std::deque<Pending> late;

@@ -1,4 +1,5 @@
-// The game's HttpClient: libcurl's multi interface driven by one worker thread.
+// The game's HttpClient: libcurl's multi interface driven by one worker thread, which also loads
+// the library (curl_api.h).
 //
 // `send` hands the request to the worker and returns at once; the worker runs every transfer
 // side by side and posts each Response to the TaskQueue, so callbacks run on the interface
@@ -47,6 +48,7 @@ class CurlHttpClient final : public HttpClient {
   };
   class Worker;
 
+  void work();
   void deliver(Callback done, HttpResponse response);
 
   TaskQueue& queue_;
@@ -55,7 +57,8 @@ class CurlHttpClient final : public HttpClient {
   std::deque<Pending> incoming_;
   bool stopping_ = false;
   bool stopped_ = false;
-  std::unique_ptr<Worker> worker_;
+  bool unavailable_ = false;  // libcurl could not be loaded
+  Worker* worker_ = nullptr;  // while the worker thread runs transfers
   std::thread thread_;
 };
 

@@ -23,69 +23,69 @@ std::string tooLargeText(std::size_t maxBytes) { return "reply larger than " + s
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(HttpRequest request, HttpClient::Callback done, const std::string& userAgent,
-                           const std::string& caBlob)
-    : request_(std::move(request)), done_(std::move(done)), easy_(curl_easy_init()) {
+CurlTransfer::CurlTransfer(const CurlApi& curl, HttpRequest request, HttpClient::Callback done,
+                           const std::string& userAgent, const std::string& caBlob)
+    : curl_(curl), request_(std::move(request)), done_(std::move(done)), easy_(curl.easy_init()) {
   if (easy_) configure(userAgent, caBlob);
 }
 
 CurlTransfer::~CurlTransfer() {
-  if (easy_) curl_easy_cleanup(easy_);
-  curl_slist_free_all(headerList_);
+  if (easy_) curl_.easy_cleanup(easy_);
+  curl_.slist_free_all(headerList_);
 }
 
 void CurlTransfer::configure(const std::string& userAgent, const std::string& caBlob) {
-  curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
-  curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-  curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
-  curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+  curl_.easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
+  curl_.easy_setopt(easy_, CURLOPT_PRIVATE, this);
+  curl_.easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
+  curl_.easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
   // Only https, for the first address and for every redirect.
-  curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_.easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "https");
+  curl_.easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_.easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_.easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_.easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_.easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
 #ifdef _WIN32
   // The system certificate store (Schannel uses it anyway; an OpenSSL-backed curl needs this).
-  curl_easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
+  curl_.easy_setopt(easy_, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));
 #endif
   if (!caBlob.empty()) {
     curl_blob blob{const_cast<char*>(caBlob.data()), caBlob.size(), CURL_BLOB_COPY};
-    curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
+    curl_.easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
   }
-  curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request_.connectTimeoutMs)));
-  curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, request_.totalTimeoutMs)));
+  curl_.easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1.0, request_.connectTimeoutMs)));
+  curl_.easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, request_.totalTimeoutMs)));
   // The cap is checked on the decoded bytes as they arrive; curl also refuses early when the
   // announced length is already too large.
-  curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBytes));
-  curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
-  curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
-  curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
-  if (!userAgent.empty()) curl_easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.c_str());
+  curl_.easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request_.maxBytes));
+  curl_.easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+  curl_.easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
+  curl_.easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+  curl_.easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &CurlTransfer::onHeader);
+  curl_.easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+  if (!userAgent.empty()) curl_.easy_setopt(easy_, CURLOPT_USERAGENT, userAgent.c_str());
 
   if (request_.method == "GET") {
-    curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
   } else if (request_.method == "HEAD") {
-    curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+    curl_.easy_setopt(easy_, CURLOPT_NOBODY, 1L);
   } else {
-    if (request_.method != "POST") curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request_.method.c_str());
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
-    curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.data());
+    if (request_.method != "POST") curl_.easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, request_.method.c_str());
+    curl_.easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request_.body.size()));
+    curl_.easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.data());
   }
 
   for (const auto& [name, value] : request_.headers) {
-    headerList_ = curl_slist_append(headerList_, (name + ": " + value).c_str());
+    headerList_ = curl_.slist_append(headerList_, (name + ": " + value).c_str());
   }
   if (request_.noCache) {
-    headerList_ = curl_slist_append(headerList_, "Cache-Control: no-cache");
-    headerList_ = curl_slist_append(headerList_, "Pragma: no-cache");
+    headerList_ = curl_.slist_append(headerList_, "Cache-Control: no-cache");
+    headerList_ = curl_.slist_append(headerList_, "Pragma: no-cache");
   }
   // No "100 Continue" round trip before a body.
-  headerList_ = curl_slist_append(headerList_, "Expect:");
-  curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
+  headerList_ = curl_.slist_append(headerList_, "Expect:");
+  curl_.easy_setopt(easy_, CURLOPT_HTTPHEADER, headerList_);
 }
 
 std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
@@ -120,12 +120,12 @@ HttpResponse CurlTransfer::finish(CURLcode result) {
   if (!easy_) return failure("could not start the request");
   if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) return failure(tooLargeText(request_.maxBytes));
   if (result != CURLE_OK) {
-    std::string reason = errorText_[0] ? std::string(errorText_) : curl_easy_strerror(result);
+    std::string reason = errorText_[0] ? std::string(errorText_) : curl_.easy_strerror(result);
     if (result == CURLE_UNSUPPORTED_PROTOCOL) reason = "refused a non-https address: " + reason;
     return failure(std::move(reason));
   }
   long status = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  curl_.easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   response_.status = static_cast<int>(status);
   return std::move(response_);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/net/curl_api.h"
 #include "platform/net/http_client.h"
 
 namespace platform {
@@ -14,7 +15,8 @@ namespace platform {
 class CurlTransfer {
  public:
   // `caBlob`: PEM certificates to trust instead of curl's default file (empty: the default).
-  CurlTransfer(HttpRequest request, HttpClient::Callback done, const std::string& userAgent, const std::string& caBlob);
+  CurlTransfer(const CurlApi& curl, HttpRequest request, HttpClient::Callback done, const std::string& userAgent,
+               const std::string& caBlob);
   ~CurlTransfer();
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
@@ -35,6 +37,7 @@ class CurlTransfer {
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
   void configure(const std::string& userAgent, const std::string& caBlob);
 
+  const CurlApi& curl_;
   HttpRequest request_;
   HttpClient::Callback done_;
   HttpResponse response_;
