@@ -174,6 +174,7 @@ class Element {
   bool styleDirty_ = true, layoutDirty_ = true, paintDirty_ = true;
   bool styled_ = false;            // computed once at least
   bool inLayer_ = false;           // composited as a layer of its own
+  bool backdrop_ = false;          // its decoration is its layer's backdrop, not in the surface
   std::uint64_t layerUid_ = 0;     // the layer it was last painted into
   OverlayLayer* layer_ = nullptr;  // the same, valid from one update to the next
   ComputedStyle computed_;

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/overlay/element.h"
@@ -26,6 +27,24 @@ struct Affine {
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
   bool operator==(const PixelRect&) const = default;
+};
+
+// The plain backdrop at the bottom of a layer (see backdrop.h), kept apart from its surface.
+struct LayerBackdrop {
+  LayerBackdrop() = default;
+  ~LayerBackdrop() {
+    if (strip) cairo_surface_destroy(strip);
+  }
+  LayerBackdrop(const LayerBackdrop&) = delete;
+  LayerBackdrop& operator=(const LayerBackdrop&) = delete;
+
+  Rect box;    // overlay pixels it covers, before the layer's transform
+  Rect inked;  // the part of the box where the strip is not transparent
+  float scale = 0;
+  Color background;
+  std::vector<Gradient> gradients;
+  cairo_surface_t* strip = nullptr;  // 1 × h, w × 1 or 1 × 1 device pixels, stretched over the box
+  bool changed = true;               // repainted since the compositor last took it
 };
 
 struct OverlayLayer {
@@ -52,6 +71,10 @@ struct OverlayLayer {
   std::vector<Rect> damage;
   Rect ink;
   bool seen = false;
+  // The element painted as this frame's backdrop (its decoration is left out of the surface and
+  // of `ink`), and the backdrop itself.
+  const Element* backdropElement = nullptr;
+  std::unique_ptr<LayerBackdrop> backdrop;
 };
 
 }  // namespace overlay

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/overlay/backdrop.h"
 #include "platform/overlay/text_engine.h"
 
 namespace overlay {
@@ -148,6 +149,7 @@ OverlayLayer* Overlay::obtainLayer(std::uint64_t uid, Element& root, const Affin
   layer->opacity = opacity;
   layer->visible = opacity > 0.0f;
   layer->ink = {};
+  layer->backdropElement = nullptr;
   order_.push_back(layer);
   return layer;
 }
@@ -196,7 +198,16 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
 
   Rect ink;
   if (shown(e)) {
-    ink = Painter::ownInk(e);
+    // The first thing a layer paints may be a plain backdrop, stretched by the compositor: worth
+    // it from a quarter of the window up.
+    const bool backdrop = !layer->backdropElement && layer->ink.empty() && map.identity() &&
+                          plainBackdrop(e, scale_, width_ * height_ / 4) && paintedPlainly(e, layer->element);
+    if (backdrop != e.backdrop_) {
+      e.backdrop_ = backdrop;
+      e.paintDirty_ = true;
+    }
+    if (backdrop) layer->backdropElement = &e;
+    ink = backdrop ? Rect{} : Painter::ownInk(e);
     layer->ink = layer->ink.united(map.identity() ? ink : transformedBounds(map, ink));
     for (const auto& child : e.children()) {
       if (!shown(*child)) {
@@ -250,6 +261,8 @@ void Overlay::settleBounds(OverlayLayer& layer) {
 
 bool Overlay::paint() {
   stats_ = {};
+  for (OverlayLayer* layer : order_)
+    if (refreshBackdrop(*layer, layer->backdropElement, painter_, scale_)) ++stats_.layersRepainted;
   for (OverlayLayer* layer : order_) {
     // A layer that has never been seen (hidden, or faded out to nothing) keeps its damage until
     // it shows, so one that never shows costs no surface and no texture.
@@ -321,17 +334,33 @@ void Overlay::repaintLayer(OverlayLayer& layer) {
 
 void Overlay::composeInto(cairo_t* cr) const {
   for (const OverlayLayer* layer : order_) {
-    if (!layer->visible || !layer->surface) continue;
+    if (!layer->visible || (!layer->surface && !layer->backdrop)) continue;
     cairo_save(cr);
     cairo_scale(cr, scale_, scale_);
     const Affine& m = layer->transform;
     cairo_matrix_t matrix;
     cairo_matrix_init(&matrix, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_transform(cr, &matrix);
-    cairo_translate(cr, layer->bounds.x, layer->bounds.y);
-    cairo_scale(cr, 1.0 / layer->scale, 1.0 / layer->scale);
-    cairo_set_source_surface(cr, layer->surface, 0, 0);
-    cairo_paint_with_alpha(cr, layer->opacity);
+    // A backdrop and the surface over it fade together, as one picture.
+    if (layer->backdrop) {
+      cairo_push_group(cr);
+      composeBackdrop(cr, *layer->backdrop);
+    }
+    if (layer->surface) {
+      cairo_save(cr);
+      cairo_translate(cr, layer->bounds.x, layer->bounds.y);
+      cairo_scale(cr, 1.0 / layer->scale, 1.0 / layer->scale);
+      cairo_set_source_surface(cr, layer->surface, 0, 0);
+      if (layer->backdrop)
+        cairo_paint(cr);
+      else
+        cairo_paint_with_alpha(cr, layer->opacity);
+      cairo_restore(cr);
+    }
+    if (layer->backdrop) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, layer->opacity);
+    }
     cairo_restore(cr);
   }
 }

@@ -337,7 +337,7 @@ void Painter::paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats)
   const ComputedStyle& s = e.computed_;
   const Rect& box = e.box_;
   bool drew = false;
-  if (hasDecoration(e)) {
+  if (hasDecoration(e) && !e.backdrop_) {
     paintDecorationCached(cr, e, scale);
     drew = true;
   }

@@ -57,6 +57,8 @@ class Painter {
                  PaintStats& stats);
   // Where the element alone can put ink: its box grown by shadows and glows.
   static Rect ownInk(const Element& e);
+  // Paints only the element's background, gradients, rings and border: a layer's backdrop strip.
+  void paintBackdrop(cairo_t* cr, const Element& e, float scale) { paintDecoration(cr, e, e.box(), scale); }
 
  private:
   void paintSelf(cairo_t* cr, Element& e, float scale, PaintStats& stats);

@@ -2,6 +2,9 @@
 // only changed rectangles are uploaded. Skipped where no display or GL 3.3 context is available.
 #include <SDL.h>
 #include <epoxy/gl.h>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include "platform/overlay/gl_compositor.h"
 #include "tests/platform/overlay/overlay_fixture.h"
@@ -113,6 +116,59 @@ TEST_F(GlCompositorTest, DrawsBetweenTheLayersBelowAndFromAnElement) {
   EXPECT_EQ(pixel(10, 10), (std::array<int, 4>{0, 255, 0, 255})) << "below the element: covered";
   EXPECT_EQ(pixel(80, 20), (std::array<int, 4>{0, 0, 255, 255})) << "inside the element: over the wash";
   EXPECT_EQ(pixel(80, 80), (std::array<int, 4>{255, 255, 255, 255})) << "painted after it: over the wash";
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  releaseFramebuffer();
+}
+
+// A window-sized vignette under a card, and a dimming that is all its layer paints, are drawn
+// from their strips as the software compositor draws them, still and half-way through a fade,
+// over the card's own tiles and the parts of the window the card leaves.
+TEST_F(GlCompositorTest, BackdropsMatchTheSoftwarePicture) {
+  ASSERT_NO_FATAL_FAILURE(bindFramebuffer());
+  sheet.add(".screen", Style().transition(Prop::Opacity, 1.0f, Easing::lin()));
+  make(100, 100);
+  auto& screen = add(el("div",
+                        {.cls = "screen",
+                         .style = Style().absolute().left(0).top(0).size(100, 100).centred().layer(true).gradient(
+                             linearGradient(180, {{0.3f, "#05081400"}, {1, "#050814bf"}}))},
+                        el("div", {.style = Style().size(40, 24).radius(6).bg("#ffd23a")})));
+  auto& dim = add(el("div", {.style = Style().absolute().left(0).top(50).size(100, 50).layer(true).bg("#ff000040")}));
+  GlCompositor compositor;
+  ASSERT_TRUE(compositor.init());
+  frame(0);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step == 0 ? "still" : "fading");
+    const OverlayLayer* layers[2] = {nullptr, nullptr};
+    for (const OverlayLayer* layer : ui->layers()) {
+      if (layer->element == &screen) layers[0] = layer;
+      if (layer->element == &dim) layers[1] = layer;
+    }
+    ASSERT_TRUE(layers[0] && layers[0]->backdrop && layers[0]->surface);
+    ASSERT_TRUE(layers[1] && layers[1]->backdrop && !layers[1]->surface);
+
+    glClearColor(0.2f, 0.6f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    compositor.draw(*ui, 100, 100);
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+    cairo_t* cr = cairo_create(shot);
+    cairo_set_source_rgb(cr, 0.2, 0.6, 0.3);
+    cairo_paint(cr);
+    ui->composeInto(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(shot);
+    int worst = 0;
+    for (int y = 0; y < 100; y += 3)
+      for (int x = 0; x < 100; x += 3) {
+        const unsigned char* p = cairo_image_surface_get_data(shot) + y * cairo_image_surface_get_stride(shot) + x * 4;
+        const std::array<int, 4> gl = pixel(x, y);
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(gl[c] - p[2 - c]));
+      }
+    cairo_surface_destroy(shot);
+    EXPECT_LE(worst, 2);
+    screen.patchStyle(Style().opacity(0));
+    frame(1.0);
+    frame(1.5);
+  }
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   releaseFramebuffer();
 }
