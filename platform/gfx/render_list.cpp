@@ -10,7 +10,9 @@ ShaderKey shaderKeyFor(const Node& node, const Material& m, bool receivesShadows
   const bool sprite = node.kind == NodeKind::Sprite;
   if (points) key |= kFeaturePoints | (m.sizeAttenuation ? kFeatureSizeAttenuation : 0u);
   if (sprite) key |= kFeatureSprite;
-  if (node.kind == NodeKind::InstancedMesh) key |= kFeatureInstanced;
+  // A single mesh shares the instanced program, reading the identity as its one instance's
+  // matrix: every program is a shader compile and about a megabyte of driver memory.
+  if (node.kind == NodeKind::InstancedMesh || node.kind == NodeKind::Mesh) key |= kFeatureInstanced;
   // Sprites and point clouds are never lit.
   const bool lit = m.kind == MaterialKind::Lambert && !points && !sprite;
   if (lit) {

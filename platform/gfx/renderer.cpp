@@ -70,8 +70,9 @@ class Renderer::Impl {
 
   // Builds the programs every frame needs, so a driver that cannot run them is known at once.
   void warmUp(std::string& error, bool edgeFilter) {
-    for (ShaderKey key : {ShaderKey(kFeatureBackground),
-                          ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog | kFeatureShadows | kFeatureToneMap)})
+    for (ShaderKey key :
+         {ShaderKey(kFeatureBackground), ShaderKey(kFeatureLambert | kFeatureMap | kFeatureFog | kFeatureShadows |
+                                                   kFeatureToneMap | kFeatureInstanced)})
       program(key, error);
     if (edgeFilter) program(kFeatureEdgeFilter, error);
   }
@@ -179,6 +180,9 @@ void Renderer::Impl::drawFrame(const Scene& scene, const Camera& camera, RenderT
   glVertexAttrib1f(kAttrSize, 1.0f);
   glVertexAttrib3f(kAttrNormal, 0.0f, 1.0f, 0.0f);
   glVertexAttrib2f(kAttrUv, 0.0f, 0.0f);
+  for (GLuint c = 0; c < 4; ++c)  // the instance matrix of a mesh drawn once
+    glVertexAttrib4f(kAttrInstance + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                     c == 3 ? 1.0f : 0.0f);
   state_.reset();
   fillFrameBlock(scene, camera, target, settings, shadowPass);
 

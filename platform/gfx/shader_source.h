@@ -22,7 +22,7 @@ enum ShaderFeature : std::uint32_t {
   kFeatureEmissiveMap = 1u << 2,
   kFeatureVertexColors = 1u << 3,
   kFeatureFog = 1u << 4,
-  kFeatureInstanced = 1u << 5,
+  kFeatureInstanced = 1u << 5,  // a per-instance matrix; a single mesh reads the identity
   kFeatureShadows = 1u << 6,
   kFeaturePoints = 1u << 7,
   kFeatureSprite = 1u << 8,
