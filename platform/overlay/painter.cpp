@@ -14,6 +14,8 @@ namespace overlay {
 
 namespace {
 
+constexpr float kLargestCachedDecoration = 512 * 512;  // device pixels
+
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
 
 float clampRadius(const Rect& r, float radius) { return std::max(0.0f, std::min(radius, std::min(r.w, r.h) / 2)); }
@@ -293,6 +295,13 @@ void Painter::paintDecorationCached(cairo_t* cr, Element& e, float scale) {
     return;
   }
   const Rect ink = decorationInk(e.computed_, e.box_);
+  // A copy of a panel-sized box with its wide shadows would hold megabytes for the little it
+  // saves when the box repaints: those paint directly (their shadow masks stay cached).
+  if (ink.w * ink.h * scale * scale > kLargestCachedDecoration) {
+    e.decor_.reset();
+    paintDecoration(cr, e, e.box_, scale);
+    return;
+  }
   double dx = ink.x, dy = ink.y;
   cairo_user_to_device(cr, &dx, &dy);
   const double ox = std::floor(dx), oy = std::floor(dy);
