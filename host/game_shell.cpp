@@ -98,6 +98,10 @@ std::string runGame(const HostConfig& config) {
   desc.resizable = config.window.resizable;
   desc.centred = config.window.centred;
   desc.msaaSamples = 0;  // the renderer antialiases its own offscreen target
+  // The 3D view has its own depth buffer; what is drawn onto the window (the finished frame,
+  // the seasonal effect, the interface) tests no depth and uses no stencil.
+  desc.depthBits = 0;
+  desc.stencilBits = 0;
   for (int i = 0; i < 3; ++i) desc.background[i] = config.window.background[i];
 #ifdef _WIN32
   // Windows: the icon group the executable carries, as Explorer and the taskbar show it.

@@ -32,6 +32,10 @@ struct WindowDesc {
   int iconHeight = 0;
   std::vector<std::uint8_t> iconRgba;
   int msaaSamples = 4;  // 0 = no antialiasing
+  // The window's own depth and stencil buffers; 0 when everything that needs them is drawn
+  // into targets of its own (a window-sized depth buffer is megabytes on a software rasterizer).
+  int depthBits = 24;
+  int stencilBits = 8;
   bool vsync = true;
 };
 

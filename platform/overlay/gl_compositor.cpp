@@ -23,30 +23,23 @@ void main() {
 }
 )";
 
+// A layer's surface, over its backdrop strip where it has one, faded as one picture
+// (premultiplied alpha). Outside the surface the texture's border is transparent. One program
+// serves both kinds of quad: each program costs a software rasterizer a compile and a megabyte.
 constexpr const char* kFragmentShader = R"(#version 330 core
-in vec2 texCoord;
-out vec4 colour;
-uniform sampler2D layerTexture;
-uniform float opacity;
-void main() {
-  colour = texture(layerTexture, texCoord) * opacity;
-}
-)";
-
-// The layer's surface over its stretched backdrop, faded as one picture (premultiplied alpha).
-// Outside the surface the texture's border is transparent.
-constexpr const char* kBackdropFragmentShader = R"(#version 330 core
 in vec2 texCoord;
 in vec2 backdropCoord;
 out vec4 colour;
 uniform sampler2D layerTexture;
 uniform sampler2D backdropTexture;
 uniform float opacity;
-uniform float hasSurface;
+uniform bool hasSurface;
+uniform bool hasBackdrop;
 void main() {
-  vec4 over = texture(layerTexture, texCoord) * hasSurface;
-  vec4 under = texture(backdropTexture, backdropCoord);
-  colour = (over + (1.0 - over.a) * under) * opacity;
+  vec4 over = vec4(0.0);
+  if (hasSurface) over = texture(layerTexture, texCoord);
+  if (hasBackdrop) over += (1.0 - over.a) * texture(backdropTexture, backdropCoord);
+  colour = over * opacity;
 }
 )";
 
@@ -112,7 +105,6 @@ GlCompositor::~GlCompositor() {
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (program_) glDeleteProgram(program_);
-  if (backdropProgram_) glDeleteProgram(backdropProgram_);
 }
 
 void GlCompositor::release(Texture& t) {
@@ -123,15 +115,13 @@ void GlCompositor::release(Texture& t) {
 
 bool GlCompositor::init() {
   program_ = link(kVertexShader, kFragmentShader);
-  backdropProgram_ = link(kVertexShader, kBackdropFragmentShader);
-  if (!program_ || !backdropProgram_) return false;
+  if (!program_) return false;
   uOpacity_ = glGetUniformLocation(program_, "opacity");
-  uTexture_ = glGetUniformLocation(program_, "layerTexture");
-  uBackdropOpacity_ = glGetUniformLocation(backdropProgram_, "opacity");
-  uBackdropHasSurface_ = glGetUniformLocation(backdropProgram_, "hasSurface");
-  glUseProgram(backdropProgram_);
-  glUniform1i(glGetUniformLocation(backdropProgram_, "layerTexture"), 0);
-  glUniform1i(glGetUniformLocation(backdropProgram_, "backdropTexture"), 1);
+  uHasSurface_ = glGetUniformLocation(program_, "hasSurface");
+  uHasBackdrop_ = glGetUniformLocation(program_, "hasBackdrop");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "layerTexture"), 0);
+  glUniform1i(glGetUniformLocation(program_, "backdropTexture"), 1);
   glUseProgram(0);
 
   glGenVertexArrays(1, &vao_);
@@ -286,7 +276,6 @@ void GlCompositor::bindState() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -372,7 +361,6 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
     Texture& texture = *batch.texture;
     const int filter = batch.pixelExact ? GL_NEAREST : GL_LINEAR;
     if (batch.backdropCount > 0) {
-      glUseProgram(backdropProgram_);
       glActiveTexture(GL_TEXTURE1);
       setFilter(texture.backdrop, filter, texture.backdropFilter);
       glActiveTexture(GL_TEXTURE0);
@@ -380,14 +368,16 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
         setFilter(texture.id, filter, texture.filter);
       else
         glBindTexture(GL_TEXTURE_2D, 0);
-      glUniform1f(uBackdropOpacity_, batch.layer->opacity);
-      glUniform1f(uBackdropHasSurface_, texture.id ? 1.0f : 0.0f);
+      glUniform1f(uOpacity_, batch.layer->opacity);
+      glUniform1i(uHasSurface_, texture.id ? 1 : 0);
+      glUniform1i(uHasBackdrop_, 1);
       glDrawArrays(GL_TRIANGLES, batch.backdropFirst, batch.backdropCount);
-      glUseProgram(program_);
     }
     if (batch.count <= 0) continue;
     setFilter(texture.id, filter, texture.filter);
     glUniform1f(uOpacity_, batch.layer->opacity);
+    glUniform1i(uHasSurface_, 1);
+    glUniform1i(uHasBackdrop_, 0);
     glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
   }
   if (!betweenDone) runBetween();

@@ -58,8 +58,8 @@ class GlCompositor {
   std::vector<float> vertices_;
   std::size_t vboFloats_ = 0;
 
-  unsigned program_ = 0, backdropProgram_ = 0, vao_ = 0, vbo_ = 0;
-  int uOpacity_ = -1, uTexture_ = -1, uBackdropOpacity_ = -1, uBackdropHasSurface_ = -1;
+  unsigned program_ = 0, vao_ = 0, vbo_ = 0;
+  int uOpacity_ = -1, uHasSurface_ = -1, uHasBackdrop_ = -1;
   std::map<std::uint64_t, Texture> textures_;
 };
 
