@@ -77,20 +77,19 @@ bool refreshBackdrop(OverlayLayer& layer, const Element* e, Painter& painter, fl
   const int dw = std::max(1, static_cast<int>(std::lround(b->box.w * scale)));
   const int dh = std::max(1, static_cast<int>(std::lround(b->box.h * scale)));
   const int sw = axis == Axis::Horizontal ? dw : 1, sh = axis == Axis::Vertical ? dh : 1;
-  if (b->strip) cairo_surface_destroy(b->strip);
-  b->strip = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+  b->strip.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh));
   // The strip is the box's middle column (or row, or pixel) in device pixels.
-  cairo_t* cr = cairo_create(b->strip);
+  cairo_t* cr = cairo_create(b->strip.get());
   const double ox = b->box.x * scale + (axis == Axis::Horizontal ? 0 : dw / 2);
   const double oy = b->box.y * scale + (axis == Axis::Vertical ? 0 : dh / 2);
   cairo_translate(cr, -ox, -oy);
   cairo_scale(cr, scale, scale);
   painter.paintBackdrop(cr, *e, scale);
   cairo_destroy(cr);
-  cairo_surface_flush(b->strip);
+  cairo_surface_flush(b->strip.get());
 
   // Where the strip is wholly transparent nothing shows: leave that part out of what is drawn.
-  const unsigned char* data = cairo_image_surface_get_data(b->strip);
+  const unsigned char* data = cairo_image_surface_get_data(b->strip.get());
   const int length = sw * sh;
   int first = length, last = -1;
   for (int i = 0; i < length; ++i) {
@@ -121,8 +120,9 @@ void composeBackdrop(cairo_t* cr, const LayerBackdrop& b) {
   cairo_rectangle(cr, b.inked.x, b.inked.y, b.inked.w, b.inked.h);
   cairo_clip(cr);
   cairo_translate(cr, b.box.x, b.box.y);
-  cairo_scale(cr, b.box.w / cairo_image_surface_get_width(b.strip), b.box.h / cairo_image_surface_get_height(b.strip));
-  cairo_set_source_surface(cr, b.strip, 0, 0);
+  cairo_surface_t* strip = b.strip.get();
+  cairo_scale(cr, b.box.w / cairo_image_surface_get_width(strip), b.box.h / cairo_image_surface_get_height(strip));
+  cairo_set_source_surface(cr, strip, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);

@@ -181,7 +181,7 @@ void GlCompositor::uploadBackdrop(LayerBackdrop& backdrop, Texture& texture) {
   } else if (!backdrop.changed) {
     return;
   }
-  cairo_surface_t* s = backdrop.strip;
+  cairo_surface_t* s = backdrop.strip.get();
   glBindTexture(GL_TEXTURE_2D, texture.backdrop);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s), 0,

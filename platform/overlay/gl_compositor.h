@@ -1,8 +1,9 @@
 // Draws the overlay's layers over the 3D view with OpenGL 3.3: one texture per layer, refreshed
 // only in the rectangles the overlay repainted, each drawn with its layer's opacity and transform
-// (premultiplied alpha), over the layer's backdrop strip stretched across its box. Only the tiles of a layer that hold
-// ink are blended, and a layer that lands on whole device pixels is sampled without filtering. Needs the window's GL
-// context to be current for every call, including destruction.
+// (premultiplied alpha), over the layer's backdrop strip stretched across its box. Only the tiles
+// of a layer that hold ink are blended, and a layer that lands on whole device pixels is sampled
+// without filtering. Needs the window's GL context to be current for every call, including
+// destruction.
 #pragma once
 
 #include <cstdint>

@@ -29,22 +29,21 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// An owned Cairo surface, destroyed with its owner.
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
 // The plain backdrop at the bottom of a layer (see backdrop.h), kept apart from its surface.
 struct LayerBackdrop {
-  LayerBackdrop() = default;
-  ~LayerBackdrop() {
-    if (strip) cairo_surface_destroy(strip);
-  }
-  LayerBackdrop(const LayerBackdrop&) = delete;
-  LayerBackdrop& operator=(const LayerBackdrop&) = delete;
-
   Rect box;    // overlay pixels it covers, before the layer's transform
   Rect inked;  // the part of the box where the strip is not transparent
   float scale = 0;
   Color background;
   std::vector<Gradient> gradients;
-  cairo_surface_t* strip = nullptr;  // 1 × h, w × 1 or 1 × 1 device pixels, stretched over the box
-  bool changed = true;               // repainted since the compositor last took it
+  SurfacePtr strip;     // 1 × h, w × 1 or 1 × 1 device pixels, stretched over the box
+  bool changed = true;  // repainted since the compositor last took it
 };
 
 struct OverlayLayer {

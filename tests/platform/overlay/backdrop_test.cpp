@@ -126,8 +126,8 @@ TEST_F(Backdrop, OnlyTheFirstPlainPaintOfALayerIsStretched) {
   const OverlayLayer& root = *ui->layers().front();
   ASSERT_NE(root.backdrop, nullptr);
   EXPECT_EQ(root.surface, nullptr);
-  EXPECT_EQ(cairo_image_surface_get_width(root.backdrop->strip), 1);
-  EXPECT_EQ(cairo_image_surface_get_height(root.backdrop->strip), 1);
+  EXPECT_EQ(cairo_image_surface_get_width(root.backdrop->strip.get()), 1);
+  EXPECT_EQ(cairo_image_surface_get_height(root.backdrop->strip.get()), 1);
 
   // A new colour repaints the strip and counts as a change of the picture.
   dim.patchStyle(Style().bg("#ff000080"));
