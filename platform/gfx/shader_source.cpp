@@ -239,11 +239,16 @@ void main() {
 #endif
   vec3 irradiance = mix(uHemiGround.rgb, uHemiSky.rgb, 0.5 * dot(n, uHemiDirection.xyz) + 0.5);
   int lights = int(uMisc.y);
+#ifdef SHADOWS
+  // Looked up once, outside the loop: the loop is unrolled, and a software rasterizer runs every
+  // copy of a branch for every pixel, so a lookup inside it would cost four times over.
+  float shadow = shadowFactor();
+#endif
   for (int i = 0; i < 4; ++i) {
     if (i >= lights) break;
     float light = max(dot(n, uDirDirection[i].xyz), 0.0);
 #ifdef SHADOWS
-    if (i == int(uShadow.w) && light > 0.0) light *= shadowFactor();
+    if (i == int(uShadow.w)) light *= shadow;
 #endif
     irradiance += light * uDirColor[i].rgb;
   }
