@@ -26,8 +26,8 @@ void loadFont(overlay::TextEngine& text) {
   }
 }
 
-// The first opening, or one after the catalogue was rebuilt: every swatch is painted anew.
-// Later openings take the swatches already painted.
+// Opening the shop with the panel closed before, or after the catalogue was rebuilt: every swatch
+// is painted anew. Actions inside the open panel rebuild the view with the swatches already painted.
 void openShop(benchmark::State& state, bool cold) {
   overlay::TextEngine text;
   loadFont(text);

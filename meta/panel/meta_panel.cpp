@@ -96,7 +96,6 @@ void MetaPanel::refreshSeason() {
   season = activeSeason(file, now());
   items = buildCatalogue(h.slots, file.seasons);
   swatches_.clear();
-  warmed_ = 0;
   track = season ? buildTiers(*season, h.slots, h.coinName) : std::vector<RewardTier>{};
   if (season) colors = season->palette;
 }
@@ -174,6 +173,10 @@ void MetaPanel::close() {
   if (!root) return;
   root->setClasses("lm-hidden");
   root->clearChildren();
+  // The shop's swatches are painted again on its next visit (its 38 cards take about 16 ms) rather
+  // than kept: about 3 MiB for all its cards, for a view that stays closed most of the time.
+  // Swatches shown elsewhere stay with their elements.
+  swatches_.clear();
   if (h.onClose) h.onClose();
 }
 
@@ -187,9 +190,6 @@ void MetaPanel::frame(double nowMs) {
     }
   }
   if (needPaint_) paint();
-  // One shop card's swatch a frame ahead of need, so the first visit to the shop is as quick as
-  // the next.
-  if (store) paintOneShopSwatch();
   if (fx) {
     const int w = static_cast<int>(deps_.overlay.width()), hgt = static_cast<int>(deps_.overlay.height());
     if (w != fx->width() || hgt != fx->height()) fx->size(w, hgt);
@@ -253,16 +253,6 @@ std::shared_ptr<const overlay::Image> MetaPanel::swatchImage(bool ofSeason, cons
   if (!palette) return nullptr;
   const auto surface = paintSwatch(size, size, deps_.devicePixelRatio, *palette, motif, style);
   return swatches_[key] = overlay::Image::fromRgba(surface->width(), surface->height(), surface->rgba());
-}
-
-void MetaPanel::paintOneShopSwatch() {
-  while (warmed_ < items.size()) {
-    const std::string& id = items[warmed_++].id;
-    if (!swatches_.count(swatchKey(false, id, kCardSwatch))) {
-      swatchImage(false, id, kCardSwatch);
-      return;
-    }
-  }
 }
 
 // skidlark's end screens are the lists of finishers inside the race result card and the cup

@@ -155,7 +155,6 @@ class MetaPanel {
   // The painted swatch of a look or a season's emblem, size × size layout pixels; null when the
   // catalogue or the calendar lacks it.
   std::shared_ptr<const overlay::Image> swatchImage(bool ofSeason, const std::string& id, int size);
-  void paintOneShopSwatch();
   std::shared_ptr<overlay::TextField> keyField();
   bool ownsLook(std::string_view id) const;
 
@@ -173,9 +172,8 @@ class MetaPanel {
   bool initialised_ = false;
   // Painted swatches by what they show and their size: every view is rebuilt whole after each
   // action, and its swatches come from here instead of being painted again. Emptied when the
-  // catalogue is rebuilt.
+  // panel closes and when the catalogue is rebuilt.
   std::map<std::string, std::shared_ptr<const overlay::Image>> swatches_;
-  std::size_t warmed_ = 0;  // catalogue looks whose card swatch has been seen to
   std::vector<platform::TaskQueue::TimerId> timers_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -143,16 +143,14 @@ TEST_F(Shop, EffectsListOnlyTheRunningGoldenEffectAndTheChoiceClearsAnEffectLook
   EXPECT_TRUE(find("This season")->hasClass("on"));
 }
 
-TEST_F(Shop, SwatchesArePaintedOnceAheadOfTheShopAndAgainForANewCatalogue) {
+TEST_F(Shop, SwatchesLastWhileTheShopIsOpenAndAreLetGoWhenItCloses) {
   start("2027-01-20");
   auto swatchOf = [&](const std::string& id) {
     const overlay::Element* e = ui->root().findByAttr("data-swatch-look", id);
     return e ? e->image() : nullptr;
   };
-  // Idle frames paint the cards' swatches before the shop is ever opened.
-  for (std::size_t i = 0; i < panel->items.size(); ++i) panel->frame(clock.monotonicMs());
   panel->open("shop");
-  const std::shared_ptr<const overlay::Image> aurora = swatchOf("aurora-kart");
+  std::shared_ptr<const overlay::Image> aurora = swatchOf("aurora-kart");
   ASSERT_NE(aurora, nullptr);
   EXPECT_EQ(aurora->width(), MetaPanel::kCardSwatch);
   act("buy", "no-such-look");  // an action rebuilds the view whole
@@ -162,6 +160,14 @@ TEST_F(Shop, SwatchesArePaintedOnceAheadOfTheShopAndAgainForANewCatalogue) {
   panel->open("shop");
   ASSERT_NE(swatchOf("aurora-kart"), nullptr);
   EXPECT_NE(swatchOf("aurora-kart"), aurora);
+  // Closed, the panel keeps none of them; the next visit paints them again.
+  const std::weak_ptr<const overlay::Image> kept = swatchOf("aurora-kart");
+  aurora.reset();
+  panel->close();
+  for (int i = 0; i < 3; ++i) panel->frame(clock.monotonicMs());
+  EXPECT_TRUE(kept.expired());
+  panel->open("shop");
+  EXPECT_NE(swatchOf("aurora-kart"), nullptr);
 }
 
 TEST_F(Shop, ShopTabLastsForTheRun) {
