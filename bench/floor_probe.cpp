@@ -43,6 +43,17 @@ GLuint compile(GLenum type, const std::string& source) {
   return shader;
 }
 
+GLuint link(const std::string& vs, const std::string& fs) {
+  GLuint program = glCreateProgram();
+  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  return program;
+}
+
 // A lit, textured material with fog and a shadow lookup, as the scene's materials are; `variant`
 // changes its constants and which parts it has, so each program is its own.
 GLuint material(int variant) {
@@ -74,13 +85,7 @@ GLuint material(int variant) {
       c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);
       colour = vec4(mix(c, vec3(0.6, 0.75, 0.9), vFog), base.a);
     })";
-  GLuint program = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(program, v);
-  glAttachShader(program, f);
-  glLinkProgram(program);
-  glDeleteShader(v);
-  glDeleteShader(f);
+  GLuint program = link(vs, fs);
   glUseProgram(program);
   glUniform1i(glGetUniformLocation(program, "uMap"), 0);
   glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
@@ -94,14 +99,7 @@ GLuint depthOnly() {
   const std::string vs =
       "#version 330 core\nlayout(location = 0) in vec3 aPos;\nvoid main() { gl_Position = vec4(aPos, 1.0); }\n";
   const std::string fs = "#version 330 core\nvoid main() {}\n";
-  GLuint program = glCreateProgram();
-  GLuint v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(program, v);
-  glAttachShader(program, f);
-  glLinkProgram(program);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  return program;
+  return link(vs, fs);
 }
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
