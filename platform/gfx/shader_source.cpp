@@ -141,8 +141,8 @@ vec3 acesFilmic(vec3 color) {
 // Smooths stair-stepped edges of a finished single-sample frame (uUvScale is one source texel):
 // the luma of the four diagonal neighbours gives the edge's direction, and the pixel becomes the
 // average of taps along it, unless that strays outside the neighbourhood's range. The neighbours
-// are read as whole texels, which is all a flat area (most of the frame) costs besides its own
-// colour.
+// are read as whole texels. On a GPU that is all a flat area (most of the frame) costs besides its
+// own colour; a software rasterizer runs both sides of the branch, so every pixel pays for the taps.
 uniform vec2 uUvScale;
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
