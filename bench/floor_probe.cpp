@@ -2,11 +2,10 @@
 // code or content: the window and its GL context, the 3D view's render target and shadow map, a
 // program per kind of material, text through Pango, the store and an HTTPS request. Each step
 // prints the resident memory after it, so a figure of the game at the menu can be read against
-// what the platform under it costs on this machine (bench/platform-floor runs it).
+// what the platform under it costs on this machine (bench/platform-floor runs it). The request goes
+// through the game's own HTTPS client, which loads libcurl as the game does.
 #include <SDL.h>
 #include <cairo.h>
-#include <curl/curl.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <pango/pangocairo.h>
 #include <sqlite3.h>
@@ -15,6 +14,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "platform/app/clock.h"
+#include "platform/app/task_queue.h"
+#include "platform/net/curl_http_client.h"
 
 namespace {
 
@@ -101,8 +104,6 @@ GLuint depthOnly() {
   const std::string fs = "#version 330 core\nvoid main() {}\n";
   return link(vs, fs);
 }
-
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 }  // namespace
 
@@ -226,21 +227,21 @@ int main(int argc, char** argv) {
                nullptr, nullptr);
   report("an SQLite store opened and read");
 
-  // As the game does, libcurl is loaded when the first request is made.
-  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (library) {
-    auto globalInit = reinterpret_cast<CURLcode (*)(long)>(dlsym(library, "curl_global_init"));
-    auto easyInit = reinterpret_cast<CURL* (*)()>(dlsym(library, "curl_easy_init"));
-    auto setopt = reinterpret_cast<CURLcode (*)(CURL*, CURLoption, ...)>(dlsym(library, "curl_easy_setopt"));
-    auto perform = reinterpret_cast<CURLcode (*)(CURL*)>(dlsym(library, "curl_easy_perform"));
-    globalInit(CURL_GLOBAL_DEFAULT);
-    CURL* easy = easyInit();
-    setopt(easy, CURLOPT_URL, "https://127.0.0.1:9/");  // nothing listens on the discard port
-    setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-    setopt(easy, CURLOPT_TIMEOUT_MS, 2000L);
-    perform(easy);
+  {
+    platform::SystemClock clock;
+    platform::TaskQueue tasks(clock);
+    platform::CurlHttpClient client(tasks);
+    platform::HttpRequest request;
+    request.url = "https://127.0.0.1:9/";  // nothing listens on the discard port
+    request.totalTimeoutMs = 2000;
+    bool answered = false;
+    client.send(request, [&answered](platform::HttpResponse) { answered = true; });
+    for (int i = 0; i < 300 && !answered; ++i) {
+      tasks.runPending();
+      SDL_Delay(10);
+    }
+    report("the HTTPS client loaded, a request answered");
   }
-  report("libcurl loaded, an HTTPS request made");
 
   std::printf("%-58s %6.1f MiB\n", "peak", statusKiB("VmHWM") / 1024.0);
   return 0;
