@@ -173,8 +173,9 @@ void MetaPanel::close() {
   if (!root) return;
   root->setClasses("lm-hidden");
   root->clearChildren();
-  // The shop's swatches are painted again on its next visit (its 38 cards take about 16 ms) rather
-  // than kept: about 3 MiB for all its cards, for a view that stays closed most of the time.
+  // The shop's swatches are painted again on its next visit (its longest tab, 38 cards, in about
+  // 16 ms) rather than kept: about 3 MiB for all its cards, for a view that stays closed most of
+  // the time.
   // Swatches shown elsewhere stay with their elements.
   swatches_.clear();
   if (h.onClose) h.onClose();
