@@ -5,6 +5,7 @@
 
 #include "platform/gltf/content_path.h"
 #include "platform/gltf/glb_loader.h"
+#include "platform/gltf/texture_pool.h"
 
 namespace gltf {
 
@@ -40,6 +41,7 @@ struct ModelCache::Shared {
   platform::TaskQueue& queue;
   Runner background;
   std::unordered_map<std::string, Entry> entries;
+  TexturePool textures;
   int loads = 0;
 
   Shared(platform::ContentSource c, platform::TaskQueue& q, Runner b)
@@ -53,6 +55,7 @@ struct ModelCache::Shared {
         if (n.kind == gfx::NodeKind::Mesh || n.kind == gfx::NodeKind::InstancedMesh)
           n.castShadow = n.receiveShadow = true;
       });
+      textures.shareAll(*result.root);
       entry.model = std::move(result.root);
       entry.state = State::Ready;
     } else {

@@ -4,7 +4,8 @@
 // `copy(name, done)` loads `models/<name>.glb` through the content source the first time a name
 // is asked for and stores the pending load at once, so requests made while it loads wait on the
 // same load. When the load completes every mesh of the model is set to cast and receive shadows,
-// and every waiting request gets its own deep copy (new nodes sharing geometry, materials and
+// its textures are swapped for equal ones that earlier models brought (TexturePool), and every
+// waiting request gets its own deep copy (new nodes sharing geometry, materials and
 // textures with the cached model; a user that changes a material clones it first). A load that
 // fails stays failed: that request and every later one for the name get nullptr.
 //

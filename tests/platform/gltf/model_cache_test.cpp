@@ -24,6 +24,22 @@ platform::Bytes kartModel() {
   return b.build();
 }
 
+// A one-mesh model whose material maps `png`, filtered nearest or linear.
+platform::Bytes texturedModel(const platform::Bytes& png, bool nearest = true) {
+  testing::GlbBuilder b;
+  const int texture = b.addTexture(b.addEmbeddedImage(png), nearest);
+  b.setRoots({b.addNode("prop", b.addMesh("prop", {b.addMaterial("palette", {1, 1, 1, 1}, texture)}))});
+  return b.build();
+}
+
+std::shared_ptr<gfx::Texture> mapOf(const gfx::NodePtr& model) {
+  std::shared_ptr<gfx::Texture> map;
+  model->traverse([&](gfx::Node& n) {
+    if (n.material && n.material->map) map = n.material->map;
+  });
+  return map;
+}
+
 class ModelCacheTest : public ::testing::Test {
  protected:
   platform::ContentSource content() {
@@ -94,6 +110,26 @@ TEST_F(ModelCacheTest, PaintingACopiedMaterialLeavesTheCacheAlone) {
   EXPECT_EQ(laterBody->material, shared);
   EXPECT_EQ(laterBody->material->color, glm::vec3(1.0f));
   EXPECT_EQ(laterBody->geometry, body->geometry);
+}
+
+TEST_F(ModelCacheTest, ModelsWithTheSameImageShareOneTexture) {
+  const platform::Bytes palette = testing::solidPng(4, 2, {10, 200, 30, 255});
+  files["models/tree.glb"] = texturedModel(palette);
+  files["models/fence.glb"] = texturedModel(palette);
+  files["models/tent.glb"] = texturedModel(testing::solidPng(4, 2, {10, 200, 31, 255}));
+  files["models/flag.glb"] = texturedModel(palette, false);
+  ModelCache cache(content(), queue);
+  std::map<std::string, gfx::NodePtr> got;
+  for (const char* name : {"tree", "fence", "tent", "flag"})
+    cache.copy(name, [&got, name](gfx::NodePtr n) { got[name] = n; });
+  queue.runUntilIdle();
+  ASSERT_EQ(got.size(), 4u);
+  for (const auto& [name, model] : got) ASSERT_TRUE(model && mapOf(model)) << name;
+
+  EXPECT_EQ(mapOf(got["tree"]), mapOf(got["fence"]));
+  EXPECT_NE(mapOf(got["tree"]), mapOf(got["tent"]));  // one pixel value apart
+  EXPECT_NE(mapOf(got["tree"]), mapOf(got["flag"]));  // same pixels, sampled differently
+  EXPECT_TRUE(mapOf(got["flag"])->nearest == false && mapOf(got["tree"])->nearest);
 }
 
 TEST_F(ModelCacheTest, AFailedNameStaysFailed) {
