@@ -14,6 +14,7 @@
 #include "host/window_icon.h"
 #include "host/window_mode.h"
 #include "platform/app/app.h"
+#include "platform/app/system_queries.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 
@@ -88,6 +89,7 @@ std::string runGame(const HostConfig& config) {
   // on Windows would be the system's font list, which knows nothing of them.
   if (!std::getenv("PANGOCAIRO_BACKEND")) _putenv_s("PANGOCAIRO_BACKEND", "fc");
 #endif
+  platform::startSystemQueries();  // answered while the window opens
   platform::SystemClock clock;
   platform::WindowDesc desc;
   desc.title = std::string(config.window.title);
