@@ -7,9 +7,8 @@ namespace gltf {
 namespace {
 
 bool sameSampling(const gfx::Texture& a, const gfx::Texture& b) {
-  return a.width == b.width && a.height == b.height && a.srgb == b.srgb && a.repeat == b.repeat &&
-         a.flipY == b.flipY && a.mipmaps == b.mipmaps && a.nearest == b.nearest && a.anisotropy == b.anisotropy &&
-         a.repeatUV == b.repeatUV;
+  return a.width == b.width && a.height == b.height && a.srgb == b.srgb && a.repeat == b.repeat && a.flipY == b.flipY &&
+         a.mipmaps == b.mipmaps && a.nearest == b.nearest && a.anisotropy == b.anisotropy && a.repeatUV == b.repeatUV;
 }
 
 std::size_t hashOf(const gfx::Texture& t) {
@@ -24,8 +23,7 @@ std::shared_ptr<gfx::Texture> TexturePool::share(std::shared_ptr<gfx::Texture> t
   const std::size_t hash = hashOf(*texture);
   const auto [begin, end] = textures_.equal_range(hash);
   for (auto it = begin; it != end; ++it)
-    if (it->second == texture ||
-        (sameSampling(*it->second, *texture) && it->second->rgba == texture->rgba))
+    if (it->second == texture || (sameSampling(*it->second, *texture) && it->second->rgba == texture->rgba))
       return it->second;
   textures_.emplace(hash, texture);
   return texture;

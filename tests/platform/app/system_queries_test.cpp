@@ -26,9 +26,7 @@ class ReducedMotionTest : public ::testing::Test {
     unsetenv("XDG_CONFIG_HOME");
     std::filesystem::remove_all(folder);
   }
-  void store(const std::string& text) {
-    std::ofstream(folder / "glib-2.0" / "settings" / "keyfile") << text;
-  }
+  void store(const std::string& text) { std::ofstream(folder / "glib-2.0" / "settings" / "keyfile") << text; }
 
   std::filesystem::path folder;
 };
@@ -40,7 +38,7 @@ TEST_F(ReducedMotionTest, FollowsTheDesktopsAnimationSetting) {
   } cases[] = {
       {"[org/gnome/desktop/interface]\nenable-animations=false\n", true},
       {"[org/gnome/desktop/interface]\nenable-animations=true\n", false},
-      {"", false},                                             // never set: the default, animations on
+      {"", false},                                                      // never set: the default, animations on
       {"[org/gnome/desktop/interface]\nenable-animations=7\n", false},  // unreadable: the default
   };
   for (const Case& c : cases) {
