@@ -66,6 +66,9 @@ class TextEngine {
   bool addFont(std::span<const std::uint8_t> bytes, std::string_view family);
   // The family Pango actually picks for a request, e.g. to check that a built-in font is in use.
   std::string resolvedFamily(std::string_view family, int weight) const;
+  // The font map that holds the built-in fonts, for canvases that draw text with them
+  // (canvas::Canvas::setFontMap). It lives as long as the engine.
+  PangoFontMap* fontMap() const { return fontMap_; }
 
   // Shapes the element's text (when changed) and measures it, wrapping at `maxWidth` when the
   // style allows (negative: no limit).

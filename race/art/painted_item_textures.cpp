@@ -11,8 +11,8 @@ std::shared_ptr<gfx::Texture> clamped(std::shared_ptr<gfx::Texture> t) {
   return t;
 }
 
-std::shared_ptr<gfx::Texture> boxFaceTexture() {
-  return clamped(canvas::canvasTexture(128, 128, [](canvas::Canvas& c) {
+std::shared_ptr<gfx::Texture> boxFaceTexture(PangoFontMap* fonts) {
+  return clamped(canvas::canvasTexture(128, 128, [fonts](canvas::Canvas& c) {
     auto g = canvas::Gradient::linear(0, 0, 128, 128);
     g.addColorStop(0, "#ffe680").addColorStop(0.5, "#ff7ad9").addColorStop(1, "#6bd3ff");
     c.setFillStyle(g);
@@ -21,6 +21,7 @@ std::shared_ptr<gfx::Texture> boxFaceTexture() {
     c.setLineWidth(10);
     c.strokeRect(5, 5, 118, 118);
     c.setFillStyle("#fff");
+    c.setFontMap(fonts);
     c.setFont("700 86px Fredoka, sans-serif");
     c.setTextAlign(canvas::TextAlign::Center);
     c.setTextBaseline(canvas::TextBaseline::Middle);
@@ -49,6 +50,6 @@ std::shared_ptr<gfx::Texture> padTexture() {
 
 }  // namespace
 
-ItemTextures paintedItemTextures() { return {boxFaceTexture(), padTexture()}; }
+ItemTextures paintedItemTextures(PangoFontMap* fonts) { return {boxFaceTexture(fonts), padTexture()}; }
 
 }  // namespace race

@@ -3,10 +3,13 @@
 // apart from the simulation so that only what draws the race needs the canvas library.
 #pragma once
 
+#include "platform/canvas/canvas.h"
 #include "race/item_textures.h"
 
 namespace race {
 
-ItemTextures paintedItemTextures();
+// `fonts` is the font map the "?" is looked up in: the interface's, which holds the built-in
+// fonts, or nullptr for the system's alone.
+ItemTextures paintedItemTextures(PangoFontMap* fonts);
 
 }  // namespace race

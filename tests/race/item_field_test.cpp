@@ -251,7 +251,7 @@ TEST_F(Field, UsingEachItem) {
 
 TEST(ItemArt, BoxAndPadTexturesAreDrawn) {
   SeededRandom random{1};
-  ItemField field(circuit(1), random, paintedItemTextures());
+  ItemField field(circuit(1), random, paintedItemTextures(nullptr));
   const auto& box = *field.boxMat->map;
   EXPECT_EQ(box.width, 128);
   EXPECT_FALSE(box.repeat);
