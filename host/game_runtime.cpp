@@ -84,8 +84,9 @@ struct GameRuntime::Parts {
         models(cache),
         random(),
         loader(world, models, app.tasks(),
-               world::TrackLoaderHooks{race::ItemField::factory(random, [this] { return race::paintedItemTextures(text.fontMap()); }),
-                                       [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
+               world::TrackLoaderHooks{
+                   race::ItemField::factory(random, [this] { return race::paintedItemTextures(text.fontMap()); }),
+                   [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
         sound(synth),
