@@ -11,6 +11,7 @@ std::shared_ptr<gfx::Texture> textureFromCanvas(const Canvas& canvas) {
   texture->repeat = true;
   texture->flipY = true;
   texture->anisotropy = 4;
+  texture->keepPixels = false;
   return texture;
 }
 

@@ -12,7 +12,8 @@
 
 namespace canvas {
 
-// The pixels of a canvas as a texture: sRGB, repeating, anisotropy 4, top row at v = 1.
+// The pixels of a canvas as a texture: sRGB, repeating, anisotropy 4, top row at v = 1, and no
+// CPU copy kept once the renderer has drawn it (`keepPixels` false).
 std::shared_ptr<gfx::Texture> textureFromCanvas(const Canvas& canvas);
 
 // Makes a width x height canvas, lets `draw` paint it and returns it as a texture.

@@ -117,15 +117,22 @@ void GpuCache::sweep() {
 }
 
 GLuint GpuCache::texture(const std::shared_ptr<Texture>& texture) {
-  if (!texture || texture->width <= 0 || texture->height <= 0 ||
+  if (!texture) return white_;
+  // The GPU copy answers first: a texture that keeps no pixels has only that one.
+  const auto it = textures_.find(texture.get());
+  const GpuTexture* made =
+      it != textures_.end() && sameObject(it->second->ref, texture) && it->second->id ? it->second.get() : nullptr;
+  if (made && made->version == texture->version) return made->id;
+  if (texture->width <= 0 || texture->height <= 0 ||
       texture->rgba.size() != static_cast<std::size_t>(texture->width) * texture->height * 4)
-    return white_;
+    return made ? made->id : white_;
   auto& slot = textures_[texture.get()];
   if (!slot || !sameObject(slot->ref, texture)) {
     slot = std::make_unique<GpuTexture>();
     slot->ref = texture;
   }
-  if (slot->version != texture->version || !slot->id) uploadTexture(*slot, *texture);
+  uploadTexture(*slot, *texture);
+  if (!texture->keepPixels) std::vector<std::uint8_t>().swap(texture->rgba);
   return slot->id;
 }
 

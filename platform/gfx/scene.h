@@ -33,6 +33,9 @@ struct Texture {
   int anisotropy = 1;
   glm::vec2 repeatUV{1.0f, 1.0f};  // texture-coordinate scale applied by the renderer
   std::uint64_t version = 1;       // bump after changing pixels so the GPU copy is refreshed
+  // False for a texture painted once that never changes: the renderer lets the CPU copy go once
+  // its GPU copy is made, and that copy stands for the texture from then on.
+  bool keepPixels = true;
 
   void touch() { ++version; }
 };

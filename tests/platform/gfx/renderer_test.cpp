@@ -115,6 +115,27 @@ TEST_F(RendererTest, ColourMapIsSampledAndRefreshedWhenItsVersionMoves) {
   EXPECT_EQ(image.at(32, 48), glm::ivec4(255, 255, 255, 255));
 }
 
+TEST_F(RendererTest, ATextureThatKeepsNoPixelsIsDrawnFromItsGpuCopy) {
+  auto material = unlit(glm::vec3(1.0f));
+  material->toneMapped = false;
+  material->map = solidTexture(4, 4, {255, 0, 0, 255}, {0, 255, 0, 255});
+  material->map->keepPixels = false;
+  auto kept = unlit(glm::vec3(1.0f));
+  kept->map = solidTexture(4, 4, {0, 0, 255, 255}, {0, 0, 255, 255});
+  auto quad = Node::mesh(wallQuad(30.0f), material);
+  scene.root->add(quad);
+  scene.root->add(Node::mesh(floorQuad(1.0f), kept));
+  EXPECT_EQ(draw().at(32, 16), glm::ivec4(255, 0, 0, 255));
+  EXPECT_TRUE(material->map->rgba.empty());
+  EXPECT_EQ(kept->map->rgba.size(), 4u * 4u * 4u);
+
+  // Later frames, and a second mesh that starts using the texture, still show its pixels.
+  quad->position.x = 0.5f;
+  EXPECT_EQ(draw().at(32, 16), glm::ivec4(255, 0, 0, 255));
+  scene.root->add(Node::mesh(wallQuad(30.0f), material));
+  EXPECT_EQ(draw().at(32, 48), glm::ivec4(0, 255, 0, 255));
+}
+
 TEST_F(RendererTest, EmissiveMapGlowsWithoutLightAndVertexColoursTint) {
   auto glow = lambert(glm::vec3(0.0f));
   glow->emissive = glm::vec3(1.0f);
