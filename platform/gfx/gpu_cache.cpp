@@ -82,7 +82,9 @@ GLsizei GpuGeometry::drawCount(const Geometry& g) const {
 
 GpuInstances::~GpuInstances() {
   if (vao) glDeleteVertexArrays(1, &vao);
+  if (seenVao) glDeleteVertexArrays(1, &seenVao);
   deleteBuffer(buffer, bytes);
+  deleteBuffer(seenBuffer, seenBytes);
 }
 
 GpuCache::GpuCache() {
@@ -248,17 +250,35 @@ namespace {
 void instanceBounds(const Node& node, const GpuGeometry& geometry, GpuInstances& gpu) {
   if (node.instanceMatrices.empty()) return;
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  std::vector<std::pair<glm::vec3, float>> spheres;
-  spheres.reserve(node.instanceMatrices.size());
+  gpu.spheres.clear();
+  gpu.spheres.reserve(node.instanceMatrices.size());
   for (const glm::mat4& m : node.instanceMatrices) {
     const glm::vec3 c(m * glm::vec4(geometry.center, 1.0f));
-    spheres.emplace_back(c, geometry.radius * largestScale(m));
+    gpu.spheres.emplace_back(c, geometry.radius * largestScale(m));
     lo = glm::min(lo, c);
     hi = glm::max(hi, c);
   }
   gpu.center = (lo + hi) * 0.5f;
   gpu.radius = 0.0f;
-  for (const auto& [c, r] : spheres) gpu.radius = std::max(gpu.radius, glm::length(c - gpu.center) + r);
+  for (const glm::vec4& s : gpu.spheres)
+    gpu.radius = std::max(gpu.radius, glm::length(glm::vec3(s) - gpu.center) + s.w);
+}
+
+// A vertex array that reads `geometry` and one matrix a copy from `matrices`.
+GLuint instanceVertexArray(const GpuGeometry& geometry, GLuint matrices) {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  bindGeometryAttributes(geometry);
+  glBindBuffer(GL_ARRAY_BUFFER, matrices);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kAttrInstance + c);
+    glVertexAttribPointer(kAttrInstance + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(sizeof(glm::vec4) * c));
+    glVertexAttribDivisor(kAttrInstance + c, 1);
+  }
+  glBindVertexArray(0);
+  return vao;
 }
 
 }  // namespace
@@ -279,17 +299,7 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
   }
   if (gpu.geometryLayout != geometry.layout || !gpu.vao) {
     if (gpu.vao) glDeleteVertexArrays(1, &gpu.vao);
-    glGenVertexArrays(1, &gpu.vao);
-    glBindVertexArray(gpu.vao);
-    bindGeometryAttributes(geometry);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.buffer);
-    for (GLuint c = 0; c < 4; ++c) {
-      glEnableVertexAttribArray(kAttrInstance + c);
-      glVertexAttribPointer(kAttrInstance + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                            reinterpret_cast<const void*>(sizeof(glm::vec4) * c));
-      glVertexAttribDivisor(kAttrInstance + c, 1);
-    }
-    glBindVertexArray(0);
+    gpu.vao = instanceVertexArray(geometry, gpu.buffer);
     gpu.geometryLayout = geometry.layout;
   }
   if (gpu.boundsVersion != gpu.version || gpu.boundsGeometryVersion != geometry.version) {
@@ -298,6 +308,34 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
     gpu.boundsGeometryVersion = geometry.version;
   }
   return gpu.count > 0 ? &gpu : nullptr;
+}
+
+InstanceDraw GpuCache::seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
+                                     const Planes& planes) {
+  const GpuInstances* all = instances(node, geometry);
+  if (!all) return {};
+  GpuInstances& gpu = *instances_[&node];
+  if (!node.frustumCulled) return {gpu.vao, gpu.count};
+  const float scale = largestScale(world);
+  seenMatrices_.clear();
+  for (std::size_t i = 0; i < gpu.spheres.size(); ++i) {
+    const glm::vec4& s = gpu.spheres[i];
+    if (!sphereOutside(planes, glm::vec3(world * glm::vec4(glm::vec3(s), 1.0f)), s.w * scale))
+      seenMatrices_.push_back(node.instanceMatrices[i]);
+  }
+  const auto count = static_cast<GLsizei>(seenMatrices_.size());
+  if (count == gpu.count || count == 0) return {count ? gpu.vao : 0u, count};
+  // A fresh store for every part (orphaning), so a draw never waits on the one before it.
+  if (!gpu.seenBuffer) glGenBuffers(1, &gpu.seenBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.seenBuffer);
+  gpu.seenBytes = seenMatrices_.size() * sizeof(glm::mat4);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.seenBytes), seenMatrices_.data(), GL_STREAM_DRAW);
+  if (gpu.seenGeometryLayout != geometry.layout || !gpu.seenVao) {
+    if (gpu.seenVao) glDeleteVertexArrays(1, &gpu.seenVao);
+    gpu.seenVao = instanceVertexArray(geometry, gpu.seenBuffer);
+    gpu.seenGeometryLayout = geometry.layout;
+  }
+  return {gpu.seenVao, count};
 }
 
 }  // namespace gfx

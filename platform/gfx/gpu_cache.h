@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "platform/gfx/frustum.h"
 #include "platform/gfx/scene.h"
 
 namespace gfx {
@@ -61,11 +63,24 @@ struct GpuInstances {
   std::uint64_t version = 0;
   std::uint64_t geometryLayout = 0;
   GLsizei count = 0;
-  // Bounding sphere of all the copies, in the node's own space.
+  // Bounding sphere of all the copies, and each copy's (centre, radius), in the node's own space.
   glm::vec3 center{0.0f};
   float radius = 0.0f;
+  std::vector<glm::vec4> spheres;
   std::uint64_t boundsVersion = ~0ull, boundsGeometryVersion = ~0ull;
+  // The copies one view sees, when it does not see them all: their matrices, sent for each draw,
+  // and the vertex array that reads them.
+  GLuint seenVao = 0;
+  GLuint seenBuffer = 0;
+  std::size_t seenBytes = 0;
+  std::uint64_t seenGeometryLayout = 0;
   ~GpuInstances();
+};
+
+// What to draw an instanced mesh with: a vertex array and how many copies it holds.
+struct InstanceDraw {
+  GLuint vao = 0;
+  GLsizei count = 0;
 };
 
 class GpuCache {
@@ -82,6 +97,12 @@ class GpuCache {
   const GpuGeometry* geometry(const std::shared_ptr<Geometry>& geometry);
   // The vertex array of an instanced mesh node (geometry plus instance matrices).
   const GpuInstances* instances(const Node& node, const GpuGeometry& geometry);
+  // The copies of an instanced node, placed at `world`, that a view (`planes`) sees, each tested
+  // against its own bounding sphere (every copy when the node is not frustum-culled). All of them
+  // draw from the node's own vertex array; a part is sent anew, so that a view costs only the
+  // copies in it and still one draw.
+  InstanceDraw seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
+                             const Planes& planes);
 
   // Frees the copies of destroyed objects.
   void sweep();
@@ -102,6 +123,7 @@ class GpuCache {
   float maxAnisotropy_ = 1.0f;
   std::uint64_t nextLayout_ = 1;
   std::vector<std::uint8_t> scratch_;
+  std::vector<glm::mat4> seenMatrices_;
 };
 
 }  // namespace gfx

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/gfx/color.h"
+#include "platform/gfx/frustum.h"
 #include "platform/gfx/gl_program.h"
 #include "platform/gfx/gl_state.h"
 #include "platform/gfx/gpu_cache.h"
@@ -19,25 +20,6 @@
 namespace gfx {
 
 namespace {
-
-using Planes = std::array<glm::vec4, 6>;
-
-// The six clip planes of a view-projection matrix, normals pointing inwards.
-Planes frustumPlanes(const glm::mat4& m) {
-  const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-  const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-  const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-  const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-  Planes p = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-  for (auto& plane : p) plane /= glm::length(glm::vec3(plane));
-  return p;
-}
-
-bool sphereOutside(const Planes& planes, const glm::vec3& center, float radius) {
-  for (const auto& p : planes)
-    if (glm::dot(glm::vec3(p), center) + p.w < -radius) return true;
-  return false;
-}
 
 glm::vec3 encodeSrgb(const glm::vec3& c) {
   return {linearToSrgb(std::clamp(c.r, 0.0f, 1.0f)), linearToSrgb(std::clamp(c.g, 0.0f, 1.0f)),
@@ -304,8 +286,16 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
       return;
     }
   }
-  const GpuInstances* instances = nullptr;
-  if (node.kind == NodeKind::InstancedMesh && !(instances = cache.instances(node, *gpu))) return;
+  InstanceDraw instances;
+  if (node.kind == NodeKind::InstancedMesh) {
+    // Copy by copy, as a single mesh is: a circuit's fence or trees stand all around it, and most
+    // of them are outside any one view (the shadow box takes only those near the kart).
+    instances = cache.seenInstances(node, *gpu, item.world, planes);
+    if (instances.count == 0) {
+      ++stats.culled;
+      return;
+    }
+  }
 
   // Casters keep their alpha-tested holes (leaves, fences) in the shadow map too.
   const ShaderKey cutout = (item.key & kFeatureAlphaTest) && m.map ? (kFeatureAlphaTest | kFeatureMap) : 0u;
@@ -355,15 +345,16 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
   }
 
   const GLenum mode = points ? GL_POINTS : GL_TRIANGLES;
-  glBindVertexArray(instances ? instances->vao : gpu->vao);
-  const GLsizei copies = instances ? instances->count : 1;
+  const bool instanced = instances.count > 0;
+  glBindVertexArray(instanced ? instances.vao : gpu->vao);
+  const GLsizei copies = instanced ? instances.count : 1;
   if (gpu->indexed()) {
-    if (instances)
+    if (instanced)
       glDrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, copies);
     else
       glDrawElements(mode, count, GL_UNSIGNED_INT, nullptr);
   } else {
-    if (instances)
+    if (instanced)
       glDrawArraysInstanced(mode, 0, count, copies);
     else
       glDrawArrays(mode, 0, count);

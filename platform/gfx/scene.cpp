@@ -51,7 +51,6 @@ NodePtr Node::instanced(std::shared_ptr<Geometry> geometry, std::shared_ptr<Mate
   n->geometry = std::move(geometry);
   n->material = std::move(material);
   n->instanceMatrices.assign(count, glm::mat4(1.0f));
-  n->frustumCulled = false;
   return n;
 }
 

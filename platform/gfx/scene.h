@@ -143,7 +143,7 @@ class Node : public std::enable_shared_from_this<Node> {
   bool visible = true;
   bool castShadow = false;
   bool receiveShadow = false;
-  bool frustumCulled = true;
+  bool frustumCulled = true;  // skipped when out of view; an instanced mesh, copy by copy
   int renderOrder = 0;
 
   std::shared_ptr<Geometry> geometry;

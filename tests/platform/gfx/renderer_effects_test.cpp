@@ -209,6 +209,34 @@ TEST_F(EffectsTest, InstancedMeshDrawsEveryCopyInOneCall) {
   EXPECT_GT(image.at(moved.x, moved.y).g, 60);
 }
 
+TEST_F(EffectsTest, InstancedCopiesOutOfViewAreLeftOutOfTheirOneDraw) {
+  addLights();
+  // One copy in front of the camera, the others far to its sides.
+  const float xs[] = {0.0f, -40.0f, 40.0f, -80.0f, 80.0f};
+  auto node = Node::instanced(box(1.5f), lambert(glm::vec3(0.9f)), 5);
+  for (std::size_t i = 0; i < 5; ++i)
+    node->instanceMatrices[i] = glm::translate(glm::mat4(1.0f), glm::vec3(xs[i], 0, 0));
+  scene.root->add(node);
+  scene.backgroundColor = glm::vec3(0.0f);
+  Image image = draw();
+  EXPECT_GT(image.at(32, 32).g, 60);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().triangles, 12u);  // one box
+
+  // A copy moved into view shows at once; with every copy out of view nothing is drawn.
+  node->instanceMatrices[4] = glm::translate(glm::mat4(1.0f), glm::vec3(0, 3, 0));
+  ++node->instanceVersion;
+  image = draw();
+  const glm::ivec2 moved = pixelOf({0, 3, 0});
+  EXPECT_GT(image.at(moved.x, moved.y).g, 60);
+  EXPECT_EQ(renderer->stats().drawCalls, 1);
+  EXPECT_EQ(renderer->stats().triangles, 24u);
+  node->position.y = 100.0f;
+  image = draw();
+  EXPECT_EQ(renderer->stats().drawCalls, 0);
+  EXPECT_EQ(image.at(32, 32).g, 0);
+}
+
 TEST_F(EffectsTest, TransparentItemsAreDrawnBackToFront) {
   scene.backgroundColor = glm::vec3(0.0f);
   auto nearRed = unlit(glm::vec3(1.0f, 0.0f, 0.0f));
