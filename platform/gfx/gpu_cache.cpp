@@ -302,7 +302,8 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
     gpu.vao = instanceVertexArray(geometry, gpu.buffer);
     gpu.geometryLayout = geometry.layout;
   }
-  if (gpu.boundsVersion != gpu.version || gpu.boundsGeometryVersion != geometry.version) {
+  if (gpu.boundsVersion != gpu.version || gpu.boundsGeometryVersion != geometry.version ||
+      gpu.spheres.size() != node.instanceMatrices.size()) {
     instanceBounds(node, geometry, gpu);
     gpu.boundsVersion = gpu.version;
     gpu.boundsGeometryVersion = geometry.version;
@@ -312,8 +313,7 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
 
 InstanceDraw GpuCache::seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
                                      const Planes& planes) {
-  const GpuInstances* all = instances(node, geometry);
-  if (!all) return {};
+  if (!instances(node, geometry)) return {};
   GpuInstances& gpu = *instances_[&node];
   if (!node.frustumCulled) return {gpu.vao, gpu.count};
   const float scale = largestScale(world);
