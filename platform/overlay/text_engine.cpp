@@ -114,8 +114,38 @@ bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view f
         xmlEscape(actualFamily) + "</string></edit></match></fontconfig>";
     FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
   }
+  if (!emojiFallback_ && !actualFamily.empty()) emojiFallback_ = fallBackFromEmojiTo(actualFamily);
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
   return true;
+}
+
+bool TextEngine::fallBackFromEmojiTo(const std::string& family) {
+  // Pango measures every font it uses against a line of sample text in the user's language. The
+  // colour emoji font has no letters, so for an emoji that line falls back to the system's
+  // sans-serif and loads a whole system font (a megabyte) that nothing on screen is drawn in.
+  // Falling back to the built-in font instead, which is loaded anyway, changes no shaped text:
+  // what the emoji font covers it still draws, and the letters come from the built-in font.
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>("emoji"));
+  if (!want) return false;
+  FcConfigSubstitute(config_, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config_, want, &result);
+  FcPatternDestroy(want);
+  if (!found) return false;
+  FcChar8* name = nullptr;
+  FcBool color = FcFalse;
+  std::string emojiFamily;
+  if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch &&
+      FcPatternGetBool(found, FC_COLOR, 0, &color) == FcResultMatch && color)
+    emojiFamily = reinterpret_cast<char*>(name);
+  FcPatternDestroy(found);
+  if (emojiFamily.empty()) return false;
+  const std::string xml =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" +
+      xmlEscape(emojiFamily) + "</string></test><edit name=\"family\" mode=\"append\" binding=\"strong\"><string>" +
+      xmlEscape(family) + "</string></edit></match></fontconfig>";
+  return FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
 }
 
 std::string TextEngine::resolvedFamily(std::string_view family, int weight) const {

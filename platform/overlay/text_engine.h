@@ -83,7 +83,12 @@ class TextEngine {
   // Advance of each digit 0-9 in a font, for fonts without tabular figures of their own.
   const std::array<float, 10>& digitAdvances(const ComputedStyle& s) const;
 
+  // Makes text in the system's colour emoji font fall back to `family` (a built-in font) rather
+  // than to the system's sans-serif; false when there is no colour emoji font.
+  bool fallBackFromEmojiTo(const std::string& family);
+
   FcConfig* config_ = nullptr;
+  bool emojiFallback_ = false;
   mutable std::map<std::string, std::array<float, 10>> digits_;
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;

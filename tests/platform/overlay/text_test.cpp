@@ -1,6 +1,10 @@
 // Text with the built-in font: the family really in use, weights, tabular digits, letter
 // spacing, upper case, wrapping and colour emoji.
+#include <fontconfig/fontconfig.h>
+
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "tests/platform/overlay/overlay_fixture.h"
 
@@ -113,6 +117,46 @@ TEST_F(Text, ColourEmojiHaveWidthAndColour) {
   cairo_surface_destroy(s);
   EXPECT_GT(coloured, 100);
 }
+
+#ifndef _WIN32
+// Whether this process has the file mapped (FreeType maps the fonts it opens).
+bool mapped(const std::string& file) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0) return true;
+  return false;
+}
+
+// The file fontconfig picks for `pattern` among the system's fonts.
+std::string systemFontFile(const char* pattern) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  FcConfigSubstitute(config, want, FcMatchPattern);
+  FcDefaultSubstitute(want);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config, want, &result);
+  FcChar8* file = nullptr;
+  std::string out;
+  if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) out = reinterpret_cast<char*>(file);
+  if (found) FcPatternDestroy(found);
+  FcPatternDestroy(want);
+  FcConfigDestroy(config);
+  return out;
+}
+
+TEST_F(Text, EmojiBesideTheBuiltInFontLoadNoSystemTextFont) {
+  const std::string sans = systemFontFile("sans-serif:bold"), emoji = systemFontFile("emoji");
+  if (sans.empty() || emoji.empty() || sans == emoji) GTEST_SKIP() << "no system sans-serif and emoji fonts";
+  if (mapped(sans)) GTEST_SKIP() << "an earlier test in this process loaded " << sans;
+  make(300, 100);
+  auto& button = label("🏆 Grand Prix", Style().font(16, 700));
+  frame();
+  EXPECT_GT(button.box().w, 60);
+  EXPECT_TRUE(mapped(emoji)) << emoji;  // the trophy is drawn in the emoji font
+  EXPECT_FALSE(mapped(sans)) << sans;   // and nothing needed the system's text font
+}
+#endif
 
 }  // namespace
 }  // namespace overlay::testing
