@@ -29,6 +29,16 @@ std::string xmlEscape(std::string_view s) {
   return out;
 }
 
+// A rule for requests of the family `from`: with `mode` "assign" they ask for `to` instead; with
+// "append" `to` follows the families they name, bound strongly, so ahead of the system's fallbacks.
+bool addFamilyRule(FcConfig* config, std::string_view from, const char* mode, std::string_view to) {
+  const std::string xml =
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" + xmlEscape(from) +
+      "</string></test><edit name=\"family\" mode=\"" + mode + "\" binding=\"strong\"><string>" + xmlEscape(to) +
+      "</string></edit></match></fontconfig>";
+  return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+}
+
 // TrueType (1.0 or "true") or OpenType ("OTTO") tables, or a collection ("ttcf").
 bool isPlainFont(std::span<const std::uint8_t> b) {
   if (b.size() < 12) return false;
@@ -107,13 +117,7 @@ bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view f
   if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
   // Font files often carry a family name other than the one the game asks for; make the
   // requested name lead to the file's own.
-  if (!actualFamily.empty() && actualFamily != family) {
-    const std::string xml =
-        "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" +
-        xmlEscape(family) + "</string></test><edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>" +
-        xmlEscape(actualFamily) + "</string></edit></match></fontconfig>";
-    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
-  }
+  if (!actualFamily.empty() && actualFamily != family) addFamilyRule(config_, family, "assign", actualFamily);
   if (!emojiFallback_ && !actualFamily.empty()) emojiFallback_ = fallBackFromEmojiTo(actualFamily);
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
   return true;
@@ -141,11 +145,7 @@ bool TextEngine::fallBackFromEmojiTo(const std::string& family) {
     emojiFamily = reinterpret_cast<char*>(name);
   FcPatternDestroy(found);
   if (emojiFamily.empty()) return false;
-  const std::string xml =
-      "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" +
-      xmlEscape(emojiFamily) + "</string></test><edit name=\"family\" mode=\"append\" binding=\"strong\"><string>" +
-      xmlEscape(family) + "</string></edit></match></fontconfig>";
-  return FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+  return addFamilyRule(config_, emojiFamily, "append", family);
 }
 
 std::string TextEngine::resolvedFamily(std::string_view family, int weight) const {
