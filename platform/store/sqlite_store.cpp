@@ -15,6 +15,7 @@ struct Statement {
 };
 
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kBusyRetryMs = 5;
 
 }  // namespace
 
@@ -49,17 +50,29 @@ void SqliteStore::open() {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   // WAL keeps readers and a writer of two processes out of each other's way; FULL sync makes a
   // commit durable before it returns. Creating the table also proves the file is a database.
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=FULL;"
-      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;";
-  char* err = nullptr;
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK) {
-    std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
-    throw StoreError("cannot open the store: " + msg);
+  // Switching a new file to WAL answers "busy" at once, without the busy timeout, while another
+  // copy of the game is opening the same new file, so that step waits here within the same bound.
+  const char* setup[] = {
+      "PRAGMA journal_mode=WAL;",
+      "PRAGMA synchronous=FULL;",
+      "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT ROWID;",
+  };
+  for (const char* sql : setup) {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    for (int waited = 0; rc == SQLITE_BUSY && waited < kBusyTimeoutMs; waited += kBusyRetryMs) {
+      sqlite3_free(err);
+      err = nullptr;
+      sqlite3_sleep(kBusyRetryMs);
+      rc = sqlite3_exec(db_, sql, nullptr, nullptr, &err);
+    }
+    if (rc != SQLITE_OK) {
+      std::string msg = err ? err : "unknown error";
+      sqlite3_free(err);
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw StoreError("cannot open the store: " + msg);
+    }
   }
 }
 

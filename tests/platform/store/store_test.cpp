@@ -139,6 +139,42 @@ TEST_F(StoreTest, TwoProcessesWritingAtOnceCorruptNothing) {
   EXPECT_TRUE(shared == "0" || shared == "1");
 }
 
+// Two copies of the game started together on a fresh data folder both open the new store: the
+// first to set it up must not turn the other away. They start together on a pipe, many times over.
+TEST_F(StoreTest, TwoCopiesOpeningANewStoreTogetherBothWrite) {
+  for (int round = 0; round < 40; ++round) {
+    const fs::path store = dir_ / ("fresh" + std::to_string(round)) / "store.sqlite3";
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t kids[2];
+    for (int p = 0; p < 2; ++p) {
+      kids[p] = ::fork();
+      ASSERT_GE(kids[p], 0);
+      if (kids[p] == 0) {
+        ::close(go[1]);
+        char c;
+        if (::read(go[0], &c, 1) != 0) ::_exit(3);
+        try {
+          SqliteStore(store).set("p" + std::to_string(p), "x");
+        } catch (const StoreError&) {
+          ::_exit(2);
+        }
+        ::_exit(0);
+      }
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // both children wake at once
+    for (pid_t kid : kids) {
+      int status = 0;
+      ::waitpid(kid, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "a copy could not open the new store in round " << round;
+    }
+    SqliteStore s(store);
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"p0", "p1"}));
+  }
+}
+
 TEST_F(StoreTest, FileThatIsNotADatabaseIsReportedAndLeftAlone) {
   fs::create_directories(file().parent_path());
   const std::string junk = "this is not a database, it is a note the player left here\n";
