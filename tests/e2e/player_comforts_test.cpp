@@ -327,6 +327,18 @@ class FullscreenTest : public ComfortsTest {
     return best;
   }
 
+  // The tallest of a few readings a little apart: confetti and fireworks of the season drift
+  // across the button, and each reading may lose the rows that one of them covers.
+  std::pair<int, int> clearButtonRows(const Geometry& g) {
+    std::pair<int, int> best = goButtonRows(g);
+    for (int i = 0; i < 5; ++i) {
+      std::this_thread::sleep_for(150ms);
+      const auto rows = goButtonRows(g);
+      if (rows.second - rows.first > best.second - best.first) best = rows;
+    }
+    return best;
+  }
+
   WindowManager wm_;
 };
 
@@ -337,6 +349,7 @@ TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
     std::this_thread::sleep_for(500ms);
     std::tie(windowTop, windowBottom) = goButtonRows(windowed);
   }
+  std::tie(windowTop, windowBottom) = clearButtonRows(windowed);
   shot("windowed-menu");
   ASSERT_GT(windowTop, windowed.height / 2) << "the main button shows in the lower half of the window";
   ASSERT_GT(windowBottom - windowTop, 40) << "the main button is 62 pixels high";
@@ -352,7 +365,7 @@ TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
   EXPECT_EQ(phase(), "menu");
   ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=pick"));  // the same card, its buttons in reach
   std::this_thread::sleep_for(500ms);
-  const auto [fullTop, fullBottom] = goButtonRows(full);
+  const auto [fullTop, fullBottom] = clearButtonRows(full);
   EXPECT_GT(fullTop, windowBottom) << "the card sits at the bottom of the larger window";
   EXPECT_LT(fullBottom, full.height);
   // The button's rounded corners and a snowflake may cost a row or two; a stretched picture would
