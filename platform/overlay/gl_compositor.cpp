@@ -234,7 +234,7 @@ void GlCompositor::addQuads(const OverlayLayer& layer, const Texture& texture, f
   }
   batch.first = static_cast<int>(vertices_.size() / kVertexFloats);
   batch.backdropCount = batch.first - batch.backdropFirst;
-  if (layer.surface) {
+  if ((layer.surface || layer.parked) && texture.id) {
     // The surface may be a little larger than the bounds (whole device pixels): use only the
     // part the bounds cover.
     const float usedWidth = std::min(b.w * scale, static_cast<float>(texture.width));
@@ -296,7 +296,7 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
   // Textures of layers that are gone, or that hold no pixels any more.
   std::set<std::uint64_t> live;
   for (const OverlayLayer* layer : overlay.layers())
-    if (layer->surface || layer->backdrop) live.insert(layer->uid);
+    if (layer->surface || layer->parked || layer->backdrop) live.insert(layer->uid);
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (live.count(it->first)) {
       ++it;
@@ -319,11 +319,14 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
   for (OverlayLayer* layer : overlay.layers()) {
     Batch batch;
     batch.layer = layer;
-    if (layer->surface || layer->backdrop) {
+    if (layer->surface || layer->parked || layer->backdrop) {
       Texture& texture = textures_[layer->uid];
       batch.texture = &texture;
       if (layer->surface && (layer->resized || !layer->changed.empty() || !texture.id)) upload(*layer, texture);
-      if (!layer->surface && texture.id) {
+      // A parked layer's pixels are only in its texture: without one (a new compositor), it
+      // is painted again for the next frame.
+      if (layer->parked && !texture.id) layer->damage.push_back(layer->bounds);
+      if (!layer->surface && !layer->parked && texture.id) {
         glDeleteTextures(1, &texture.id);
         texture.id = 0;
         texture.width = texture.height = 0;
@@ -338,7 +341,7 @@ void GlCompositor::draw(Overlay& overlay, int framebufferWidth, int framebufferH
         // Texels that land on whole device pixels need no filtering, and are much cheaper to
         // draw without it on a software rasterizer; the picture is the same.
         const Affine& t = layer->transform;
-        const Rect& at = layer->surface ? layer->bounds : layer->backdrop->box;
+        const Rect& at = layer->surface || layer->parked ? layer->bounds : layer->backdrop->box;
         batch.pixelExact = t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1 && std::fabs(layer->scale - deviceX) < 1e-4f &&
                            std::fabs(layer->scale - deviceY) < 1e-4f && whole((at.x + t.tx) * deviceX) &&
                            whole((at.y + t.ty) * deviceY);

@@ -66,6 +66,11 @@ struct OverlayLayer {
   // whole new texture.
   std::vector<PixelRect> changed;
   bool resized = true;
+  // A layer whose pixels the compositor has taken and that has not changed for a while lets its
+  // surface go: the compositor's texture holds the only copy (`parked`), and the next change
+  // paints the whole layer again.
+  bool parked = false;
+  int unchangedFrames = 0;
   // Overlay-pixel rectangles waiting to be repainted, and where this frame's content draws.
   std::vector<Rect> damage;
   Rect ink;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/overlay/backdrop.h"
+#include "platform/overlay/page_surface.h"
 #include "platform/overlay/text_engine.h"
 
 namespace overlay {
@@ -250,10 +251,11 @@ void Overlay::settleBounds(OverlayLayer& layer) {
     layer.scale = scale_;
     layer.resized = true;
     layer.damage = {bounds};
-    if (bounds.empty() && layer.surface) {
+    if (bounds.empty() && (layer.surface || layer.parked)) {
       // Nothing left to draw: give the pixels back (the compositor drops the texture with them).
-      cairo_surface_destroy(layer.surface);
+      if (layer.surface) cairo_surface_destroy(layer.surface);
       layer.surface = nullptr;
+      layer.parked = false;
       layer.damage.clear();
     }
   }
@@ -266,10 +268,30 @@ bool Overlay::paint() {
   for (OverlayLayer* layer : order_) {
     // A layer that has never been seen (hidden, or faded out to nothing) keeps its damage until
     // it shows, so one that never shows costs no surface and no texture.
-    const bool shown = layer->surface || (layer->visible && layer->opacity > 0.0f);
-    if (!layer->damage.empty() && shown) repaintLayer(*layer);
+    const bool shown = layer->surface || layer->parked || (layer->visible && layer->opacity > 0.0f);
+    if (!layer->damage.empty() && shown) {
+      repaintLayer(*layer);
+      layer->unchangedFrames = 0;
+    } else {
+      parkIfSettled(*layer);
+    }
   }
   return stats_.layersRepainted > 0;
+}
+
+// A menu card or a panel stays the same for most of its life: once the compositor holds its
+// pixels and it has not changed for a while, the CPU copy goes. `resized` and `changed` are
+// cleared only by a compositor taking the pixels, so a layer nothing composites keeps them.
+void Overlay::parkIfSettled(OverlayLayer& layer) {
+  if (!layer.surface || layer.resized || !layer.changed.empty()) {
+    layer.unchangedFrames = 0;
+    return;
+  }
+  if (++layer.unchangedFrames < kParkAfterFrames) return;
+  cairo_surface_destroy(layer.surface);
+  layer.surface = nullptr;
+  layer.parked = true;
+  layer.unchangedFrames = 0;
 }
 
 void Overlay::repaintLayer(OverlayLayer& layer) {
@@ -282,8 +304,9 @@ void Overlay::repaintLayer(OverlayLayer& layer) {
   if (!layer.surface || cairo_image_surface_get_width(layer.surface) != pw ||
       cairo_image_surface_get_height(layer.surface) != ph) {
     if (layer.surface) cairo_surface_destroy(layer.surface);
-    layer.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    layer.surface = createPageSurface(pw, ph);
     layer.resized = true;
+    layer.parked = false;  // a parked layer's first change paints it whole
     layer.damage = {layer.bounds};
   }
   // Merge overlapping damage so no spot is painted twice.

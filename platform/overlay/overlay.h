@@ -56,8 +56,13 @@ class Overlay {
 
   // Layers from bottom to top.
   const std::vector<OverlayLayer*>& layers() const { return order_; }
-  // Draws every layer, composited, onto `cr` (device pixels): screenshots and tests.
+  // Draws every layer, composited, onto `cr` (device pixels): screenshots and tests. A layer whose
+  // pixels a compositor has taken may have let its surface go (see OverlayLayer::parked) and is
+  // left out, so this is for an overlay that no compositor draws.
   void composeInto(cairo_t* cr) const;
+  // Frames a layer stays unchanged, after the compositor took its pixels, before it lets its
+  // surface go.
+  static constexpr int kParkAfterFrames = 90;
 
   // The innermost element at (x, y) that takes pointer input, or null.
   Element* hitTest(float x, float y);
@@ -109,6 +114,7 @@ class Overlay {
   void damageIn(std::uint64_t layerUid, const Rect& r);
   OverlayLayer* layerOf(const Element& e);
   void repaintLayer(OverlayLayer& layer);
+  void parkIfSettled(OverlayLayer& layer);
   Element* hitIn(Element& e, float x, float y);
 
   const TextEngine& text_;

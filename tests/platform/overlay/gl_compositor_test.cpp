@@ -120,6 +120,68 @@ TEST_F(GlCompositorTest, DrawsBetweenTheLayersBelowAndFromAnElement) {
   releaseFramebuffer();
 }
 
+// A layer that stays the same lets its surface go once the compositor holds its pixels, and is
+// still drawn from its texture. Its next change paints all of it again, not only the changed box;
+// a new compositor, which holds no texture for it, has it painted again too. An overlay that no
+// compositor takes keeps its surfaces.
+TEST_F(GlCompositorTest, ALayerThatStaysTheSameIsDrawnFromItsTextureAlone) {
+  ASSERT_NO_FATAL_FAILURE(bindFramebuffer());
+  make(100, 100);
+  auto& card = add(el("div", {.style = Style().absolute().left(0).top(0).size(100, 100).layer(true)}));
+  auto& changing = card.append(el("div", {.style = Style().absolute().left(10).top(10).size(20, 20).bg("#ff0000")}));
+  card.append(el("div", {.style = Style().absolute().left(60).top(60).size(20, 20).bg("#00ff00")}));
+  auto surfaces = [&] {
+    int n = 0;
+    for (const OverlayLayer* layer : ui->layers()) n += layer->surface != nullptr;
+    return n;
+  };
+  auto parked = [&] {
+    int n = 0;
+    for (const OverlayLayer* layer : ui->layers()) n += layer->parked;
+    return n;
+  };
+  for (int i = 0; i <= Overlay::kParkAfterFrames; ++i) frame(i * 0.016);
+  EXPECT_EQ(parked(), 0) << "nothing composited these pixels";
+  const int painted = surfaces();
+  ASSERT_GT(painted, 0);
+
+  GlCompositor compositor;
+  ASSERT_TRUE(compositor.init());
+  auto frameAndDraw = [&](double t) {
+    frame(t);
+    glClear(GL_COLOR_BUFFER_BIT);
+    compositor.draw(*ui, 100, 100);
+  };
+  double t = 2;
+  for (int i = 0; i < Overlay::kParkAfterFrames - 1; ++i) frameAndDraw(t += 0.016);
+  EXPECT_EQ(parked(), 0) << "let go too early";
+  for (int i = 0; i < 2; ++i) frameAndDraw(t += 0.016);
+  EXPECT_EQ(surfaces(), 0);
+  EXPECT_EQ(parked(), painted);
+  EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(65, 65), (std::array<int, 4>{0, 255, 0, 255}));
+
+  changing.patchStyle(Style().bg("#0000ff"));
+  frameAndDraw(t += 0.016);
+  EXPECT_EQ(parked(), 0);
+  EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{0, 0, 255, 255})) << "the change";
+  EXPECT_EQ(pixel(65, 65), (std::array<int, 4>{0, 255, 0, 255})) << "the rest of the layer, painted again";
+
+  for (int i = 0; i <= Overlay::kParkAfterFrames; ++i) frameAndDraw(t += 0.016);
+  ASSERT_EQ(parked(), painted);
+  GlCompositor fresh;
+  ASSERT_TRUE(fresh.init());
+  for (int i = 0; i < 2; ++i) {
+    frame(t += 0.016);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fresh.draw(*ui, 100, 100);
+  }
+  EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(pixel(65, 65), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  releaseFramebuffer();
+}
+
 // A window-sized vignette under a card, and a dimming that is all its layer paints, are drawn
 // from their strips as the software compositor draws them, still and half-way through a fade,
 // over the card's own tiles and the parts of the window the card leaves.
