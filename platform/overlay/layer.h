@@ -68,9 +68,9 @@ struct OverlayLayer {
   bool resized = true;
   // A layer whose pixels the compositor has taken and that has not changed for a while lets its
   // surface go: the compositor's texture holds the only copy (`parked`), and the next change
-  // paints the whole layer again.
+  // paints the whole layer again. `settledSince`: the overlay's time of its last change.
   bool parked = false;
-  int unchangedFrames = 0;
+  double settledSince = 0;
   // Overlay-pixel rectangles waiting to be repainted, and where this frame's content draws.
   std::vector<Rect> damage;
   Rect ink;

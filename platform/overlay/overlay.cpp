@@ -102,6 +102,7 @@ void Overlay::afterLayout(Element& e) {
 }
 
 void Overlay::update(double nowS) {
+  now_ = nowS;
   animator_.setTime(nowS);
   animating_ = false;
   // Forget fields whose elements are gone.
@@ -271,7 +272,7 @@ bool Overlay::paint() {
     const bool shown = layer->surface || layer->parked || (layer->visible && layer->opacity > 0.0f);
     if (!layer->damage.empty() && shown) {
       repaintLayer(*layer);
-      layer->unchangedFrames = 0;
+      layer->settledSince = now_;
     } else {
       parkIfSettled(*layer);
     }
@@ -284,14 +285,13 @@ bool Overlay::paint() {
 // cleared only by a compositor taking the pixels, so a layer nothing composites keeps them.
 void Overlay::parkIfSettled(OverlayLayer& layer) {
   if (!layer.surface || layer.resized || !layer.changed.empty()) {
-    layer.unchangedFrames = 0;
+    layer.settledSince = now_;
     return;
   }
-  if (++layer.unchangedFrames < kParkAfterFrames) return;
+  if (now_ - layer.settledSince < kParkAfterSeconds) return;
   cairo_surface_destroy(layer.surface);
   layer.surface = nullptr;
   layer.parked = true;
-  layer.unchangedFrames = 0;
 }
 
 void Overlay::repaintLayer(OverlayLayer& layer) {

@@ -60,9 +60,10 @@ class Overlay {
   // pixels a compositor has taken may have let its surface go (see OverlayLayer::parked) and is
   // left out, so this is for an overlay that no compositor draws.
   void composeInto(cairo_t* cr) const;
-  // Frames a layer stays unchanged, after the compositor took its pixels, before it lets its
-  // surface go.
-  static constexpr int kParkAfterFrames = 90;
+  // Seconds a layer stays unchanged, after the compositor took its pixels, before it lets its
+  // surface go. Time rather than frames, so that a label that changes every second does not
+  // have its whole layer painted again each time on a fast display.
+  static constexpr double kParkAfterSeconds = 2.0;
 
   // The innermost element at (x, y) that takes pointer input, or null.
   Element* hitTest(float x, float y);
@@ -125,6 +126,7 @@ class Overlay {
   Painter painter_;
   ClickDispatcher clicks_;
   float width_ = 0, height_ = 0, scale_ = 1;
+  double now_ = 0;
   bool viewportChanged_ = true, animating_ = false, needLayout_ = true;
   std::map<std::uint64_t, std::unique_ptr<OverlayLayer>> layers_;
   std::vector<OverlayLayer*> order_;

@@ -140,34 +140,49 @@ TEST_F(GlCompositorTest, ALayerThatStaysTheSameIsDrawnFromItsTextureAlone) {
     for (const OverlayLayer* layer : ui->layers()) n += layer->parked;
     return n;
   };
-  for (int i = 0; i <= Overlay::kParkAfterFrames; ++i) frame(i * 0.016);
+  // Steps of 16 ms from `t` up to `until` seconds, each painted and, with `draw`, composited.
+  double t = 0;
+  GlCompositor compositor;
+  ASSERT_TRUE(compositor.init());
+  auto runUntil = [&](double until, bool draw) {
+    for (; t < until - 1e-9; t += 0.016) {
+      frame(t);
+      if (!draw) continue;
+      glClear(GL_COLOR_BUFFER_BIT);
+      compositor.draw(*ui, 100, 100);
+    }
+  };
+  runUntil(3.0, false);
   EXPECT_EQ(parked(), 0) << "nothing composited these pixels";
   const int painted = surfaces();
   ASSERT_GT(painted, 0);
 
-  GlCompositor compositor;
-  ASSERT_TRUE(compositor.init());
-  auto frameAndDraw = [&](double t) {
-    frame(t);
-    glClear(GL_COLOR_BUFFER_BIT);
-    compositor.draw(*ui, 100, 100);
-  };
-  double t = 2;
-  for (int i = 0; i < Overlay::kParkAfterFrames - 1; ++i) frameAndDraw(t += 0.016);
+  const double shown = t;
+  runUntil(shown + Overlay::kParkAfterSeconds - 0.1, true);
   EXPECT_EQ(parked(), 0) << "let go too early";
-  for (int i = 0; i < 2; ++i) frameAndDraw(t += 0.016);
+  runUntil(shown + Overlay::kParkAfterSeconds + 0.1, true);
   EXPECT_EQ(surfaces(), 0);
   EXPECT_EQ(parked(), painted);
   EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(pixel(65, 65), (std::array<int, 4>{0, 255, 0, 255}));
 
   changing.patchStyle(Style().bg("#0000ff"));
-  frameAndDraw(t += 0.016);
+  runUntil(t + 0.016, true);
   EXPECT_EQ(parked(), 0);
   EXPECT_EQ(pixel(15, 15), (std::array<int, 4>{0, 0, 255, 255})) << "the change";
   EXPECT_EQ(pixel(65, 65), (std::array<int, 4>{0, 255, 0, 255})) << "the rest of the layer, painted again";
 
-  for (int i = 0; i <= Overlay::kParkAfterFrames; ++i) frameAndDraw(t += 0.016);
+  // A change every second on a fast display (5 ms frames): never settled long enough.
+  for (const char* colour : {"#ff00ff", "#0000ff", "#ff00ff", "#0000ff"}) {
+    changing.patchStyle(Style().bg(colour));
+    for (int i = 0; i < 200; ++i) {
+      frame(t += 0.005);
+      compositor.draw(*ui, 100, 100);
+    }
+    EXPECT_EQ(parked(), 0);
+  }
+
+  runUntil(t + Overlay::kParkAfterSeconds + 0.1, true);
   ASSERT_EQ(parked(), painted);
   GlCompositor fresh;
   ASSERT_TRUE(fresh.init());
