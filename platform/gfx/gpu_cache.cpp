@@ -284,6 +284,10 @@ GLuint instanceVertexArray(const GpuGeometry& geometry, GLuint matrices) {
 }  // namespace
 
 const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geometry) {
+  return refreshedInstances(node, geometry);
+}
+
+GpuInstances* GpuCache::refreshedInstances(const Node& node, const GpuGeometry& geometry) {
   auto& slot = instances_[&node];
   const std::weak_ptr<const Node> self = node.weak_from_this();
   if (!slot || !sameObject(slot->ref, self)) {
@@ -313,8 +317,9 @@ const GpuInstances* GpuCache::instances(const Node& node, const GpuGeometry& geo
 
 InstanceDraw GpuCache::seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
                                      const Planes& planes) {
-  if (!instances(node, geometry)) return {};
-  GpuInstances& gpu = *instances_[&node];
+  GpuInstances* found = refreshedInstances(node, geometry);
+  if (!found) return {};
+  GpuInstances& gpu = *found;
   if (!node.frustumCulled) return {gpu.vao, gpu.count};
   const float scale = largestScale(world);
   seenMatrices_.clear();

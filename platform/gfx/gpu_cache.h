@@ -115,6 +115,9 @@ class GpuCache {
  private:
   void uploadTexture(GpuTexture& gpu, const Texture& texture);
   bool uploadGeometry(GpuGeometry& gpu, const Geometry& geometry);
+  // The node's copies on the GPU, brought up to date with its matrices and geometry; null when
+  // it has none.
+  GpuInstances* refreshedInstances(const Node& node, const GpuGeometry& geometry);
 
   std::unordered_map<const void*, std::unique_ptr<GpuTexture>> textures_;
   std::unordered_map<const void*, std::unique_ptr<GpuGeometry>> geometries_;
