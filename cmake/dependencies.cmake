@@ -1,4 +1,5 @@
-# Every library comes from the system (scripts/setup installs the Debian packages).
+# Every library comes from the system (scripts/setup installs the Debian packages), except libcurl
+# on Linux, which the game builds with only what it uses (linux_curl.cmake).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
@@ -14,7 +15,11 @@ if(NOT SKIDLARK_WINDOWS_HOST_TESTS_ONLY)
     # The content generator draws its SVG artwork with librsvg; the game itself renders no SVG.
     pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
   endif()
-  pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  if(WIN32)
+    pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+  else()
+    include(${CMAKE_CURRENT_LIST_DIR}/linux_curl.cmake)
+  endif()
 endif()
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)

@@ -4,6 +4,9 @@
 
 #ifndef _WIN32
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <string>
 #endif
 
 namespace platform {
@@ -25,9 +28,23 @@ bool find(void* library, const char* name, Function& out) {
   return out != nullptr;
 }
 
+// The game's own copy, in lib/ beside the executable; empty when the executable's path is unknown.
+std::string ownCopy() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  std::string exe(path, static_cast<std::size_t>(length));
+  const std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  return exe.substr(0, slash) + "/lib/libcurl.so.4";
+}
+
 bool load(CurlApi& api) {
-  // Kept loaded for the rest of the process, like a linked library.
-  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  // Kept loaded for the rest of the process, like a linked library. The system's libcurl is the
+  // fallback for an executable moved away from its lib/ folder.
+  const std::string own = ownCopy();
+  void* library = own.empty() ? nullptr : dlopen(own.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
   if (!library) return false;
   CURLcode (*globalInit)(long) = nullptr;
   const bool found =

@@ -1,10 +1,10 @@
 // libcurl's functions as the HTTPS client calls them.
 //
 // On Linux the library is loaded on first use, and the client's worker thread is the first user:
-// the system's libcurl brings some 25 libraries of its own (TLS, LDAP, Kerberos, SSH, RTMP) whose
-// loading and start-up code took about 14 ms of every process start, ahead of the window. Loaded
-// by the worker, that time runs beside the game's own start instead. Windows links its libcurl
-// directly.
+// loading it and OpenSSL, and their start-up code, then run beside the game's own start rather
+// than ahead of the window. It is the game's own build (scripts/linux-deps/build), kept in lib/
+// beside the executable: the system's libcurl brings some 25 libraries of its own (GnuTLS, LDAP,
+// Kerberos, SSH, RTMP) that cost 4 MiB of memory. Windows links its libcurl directly.
 #pragma once
 
 #include <curl/curl.h>

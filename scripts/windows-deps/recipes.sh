@@ -165,11 +165,10 @@ recipe_libsodium() {
 }
 
 recipe_curl() {
-  fetch curl 7.88.1-10+deb12u15 curl-7.88.1
-  build curl cmake_build "$src/curl-7.88.1" "$work/curl" -DBUILD_SHARED_LIBS=ON -DCURL_USE_SCHANNEL=ON \
-    -DCURL_USE_OPENSSL=OFF -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF \
-    -DUSE_NGHTTP2=OFF -DCURL_ZLIB=ON -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF -DCURL_DISABLE_LDAP=ON -DENABLE_MANUAL=OFF \
-    -DUSE_LIBIDN2=OFF -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
+  . "$here/../curl-recipe-lib.sh"
+  fetch "${curl_package[@]}"
+  build curl cmake_build "$src/${curl_package[2]}" "$work/curl" "${curl_switches[@]}" -DCURL_USE_SCHANNEL=ON \
+    -DCURL_USE_OPENSSL=OFF -DCURL_CA_BUNDLE=none -DCURL_CA_PATH=none
 }
 
 recipe_googletest() {

@@ -3,11 +3,13 @@
 
 #include <chrono>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "https_test_server.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
+#include "platform/net/curl_api.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/secure_random.h"
 
@@ -161,6 +163,20 @@ TEST_F(CurlHttpClientTest, AKeepaliveRequestGetsABoundedWait) {
   queue_.runUntilIdle();
   ASSERT_TRUE(answer);
   EXPECT_NE(answer->error.find("cancelled"), std::string::npos);
+}
+
+// The library loaded is the game's own from lib/ beside the program, not the system's, which falls
+// back in only when that copy is missing and brings two dozen libraries the game never uses.
+TEST(CurlApi, IsTheGamesOwnLibcurlWithHttpsAloneAndGzip) {
+  const platform::CurlApi* curl = platform::curlApi();
+  ASSERT_NE(curl, nullptr);
+  const curl_version_info_data* info = curl->version_info(CURLVERSION_NOW);
+  std::set<std::string> protocols;
+  for (const char* const* p = info->protocols; *p; ++p) protocols.insert(*p);
+  EXPECT_EQ(protocols, (std::set<std::string>{"http", "https"}));
+  EXPECT_EQ(info->features & (CURL_VERSION_GSSAPI | CURL_VERSION_IDN | CURL_VERSION_HTTP2 | CURL_VERSION_PSL), 0);
+  EXPECT_NE(info->features & CURL_VERSION_SSL, 0);
+  EXPECT_NE(info->features & CURL_VERSION_LIBZ, 0);
 }
 
 TEST(SecureRandom, GivesTheBytesAskedForAndNeverTheSameTwice) {
