@@ -76,6 +76,7 @@ bool GlProgram::build(const std::string& vertexSource, const std::string& fragme
   u.map = glGetUniformLocation(program, "uMap");
   u.emissiveMap = glGetUniformLocation(program, "uEmissiveMap");
   u.shadowMap = glGetUniformLocation(program, "uShadowMap");
+  u.receiveShadow = glGetUniformLocation(program, "uReceiveShadow");
   glUseProgram(program);
   if (u.map >= 0) glUniform1i(u.map, kMapUnit);
   if (u.emissiveMap >= 0) glUniform1i(u.emissiveMap, kEmissiveMapUnit);

@@ -25,6 +25,7 @@ struct ProgramUniforms {
   GLint map = -1;
   GLint emissiveMap = -1;
   GLint shadowMap = -1;
+  GLint receiveShadow = -1;
 };
 
 class GlProgram {

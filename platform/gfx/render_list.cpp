@@ -4,7 +4,7 @@
 
 namespace gfx {
 
-ShaderKey shaderKeyFor(const Node& node, const Material& m, bool receivesShadows, bool sceneFog) {
+ShaderKey shaderKeyFor(const Node& node, const Material& m, bool shadowed, bool sceneFog) {
   ShaderKey key = 0;
   const bool points = node.kind == NodeKind::Points;
   const bool sprite = node.kind == NodeKind::Sprite;
@@ -19,7 +19,7 @@ ShaderKey shaderKeyFor(const Node& node, const Material& m, bool receivesShadows
     key |= kFeatureLambert;
     if (m.flatShading || !node.geometry || node.geometry->normals.empty()) key |= kFeatureFlat;
     if (m.side == Side::Double) key |= kFeatureDoubleSided;
-    if (receivesShadows) key |= kFeatureShadows;
+    if (shadowed) key |= kFeatureShadows;
   }
   if (m.map) key |= kFeatureMap;
   if (m.emissiveMap) key |= kFeatureEmissiveMap;
@@ -98,7 +98,10 @@ void RenderList::visit(const Node& node, const glm::mat4& parentWorld) {
       item.depth = glm::dot(glm::vec3(world[3]) - cameraPosition_, cameraForward_);
       const bool castsOrReceives = node.kind == NodeKind::Mesh || node.kind == NodeKind::InstancedMesh;
       item.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size());
-      item.key = shaderKeyFor(node, *m, shadows_ && castsOrReceives && node.receiveShadow, fog_);
+      // Lit meshes that take no shadow (the item boxes) share the shadowed program, which then
+      // finds every point lit (`uReceiveShadow`): each program is a compile and a megabyte or two
+      // of driver memory, and this one was built the first time a box came into view.
+      item.key = shaderKeyFor(node, *m, shadows_ && castsOrReceives, fog_);
       (m->transparent ? transparent_ : opaque_).push_back(item);
       if (shadows_ && castsOrReceives && node.castShadow) casters_.push_back(item);
       break;

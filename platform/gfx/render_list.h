@@ -42,8 +42,9 @@ struct LightSet {
   int shadowIndex = -1;                           // the first directional light that casts shadows
 };
 
-// The program variant that draws `node` with its material.
-ShaderKey shaderKeyFor(const Node& node, const Material& material, bool receivesShadows, bool sceneFog);
+// The program variant that draws `node` with its material. `shadowed`: the scene draws a shadow
+// map; the program reads it for a mesh that receives shadows and finds any other mesh lit.
+ShaderKey shaderKeyFor(const Node& node, const Material& material, bool shadowed, bool sceneFog);
 
 class RenderList {
  public:

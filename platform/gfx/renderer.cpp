@@ -334,6 +334,7 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
     state_.depth(m.depthTest, m.depthWrite);
     state_.polygonOffset(m.polygonOffset, m.polygonOffsetFactor, m.polygonOffsetUnits);
     glUniform3fv(u.color, 1, &m.color[0]);
+    if (u.receiveShadow >= 0) glUniform1i(u.receiveShadow, node.receiveShadow ? 1 : 0);
     const glm::vec3 emissive = m.emissive * m.emissiveIntensity;
     glUniform3fv(u.emissive, 1, &emissive[0]);
     glUniform1f(u.pointSize, m.size);

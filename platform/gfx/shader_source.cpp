@@ -35,6 +35,7 @@ uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform float uPointSize;
 uniform vec2 uSpriteScale;
+uniform bool uReceiveShadow;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -90,7 +91,9 @@ void main() {
 #ifdef SHADOWS
   vec3 offset = length(vNormal) > 0.0 ? normalize(vNormal) * uShadow.y : vec3(0.0);
   vec4 shadowClip = uShadowViewProjection * vec4(world.xyz + offset, 1.0);
-  vShadowCoord = vec4(shadowClip.xyz / shadowClip.w * 0.5 + 0.5, 1.0);
+  // A mesh that takes no shadow shares the program with a point beyond the map's far end,
+  // which the lookup finds lit.
+  vShadowCoord = uReceiveShadow ? vec4(shadowClip.xyz / shadowClip.w * 0.5 + 0.5, 1.0) : vec4(0.5, 0.5, 2.0, 1.0);
 #endif
 #endif
 #endif

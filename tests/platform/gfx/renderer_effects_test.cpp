@@ -68,6 +68,35 @@ TEST_F(EffectsTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
   EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
 }
 
+// A lit mesh that takes no shadow (an item box) is drawn by the same program as one that does,
+// and that program finds it lit even where a shadow falls on it.
+TEST_F(EffectsTest, AMeshThatTakesNoShadowStaysLitThroughTheSharedShadowedProgram) {
+  NodePtr sun = addLights(2.5f, 0.5f);
+  sun->position = glm::vec3(10, 20, 0);
+  sun->directional.castShadow = true;
+  sun->directional.shadowMapSize = 512;
+  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
+  floor->receiveShadow = true;
+  scene.root->add(floor);
+  auto caster = Node::mesh(box(2.0f), lambert(glm::vec3(0.7f)));
+  caster->position = glm::vec3(0, 6, 0);
+  caster->castShadow = caster->receiveShadow = true;  // every mesh takes the shadow at first
+  scene.root->add(caster);
+  camera.position = glm::vec3(0, 25, 0.01f);
+  camera.lookAt(glm::vec3(0));
+  const glm::ivec2 shaded = pixelOf({-3, 0, 0}), open = pixelOf({3, 0, 0});
+
+  Image image = draw();
+  ASSERT_LT(image.at(shaded.x, shaded.y).g + 40, image.at(open.x, open.y).g);
+  const std::size_t programs = renderer->stats().programs;
+
+  floor->receiveShadow = false;
+  image = draw();
+  EXPECT_LE(std::abs(image.at(shaded.x, shaded.y).g - image.at(open.x, open.y).g), 2);
+  EXPECT_EQ(renderer->stats().programs, programs);
+  EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
+}
+
 // Straight overhead sun, a coarse map (20 m over 32 texels: 0.625 m each) and a slab covering
 // x < 0, whose shadow edge falls on a texel boundary. The filter weighs the 3 × 3 texels around
 // each point like a tent, so the floor goes from full shadow to full light linearly over the two
