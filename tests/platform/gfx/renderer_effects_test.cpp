@@ -42,57 +42,53 @@ TEST_F(EffectsTest, FogFadesToTheFogColourWithDistance) {
   }
 }
 
-TEST_F(EffectsTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
-  NodePtr sun = addLights(2.5f, 0.5f);
-  sun->position = glm::vec3(10, 20, 0);
-  sun->directional.castShadow = true;
-  sun->directional.shadowMapSize = 512;
-  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
-  floor->receiveShadow = true;
-  scene.root->add(floor);
-  auto caster = Node::mesh(box(2.0f), lambert(glm::vec3(0.7f)));
-  caster->position = glm::vec3(0, 6, 0);  // its shadow falls around x = -3
-  caster->castShadow = true;
-  scene.root->add(caster);
-  camera.position = glm::vec3(0, 25, 0.01f);
-  camera.lookAt(glm::vec3(0));
+// A floor in the sun under a box held 6 m up, seen from overhead: both cast and take shadows,
+// the box's shadow falls around x = -3 and the floor at x = 3 is open.
+class ShadowTest : public RenderTest {
+ protected:
+  void buildFloorUnderBox() {
+    NodePtr sun = addLights(2.5f, 0.5f);
+    sun->position = glm::vec3(10, 20, 0);
+    sun->directional.castShadow = true;
+    sun->directional.shadowMapSize = 512;
+    floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
+    floor->receiveShadow = true;
+    scene.root->add(floor);
+    caster = Node::mesh(box(2.0f), lambert(glm::vec3(0.7f)));
+    caster->position = glm::vec3(0, 6, 0);
+    caster->castShadow = caster->receiveShadow = true;
+    scene.root->add(caster);
+    camera.position = glm::vec3(0, 25, 0.01f);
+    camera.lookAt(glm::vec3(0));
+    shaded = pixelOf({-3, 0, 0});
+    open = pixelOf({3, 0, 0});
+  }
+  // Green of the shaded spot less the open one's.
+  int shadeOf(const Image& image) const { return image.at(shaded.x, shaded.y).g - image.at(open.x, open.y).g; }
 
-  const glm::ivec2 shaded = pixelOf({-3, 0, 0}), open = pixelOf({3, 0, 0});
-  Image image = draw();
-  EXPECT_LT(image.at(shaded.x, shaded.y).g + 40, image.at(open.x, open.y).g);
+  NodePtr floor, caster;
+  glm::ivec2 shaded, open;
+};
+
+TEST_F(ShadowTest, ShadowDarkensTheFloorUnderACasterAndCanBeSwitchedOff) {
+  buildFloorUnderBox();
+  EXPECT_LT(shadeOf(draw()), -40);
   EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
 
   renderer->setShadowsEnabled(false);
-  image = renderer->renderToImage(scene, camera, 64, 64);
-  EXPECT_LE(std::abs(image.at(shaded.x, shaded.y).g - image.at(open.x, open.y).g), 2);
+  EXPECT_LE(std::abs(shadeOf(renderer->renderToImage(scene, camera, 64, 64))), 2);
   EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
 }
 
 // A lit mesh that takes no shadow (an item box) is drawn by the same program as one that does,
 // and that program finds it lit even where a shadow falls on it.
-TEST_F(EffectsTest, AMeshThatTakesNoShadowStaysLitThroughTheSharedShadowedProgram) {
-  NodePtr sun = addLights(2.5f, 0.5f);
-  sun->position = glm::vec3(10, 20, 0);
-  sun->directional.castShadow = true;
-  sun->directional.shadowMapSize = 512;
-  auto floor = Node::mesh(floorQuad(40.0f), lambert(glm::vec3(0.7f)));
-  floor->receiveShadow = true;
-  scene.root->add(floor);
-  auto caster = Node::mesh(box(2.0f), lambert(glm::vec3(0.7f)));
-  caster->position = glm::vec3(0, 6, 0);
-  caster->castShadow = caster->receiveShadow = true;  // every mesh takes the shadow at first
-  scene.root->add(caster);
-  camera.position = glm::vec3(0, 25, 0.01f);
-  camera.lookAt(glm::vec3(0));
-  const glm::ivec2 shaded = pixelOf({-3, 0, 0}), open = pixelOf({3, 0, 0});
-
-  Image image = draw();
-  ASSERT_LT(image.at(shaded.x, shaded.y).g + 40, image.at(open.x, open.y).g);
+TEST_F(ShadowTest, AMeshThatTakesNoShadowStaysLitThroughTheSharedShadowedProgram) {
+  buildFloorUnderBox();
+  ASSERT_LT(shadeOf(draw()), -40);
   const std::size_t programs = renderer->stats().programs;
 
   floor->receiveShadow = false;
-  image = draw();
-  EXPECT_LE(std::abs(image.at(shaded.x, shaded.y).g - image.at(open.x, open.y).g), 2);
+  EXPECT_LE(std::abs(shadeOf(draw())), 2);
   EXPECT_EQ(renderer->stats().programs, programs);
   EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
 }
