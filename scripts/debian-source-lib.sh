@@ -23,7 +23,8 @@ SOURCES
 
 # fetch <source package> <version> <folder name>: unpacks the Debian source into $src/<folder>,
 # with Debian's patches applied. When the mirror lacks the Debian part of a package, its upstream
-# tarball of that version is used as it stands.
+# tarball of that version is used as it stands, with a warning: Debian's security fixes are then
+# missing until the version is moved on.
 fetch() {
   local pkg="$1" version="$2" dir="$3"
   [ -d "$src/$dir" ] && return 0
@@ -35,6 +36,7 @@ fetch() {
   local orig
   orig="$(ls "$src/${pkg}_${upstream}.orig.tar."* 2>/dev/null | grep -v '\.asc$' | head -n1 || true)"
   [ -n "$orig" ] || { log "cannot fetch $pkg $version (see $src/$pkg.log)"; exit 1; }
+  log "warning: the mirror has no Debian part of $pkg $version; building its upstream tarball without Debian's patches (move the version to the one Debian ships now)"
   mkdir -p "$src/$dir"
   tar -xf "$orig" -C "$src/$dir" --strip-components=1
 }
