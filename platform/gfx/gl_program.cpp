@@ -77,6 +77,8 @@ bool GlProgram::build(const std::string& vertexSource, const std::string& fragme
   u.emissiveMap = glGetUniformLocation(program, "uEmissiveMap");
   u.shadowMap = glGetUniformLocation(program, "uShadowMap");
   u.receiveShadow = glGetUniformLocation(program, "uReceiveShadow");
+  u.emissiveFromMap = glGetUniformLocation(program, "uEmissiveFromMap");
+  u.lighting = glGetUniformLocation(program, "uLighting");
   glUseProgram(program);
   if (u.map >= 0) glUniform1i(u.map, kMapUnit);
   if (u.emissiveMap >= 0) glUniform1i(u.emissiveMap, kEmissiveMapUnit);

@@ -26,6 +26,8 @@ struct ProgramUniforms {
   GLint emissiveMap = -1;
   GLint shadowMap = -1;
   GLint receiveShadow = -1;
+  GLint emissiveFromMap = -1;
+  GLint lighting = -1;
 };
 
 class GlProgram {

@@ -13,16 +13,17 @@ ShaderKey shaderKeyFor(const Node& node, const Material& m, bool shadowed, bool 
   // A single mesh shares the instanced program, reading the identity as its one instance's
   // matrix: every program is a shader compile and about a megabyte of driver memory.
   if (node.kind == NodeKind::InstancedMesh || node.kind == NodeKind::Mesh) key |= kFeatureInstanced;
-  // Sprites and point clouds are never lit.
-  const bool lit = m.kind == MaterialKind::Lambert && !points && !sprite;
-  if (lit) {
+  // Sprites and point clouds are never lit. An unlit mesh (the menu disc, a kart's flames) shares
+  // the lit program and switches its lighting off (`uLighting`).
+  if (!points && !sprite) {
+    const bool lit = m.kind == MaterialKind::Lambert;
     key |= kFeatureLambert;
-    if (m.flatShading || !node.geometry || node.geometry->normals.empty()) key |= kFeatureFlat;
-    if (m.side == Side::Double) key |= kFeatureDoubleSided;
+    if (lit && (m.flatShading || !node.geometry || node.geometry->normals.empty())) key |= kFeatureFlat;
+    if (lit && m.side == Side::Double) key |= kFeatureDoubleSided;
     if (shadowed) key |= kFeatureShadows;
   }
   if (m.map) key |= kFeatureMap;
-  if (m.emissiveMap) key |= kFeatureEmissiveMap;
+  if (m.emissiveMap && !emissiveFromMap(m)) key |= kFeatureEmissiveMap;
   if (m.vertexColors) key |= kFeatureVertexColors;
   if (m.fog && sceneFog) key |= kFeatureFog;
   if (m.alphaTest > 0.0f) key |= kFeatureAlphaTest;

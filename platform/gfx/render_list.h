@@ -46,6 +46,11 @@ struct LightSet {
 // map; the program reads it for a mesh that receives shadows and finds any other mesh lit.
 ShaderKey shaderKeyFor(const Node& node, const Material& material, bool shadowed, bool sceneFog);
 
+// A glow painted from the colour map itself (the lamps and glowing parts of the built-in models,
+// item boxes, boost pads): the program that reads the map takes the glow from the same texel
+// and needs no second texture.
+inline bool emissiveFromMap(const Material& m) { return m.emissiveMap && m.emissiveMap == m.map; }
+
 class RenderList {
  public:
   // How far an opaque item reaches in front of the camera, from bounds the caller knows.

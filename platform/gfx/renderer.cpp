@@ -335,6 +335,7 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
     state_.polygonOffset(m.polygonOffset, m.polygonOffsetFactor, m.polygonOffsetUnits);
     glUniform3fv(u.color, 1, &m.color[0]);
     if (u.receiveShadow >= 0) glUniform1i(u.receiveShadow, node.receiveShadow ? 1 : 0);
+    if (u.lighting >= 0) glUniform1i(u.lighting, m.kind == MaterialKind::Lambert ? 1 : 0);
     const glm::vec3 emissive = m.emissive * m.emissiveIntensity;
     glUniform3fv(u.emissive, 1, &emissive[0]);
     glUniform1f(u.pointSize, m.size);
@@ -342,7 +343,9 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
       const glm::vec2 size(glm::length(glm::vec3(item.world[0])), glm::length(glm::vec3(item.world[1])));
       glUniform2fv(u.spriteScale, 1, &size[0]);
     }
-    if (m.emissiveMap) state_.texture(kEmissiveMapUnit, cache.texture(m.emissiveMap));
+    const bool glowFromMap = emissiveFromMap(m);
+    if (u.emissiveFromMap >= 0) glUniform1f(u.emissiveFromMap, glowFromMap ? 1.0f : 0.0f);
+    if (m.emissiveMap && !glowFromMap) state_.texture(kEmissiveMapUnit, cache.texture(m.emissiveMap));
   }
 
   const GLenum mode = points ? GL_POINTS : GL_TRIANGLES;

@@ -112,6 +112,8 @@ uniform vec3 uColor;
 uniform float uOpacity;
 uniform vec3 uEmissive;
 uniform float uAlphaTest;
+uniform bool uLighting;  // false: an unlit mesh drawn by the lit program
+uniform float uEmissiveFromMap;  // 1: the glow is the colour map's texel times uEmissive
 uniform sampler2D uMap;
 uniform sampler2D uEmissiveMap;
 uniform sampler2D uShadowMap;  // depths, read without comparison
@@ -219,7 +221,8 @@ void main() {
   vec2 uv = vUv;
 #endif
 #ifdef MAP
-  diffuse *= texture(uMap, uv);
+  vec4 texel = texture(uMap, uv);
+  diffuse *= texel;
 #endif
 #ifdef VERTEX_COLORS
   diffuse.rgb *= vColor;
@@ -230,6 +233,8 @@ void main() {
   vec3 emissive = uEmissive;
 #ifdef EMISSIVE_MAP
   emissive *= texture(uEmissiveMap, uv).rgb;
+#elif defined(MAP)
+  emissive *= mix(vec3(1.0), texel.rgb, uEmissiveFromMap);
 #endif
 #ifdef LAMBERT
 #ifdef FLAT
@@ -255,7 +260,8 @@ void main() {
 #endif
     irradiance += light * uDirColor[i].rgb;
   }
-  vec3 color = diffuse.rgb * irradiance * kReciprocalPi + emissive;
+  // A select, not a blend: whatever the lighting gives, an unlit mesh shows its own colour.
+  vec3 color = diffuse.rgb * (uLighting ? irradiance * kReciprocalPi : vec3(1.0)) + emissive;
 #else
   vec3 color = diffuse.rgb + emissive;
 #endif

@@ -68,6 +68,17 @@ TEST_F(RendererTest, UnlitColoursGoThroughToneMappingAndSrgbOnly) {
     scene.root->clear();
     scene.root->add(wall);
   }
+
+  // It is drawn by the lit program with the lighting switched off: a lit mesh adds no program.
+  wall->material->toneMapped = true;
+  addLights(5.0f, 3.0f);
+  draw();
+  const std::size_t programs = renderer->stats().programs;
+  auto lit = Node::mesh(wallQuad(2.0f), lambert(glm::vec3(0.5f)));
+  lit->position.z = 1.0f;
+  scene.root->add(lit);
+  draw();
+  EXPECT_EQ(renderer->stats().programs, programs);
 }
 
 TEST_F(RendererTest, BackgroundTextureStaysFixedToTheScreen) {
@@ -157,6 +168,33 @@ TEST_F(RendererTest, EmissiveMapGlowsWithoutLightAndVertexColoursTint) {
   const Image image = draw();
   EXPECT_EQ(image.at(pixelOf({-3, 0, 0}).x, 32), glm::ivec4(0, 255, 0, 255));
   EXPECT_EQ(image.at(pixelOf({3, 0, 0}).x, 32), glm::ivec4(0, 0, 255, 255));
+}
+
+// Beside a mesh whose glow is a plain colour, one that glows with its own colour map (as the
+// lamps of the built-in models do) shows the map's colour, and is drawn by the same program.
+TEST_F(RendererTest, AGlowFromTheColourMapShowsTheMapThroughTheMapsOwnProgram) {
+  const auto red = solidTexture(2, 2, {255, 0, 0, 255}, {255, 0, 0, 255});
+  auto glowMaterial = [&](bool fromMap) {
+    auto m = lambert(glm::vec3(0.0f));  // no light either: all that shows is the glow
+    m->map = red;
+    if (fromMap) m->emissiveMap = red;
+    m->emissive = glm::vec3(1.0f);
+    m->toneMapped = false;
+    return m;
+  };
+  auto plain = Node::mesh(wallQuad(4.0f), glowMaterial(false));
+  plain->position.x = -3.0f;
+  scene.root->add(plain);
+  EXPECT_EQ(draw().at(pixelOf({-3, 0, 0}).x, 32), glm::ivec4(255, 255, 255, 255));
+  const std::size_t programs = renderer->stats().programs;
+
+  auto painted = Node::mesh(wallQuad(4.0f), glowMaterial(true));
+  painted->position.x = 3.0f;
+  scene.root->add(painted);
+  const Image image = draw();
+  EXPECT_EQ(image.at(pixelOf({-3, 0, 0}).x, 32), glm::ivec4(255, 255, 255, 255));
+  EXPECT_EQ(image.at(pixelOf({3, 0, 0}).x, 32), glm::ivec4(255, 0, 0, 255));
+  EXPECT_EQ(renderer->stats().programs, programs);
 }
 
 TEST_F(RendererTest, GpuCopiesAreFreedOnceTheSceneObjectsAreGone) {
