@@ -19,7 +19,9 @@ namespace {
 
 class RaceViewTest : public e2e::DebugGameTest {
  protected:
-  void TearDown() override { x_.key("Up", false); }
+  void TearDown() override {
+    if (x_.connected()) x_.key("Up", false);  // a skipped test has no display to let go on
+  }
 
   double field(const std::string& line, const std::string& name) {
     return e2e::numberField(game_->command(line).value_or(""), name);
