@@ -16,11 +16,12 @@ ShaderKey shaderKeyFor(const Node& node, const Material& m, bool shadowed, bool 
   // Sprites and point clouds are never lit. An unlit mesh (the menu disc, a kart's flames) shares
   // the lit program and switches its lighting off (`uLighting`).
   if (!points && !sprite) {
-    const bool lit = m.kind == MaterialKind::Lambert;
     key |= kFeatureLambert;
-    if (lit && (m.flatShading || !node.geometry || node.geometry->normals.empty())) key |= kFeatureFlat;
-    if (lit && m.side == Side::Double) key |= kFeatureDoubleSided;
     if (shadowed) key |= kFeatureShadows;
+    if (m.kind == MaterialKind::Lambert) {
+      if (m.flatShading || !node.geometry || node.geometry->normals.empty()) key |= kFeatureFlat;
+      if (m.side == Side::Double) key |= kFeatureDoubleSided;
+    }
   }
   if (m.map) key |= kFeatureMap;
   if (m.emissiveMap && !emissiveFromMap(m)) key |= kFeatureEmissiveMap;

@@ -344,7 +344,7 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
       glUniform2fv(u.spriteScale, 1, &size[0]);
     }
     const bool glowFromMap = emissiveFromMap(m);
-    if (u.emissiveFromMap >= 0) glUniform1f(u.emissiveFromMap, glowFromMap ? 1.0f : 0.0f);
+    if (u.emissiveFromMap >= 0) glUniform1i(u.emissiveFromMap, glowFromMap ? 1 : 0);
     if (m.emissiveMap && !glowFromMap) state_.texture(kEmissiveMapUnit, cache.texture(m.emissiveMap));
   }
 

@@ -113,7 +113,7 @@ uniform float uOpacity;
 uniform vec3 uEmissive;
 uniform float uAlphaTest;
 uniform bool uLighting;  // false: an unlit mesh drawn by the lit program
-uniform float uEmissiveFromMap;  // 1: the glow is the colour map's texel times uEmissive
+uniform bool uEmissiveFromMap;  // the glow is the colour map's texel times uEmissive
 uniform sampler2D uMap;
 uniform sampler2D uEmissiveMap;
 uniform sampler2D uShadowMap;  // depths, read without comparison
@@ -234,7 +234,7 @@ void main() {
 #ifdef EMISSIVE_MAP
   emissive *= texture(uEmissiveMap, uv).rgb;
 #elif defined(MAP)
-  emissive *= mix(vec3(1.0), texel.rgb, uEmissiveFromMap);
+  if (uEmissiveFromMap) emissive *= texel.rgb;
 #endif
 #ifdef LAMBERT
 #ifdef FLAT
