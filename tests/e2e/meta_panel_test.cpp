@@ -360,8 +360,10 @@ TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   shot(window, "meta-trail-boost");
   EXPECT_EQ(*game->command("ui on"), "ok");
   EXPECT_EQ(*game->command("view off"), "ok");
-  // The race is paused and the camera pinned: the flame's colour is all that changes.
-  EXPECT_GT(after, before + 40) << "violet pixels near the kart before " << before << ", after " << after;
+  // The race is paused and the camera pinned: the flame's colour is all that changes. The flame
+  // keeps the random flicker of the frame it was paused on, and at its narrowest much of it hides
+  // in the bodywork: 35 violet samples then, where a wide one gives 140, and without the look 0-4.
+  EXPECT_GT(after, before + 15) << "violet pixels near the kart before " << before << ", after " << after;
   x_.requestClose(window);
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }
