@@ -1,5 +1,6 @@
 #include "world/prop_placement.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,6 +18,31 @@ void walk(const gfx::Node& node, const glm::mat4& parent,
   for (const auto& child : node.children()) walk(*child, m, fn);
 }
 
+struct CopySet {
+  const std::vector<glm::mat4>& placements;
+  const CopyStyle& style;
+  gfx::Node& group;
+};
+
+// Adds the meshes of `node` and below, drawn from `from` up to `to` metres off the camera.
+void addMeshes(const CopySet& set, const gfx::Node& node, const glm::mat4& parent, float from, float to) {
+  const glm::mat4 meshMatrix = parent * node.localMatrix();
+  const float detailTo = node.lods.empty() ? to : std::clamp(set.style.detailDistance, from, to);
+  if (node.kind == gfx::NodeKind::Mesh && node.geometry && from < detailTo) {
+    const std::size_t n = set.placements.size();
+    auto instanced = gfx::Node::instanced(node.geometry, node.material, n, node.name);
+    for (std::size_t k = 0; k < n; ++k) instanced->instanceMatrices[k] = set.placements[k] * meshMatrix;
+    instanced->castShadow = set.style.castShadows;
+    instanced->receiveShadow = true;
+    instanced->drawFrom = from;
+    instanced->drawTo = detailTo;
+    set.group.add(instanced);
+  }
+  for (const auto& child : node.children()) addMeshes(set, *child, meshMatrix, from, detailTo);
+  // The stand-in takes the node's place under its parent, with its own transform.
+  if (!node.lods.empty() && detailTo < to) addMeshes(set, *node.lods.front(), parent, detailTo, to);
+}
+
 }  // namespace
 
 glm::mat4 placementMatrix(const Placement& p) {
@@ -25,34 +51,28 @@ glm::mat4 placementMatrix(const Placement& p) {
   return glm::scale(m, glm::vec3(p.scale));
 }
 
-void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group, bool castShadows) {
+void addInstances(const gfx::Node& model, const std::vector<Placement>& entries, gfx::Node& group,
+                  const CopyStyle& style) {
   if (entries.empty()) return;
   std::vector<glm::mat4> placements;
   placements.reserve(entries.size());
   for (const auto& e : entries) placements.push_back(placementMatrix(e));
-  walk(model, glm::mat4(1.0f), [&](const gfx::Node& node, const glm::mat4& meshMatrix) {
-    if (node.kind != gfx::NodeKind::Mesh || !node.geometry) return;
-    auto instanced = gfx::Node::instanced(node.geometry, node.material, entries.size(), node.name);
-    for (std::size_t k = 0; k < entries.size(); ++k) instanced->instanceMatrices[k] = placements[k] * meshMatrix;
-    instanced->castShadow = castShadows;
-    instanced->receiveShadow = true;
-    group.add(instanced);
-  });
+  addMeshes({placements, style, group}, model, glm::mat4(1.0f), 0.0f, std::numeric_limits<float>::infinity());
 }
 
 void placeInstanced(ModelSource& models, const std::string& name, std::vector<Placement> entries, gfx::NodePtr group,
-                    bool castShadows, std::function<void(bool ok)> done) {
+                    CopyStyle style, std::function<void(bool ok)> done) {
   if (entries.empty()) {
     done(true);
     return;
   }
-  models.copy(name, [entries = std::move(entries), group = std::move(group), castShadows,
+  models.copy(name, [entries = std::move(entries), group = std::move(group), style,
                      done = std::move(done)](gfx::NodePtr model) {
     if (!model) {
       done(false);
       return;
     }
-    addInstances(*model, entries, *group, castShadows);
+    addInstances(*model, entries, *group, style);
     done(true);
   });
 }

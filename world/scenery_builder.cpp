@@ -44,7 +44,7 @@ void finish(const RunPtr& run) {
 }
 
 void placeLightPostsAndBanners(const RunPtr& run) {
-  placeInstanced(run->models, "lightPostLarge", run->plan.lightPosts, run->group, false, [run](bool ok) {
+  placeInstanced(run->models, "lightPostLarge", run->plan.lightPosts, run->group, {}, [run](bool ok) {
     if (!ok) run->ok = false;
     placeLandmarks(run, &run->plan.bannerTowers, 0, [run] { finish(run); });
   });
@@ -83,20 +83,22 @@ gfx::NodePtr buildScenery(const Track& track, gfx::Node& parent, ModelSource& mo
                                                      track.def.width, track.samples[0], true, std::move(done)});
   parent.add(run->group);
 
-  // The repeated props load together; the landmarks follow once all five sets are in.
+  // The repeated props load together; the landmarks follow once all five sets are in. The fence
+  // runs all round the circuit, so most of it is far off in any view: there its plainer version,
+  // with a quarter of the faces, stands in for it.
   struct Set {
     const char* model;
     std::vector<Placement>* entries;
-    bool castShadows;
+    CopyStyle style;
   };
-  const Set sets[] = {{"fenceStraight", &run->plan.fences, false},
-                      {"barrierRed", &run->plan.barrierRed, true},
-                      {"barrierWhite", &run->plan.barrierWhite, true},
-                      {"treeLarge", &run->plan.treeLarge, true},
-                      {"treeSmall", &run->plan.treeSmall, true}};
+  const Set sets[] = {{"fenceStraight", &run->plan.fences, {.detailDistance = kFenceDetailDistance}},
+                      {"barrierRed", &run->plan.barrierRed, {.castShadows = true}},
+                      {"barrierWhite", &run->plan.barrierWhite, {.castShadows = true}},
+                      {"treeLarge", &run->plan.treeLarge, {.castShadows = true}},
+                      {"treeSmall", &run->plan.treeSmall, {.castShadows = true}}};
   auto pending = std::make_shared<int>(static_cast<int>(std::size(sets)));
   for (const Set& set : sets) {
-    placeInstanced(models, set.model, *set.entries, run->group, set.castShadows, [run, pending](bool ok) {
+    placeInstanced(models, set.model, *set.entries, run->group, set.style, [run, pending](bool ok) {
       if (!ok) run->ok = false;
       if (--*pending == 0) placeGantryAndLandmarks(run);
     });

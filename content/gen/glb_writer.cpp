@@ -11,6 +11,8 @@ namespace {
 
 bool usesGlow(const ModelNode& node) {
   if (!node.mesh.glow.empty()) return true;
+  for (const Mesh& lod : node.lods)
+    if (!lod.glow.empty()) return true;
   for (const ModelNode& child : node.children)
     if (usesGlow(child)) return true;
   return false;
@@ -120,18 +122,34 @@ class GlbBuilder {
             {"material", material}};
   }
 
+  int addMesh(const std::string& name, const Mesh& mesh) {
+    Json primitives = Json::array();
+    if (!mesh.surface.empty()) primitives.push_back(addPrimitive(mesh.surface, 0));
+    if (!mesh.glow.empty()) primitives.push_back(addPrimitive(mesh.glow, 1));
+    json_["meshes"].push_back({{"name", name}, {"primitives", primitives}});
+    return static_cast<int>(json_["meshes"].size()) - 1;
+  }
+
   int addNode(const ModelNode& node) {
     const int index = static_cast<int>(json_["nodes"].size());
     json_["nodes"].push_back({{"name", node.name}});
     if (node.translation != glm::vec3(0.0f)) {
       json_["nodes"][index]["translation"] = {node.translation.x, node.translation.y, node.translation.z};
     }
-    if (!node.mesh.empty()) {
-      Json primitives = Json::array();
-      if (!node.mesh.surface.empty()) primitives.push_back(addPrimitive(node.mesh.surface, 0));
-      if (!node.mesh.glow.empty()) primitives.push_back(addPrimitive(node.mesh.glow, 1));
-      json_["meshes"].push_back({{"name", node.name}, {"primitives", primitives}});
-      json_["nodes"][index]["mesh"] = json_["meshes"].size() - 1;
+    if (!node.mesh.empty()) json_["nodes"][index]["mesh"] = addMesh(node.name, node.mesh);
+    // Each plainer version is a node of its own outside the scene, which the full node names
+    // through MSFT_lod; a reader that does not know the extension shows the full mesh.
+    Json lods = Json::array();
+    for (std::size_t k = 0; k < node.lods.size(); ++k) {
+      const std::string name = node.name + "-lod" + std::to_string(k + 1);
+      Json lod = {{"name", name}, {"mesh", addMesh(name, node.lods[k])}};
+      if (json_["nodes"][index].contains("translation")) lod["translation"] = json_["nodes"][index]["translation"];
+      json_["nodes"].push_back(lod);
+      lods.push_back(json_["nodes"].size() - 1);
+    }
+    if (!lods.empty()) {
+      json_["nodes"][index]["extensions"]["MSFT_lod"]["ids"] = lods;
+      json_["extensionsUsed"] = Json::array({"MSFT_lod"});
     }
     if (!node.children.empty()) {
       Json children = Json::array();

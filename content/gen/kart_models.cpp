@@ -154,11 +154,11 @@ Model buildKart(std::string_view id) {
   body.mesh = chassis(style);
   const std::string_view rim = style.light;
   // The kart's left is +x: forward is +z and y is up.
-  body.children.push_back({"wheel-front-left", {kHubX, kHubY, kFrontZ}, wheel(false, rim), {}});
-  body.children.push_back({"wheel-front-right", {-kHubX, kHubY, kFrontZ}, wheel(false, rim), {}});
-  body.children.push_back({"wheel-back-left", {kHubX, kHubY, kBackZ}, wheel(true, rim), {}});
-  body.children.push_back({"wheel-back-right", {-kHubX, kHubY, kBackZ}, wheel(true, rim), {}});
-  body.children.push_back({"character", {0.0f, 0.3f, -0.14f}, driver(style), {}});
+  body.children.push_back({"wheel-front-left", {kHubX, kHubY, kFrontZ}, wheel(false, rim), {}, {}});
+  body.children.push_back({"wheel-front-right", {-kHubX, kHubY, kFrontZ}, wheel(false, rim), {}, {}});
+  body.children.push_back({"wheel-back-left", {kHubX, kHubY, kBackZ}, wheel(true, rim), {}, {}});
+  body.children.push_back({"wheel-back-right", {-kHubX, kHubY, kBackZ}, wheel(true, rim), {}, {}});
+  body.children.push_back({"character", {0.0f, 0.3f, -0.14f}, driver(style), {}, {}});
   Model model;
   model.name = std::string(style.id);
   model.texture = TextureLink::External;

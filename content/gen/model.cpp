@@ -30,6 +30,10 @@ void refitNode(ModelNode& node, const glm::vec3& offset, const glm::vec3& oldMin
   const glm::vec3 at = offset + node.translation;
   refitTriangles(node.mesh.surface, at, oldMin, scale, newMin);
   refitTriangles(node.mesh.glow, at, oldMin, scale, newMin);
+  for (Mesh& lod : node.lods) {
+    refitTriangles(lod.surface, at, oldMin, scale, newMin);
+    refitTriangles(lod.glow, at, oldMin, scale, newMin);
+  }
   for (ModelNode& child : node.children) refitNode(child, at, oldMin, scale, newMin);
 }
 

@@ -30,6 +30,9 @@ struct ModelNode {
   glm::vec3 translation{0.0f};
   Mesh mesh;
   std::vector<ModelNode> children;
+  // Plainer versions of `mesh` for drawing farther off, best first, at the same translation. They
+  // stand in for the mesh and are no part of the model's extents.
+  std::vector<Mesh> lods;
 };
 
 struct Bounds {

@@ -12,6 +12,8 @@ namespace {
 struct PropRecipe {
   PropInfo info;
   std::function<void(MeshBuilder&)> draw;
+  // A plainer version for drawing far off, fitted with the same transform as the full one.
+  std::function<void(MeshBuilder&)> far = nullptr;
 };
 
 const std::vector<PropRecipe>& recipes() {
@@ -23,7 +25,7 @@ const std::vector<PropRecipe>& recipes() {
       {{"barrierRed", {-0.35f, -0.01f, -0.773f}, {-0.1f, 0.121f, -0.65f}}, [](MeshBuilder& b) { barrier(b, true); }},
       {{"barrierWhite", {-0.35f, -0.01f, -0.773f}, {-0.1f, 0.121f, -0.65f}}, [](MeshBuilder& b) { barrier(b, false); }},
       {{"billboard", {-0.35f, -0.01f, -0.76f}, {1.65f, 1.1f, -0.65f}}, &billboard},
-      {{"fenceStraight", {-0.35f, -0.01f, -0.684f}, {0.65f, 0.49f, -0.65f}}, &fenceStraight},
+      {{"fenceStraight", {-0.35f, -0.01f, -0.684f}, {0.65f, 0.49f, -0.65f}}, &fenceStraight, &fenceStraightFar},
       {{"flagCheckers", {-0.35f, -0.01f, -0.685f}, {-0.153f, 1.24f, -0.65f}},
        [](MeshBuilder& b) { flag(b, "checkers"); }},
       {{"flagGreen", {-0.35f, -0.01f, -0.685f}, {-0.153f, 1.24f, -0.65f}},
@@ -63,7 +65,12 @@ Model buildProp(std::string_view name) {
     Model model;
     model.name = std::string(name);
     model.texture = TextureLink::Embedded;
-    model.roots.push_back({std::string(name), glm::vec3(0.0f), b.take(), {}});
+    model.roots.push_back({std::string(name), glm::vec3(0.0f), b.take(), {}, {}});
+    if (r.far) {
+      MeshBuilder far;
+      r.far(far);
+      model.roots.back().lods.push_back(far.take());
+    }
     fitToBounds(model, r.info.min, r.info.max);
     return model;
   }

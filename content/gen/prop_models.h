@@ -27,6 +27,7 @@ Model buildProp(std::string_view name);
 // Builders, each drawing the prop roughly in place (track_props.cpp, venue_props.cpp).
 class MeshBuilder;
 void fenceStraight(MeshBuilder& b);
+void fenceStraightFar(MeshBuilder& b);
 void barrier(MeshBuilder& b, bool red);
 void treeLarge(MeshBuilder& b);
 void treeSmall(MeshBuilder& b);

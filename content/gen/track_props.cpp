@@ -16,6 +16,31 @@ void fenceStraight(MeshBuilder& b) {
   for (float y : {0.07f, 0.21f, 0.35f}) b.box({-0.35f, y, z0 + 0.006f}, {0.65f, y + 0.08f, z1 - 0.006f});
 }
 
+namespace {
+
+// The upright faces of a box: those facing along z, and those facing along x when `xFaces`. No top,
+// bottom or (without `xFaces`) ends.
+void uprightFaces(MeshBuilder& b, glm::vec3 lo, glm::vec3 hi, bool xFaces) {
+  const glm::vec3 c = (lo + hi) * 0.5f;
+  for (float z : {lo.z, hi.z}) b.quad({lo.x, lo.y, z}, {hi.x, lo.y, z}, {hi.x, hi.y, z}, {lo.x, hi.y, z}, c);
+  if (!xFaces) return;
+  for (float x : {lo.x, hi.x}) b.quad({x, lo.y, lo.z}, {x, lo.y, hi.z}, {x, hi.y, hi.z}, {x, hi.y, lo.z}, c);
+}
+
+}  // namespace
+
+void fenceStraightFar(MeshBuilder& b) {
+  // The same fence as it reads from afar, where a post is a pixel or two wide and the camera looks
+  // at the rails edge-on from above: square posts, the rails' fronts and backs, and nothing that
+  // covers less than a pixel there (bevels, caps, rail ends).
+  const float z0 = -0.684f, z1 = -0.65f;
+  b.paint("fence-post");
+  for (float x : {-0.35f, 0.15f, 0.62f}) uprightFaces(b, {x, -0.01f, z0}, {x + 0.03f, 0.49f, z1}, true);
+  b.paint("fence");
+  for (float y : {0.07f, 0.21f, 0.35f})
+    uprightFaces(b, {-0.35f, y, z0 + 0.006f}, {0.65f, y + 0.08f, z1 - 0.006f}, false);
+}
+
 void barrier(MeshBuilder& b, bool red) {
   const std::vector<glm::vec2> body = {{-0.773f, -0.01f}, {-0.65f, -0.01f},  {-0.65f, 0.03f},
                                        {-0.676f, 0.121f}, {-0.747f, 0.121f}, {-0.773f, 0.03f}};

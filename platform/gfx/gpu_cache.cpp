@@ -316,17 +316,23 @@ GpuInstances* GpuCache::refreshedInstances(const Node& node, const GpuGeometry& 
 }
 
 InstanceDraw GpuCache::seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
-                                     const Planes& planes) {
+                                     const Planes& planes, const glm::vec3& eye) {
   GpuInstances* found = refreshedInstances(node, geometry);
   if (!found) return {};
   GpuInstances& gpu = *found;
-  if (!node.frustumCulled) return {gpu.vao, gpu.count};
+  const bool banded = node.drawFrom > 0.0f || node.drawTo < std::numeric_limits<float>::infinity();
+  if (!node.frustumCulled && !banded) return {gpu.vao, gpu.count};
   const float scale = largestScale(world);
   seenMatrices_.clear();
   for (std::size_t i = 0; i < gpu.spheres.size(); ++i) {
     const glm::vec4& s = gpu.spheres[i];
-    if (!sphereOutside(planes, glm::vec3(world * glm::vec4(glm::vec3(s), 1.0f)), s.w * scale))
-      seenMatrices_.push_back(node.instanceMatrices[i]);
+    const glm::vec3 centre(world * glm::vec4(glm::vec3(s), 1.0f));
+    if (node.frustumCulled && sphereOutside(planes, centre, s.w * scale)) continue;
+    if (banded) {
+      const float distance = glm::distance(centre, eye);
+      if (distance < node.drawFrom || distance >= node.drawTo) continue;
+    }
+    seenMatrices_.push_back(node.instanceMatrices[i]);
   }
   const auto count = static_cast<GLsizei>(seenMatrices_.size());
   if (count == gpu.count || count == 0) return {count ? gpu.vao : 0u, count};

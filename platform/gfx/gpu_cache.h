@@ -98,11 +98,12 @@ class GpuCache {
   // The vertex array of an instanced mesh node (geometry plus instance matrices).
   const GpuInstances* instances(const Node& node, const GpuGeometry& geometry);
   // The copies of an instanced node, placed at `world`, that a view (`planes`) sees, each tested
-  // against its own bounding sphere (every copy when the node is not frustum-culled). All of them
-  // draw from the node's own vertex array; a part is sent anew, so that a view costs only the
-  // copies in it and still one draw.
+  // against its own bounding sphere (every copy when the node is not frustum-culled), and whose
+  // centres lie within the node's distance band from `eye`. All of them draw from the node's own
+  // vertex array; a part is sent anew, so that a view costs only the copies in it and still one
+  // draw.
   InstanceDraw seenInstances(const Node& node, const GpuGeometry& geometry, const glm::mat4& world,
-                             const Planes& planes);
+                             const Planes& planes, const glm::vec3& eye);
 
   // Frees the copies of destroyed objects.
   void sweep();

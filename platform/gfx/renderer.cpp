@@ -289,8 +289,10 @@ void Renderer::Impl::drawItem(const DrawItem& item, bool depthOnly, const Planes
   InstanceDraw instances;
   if (node.kind == NodeKind::InstancedMesh) {
     // Copy by copy, as a single mesh is: a circuit's fence or trees stand all around it, and most
-    // of them are outside any one view (the shadow box takes only those near the kart).
-    instances = cache.seenInstances(node, *gpu, item.world, planes);
+    // of them are outside any one view (the shadow box takes only those near the kart). The
+    // shadow pass picks the copies by their distance from the same camera as the frame does, so
+    // a shadow always belongs to the shape drawn.
+    instances = cache.seenInstances(node, *gpu, item.world, planes, glm::vec3(frame_.cameraPosition));
     if (instances.count == 0) {
       ++stats.culled;
       return;

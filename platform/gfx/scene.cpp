@@ -124,8 +124,11 @@ NodePtr Node::clone() const {
   copy->geometry = geometry;
   copy->material = material;
   copy->instanceMatrices = instanceMatrices;
+  copy->drawFrom = drawFrom;
+  copy->drawTo = drawTo;
   copy->hemisphere = hemisphere;
   copy->directional = directional;
+  for (const auto& lod : lods) copy->lods.push_back(lod->clone());
   for (const auto& c : children_) copy->add(c->clone());
   return copy;
 }

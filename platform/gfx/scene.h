@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,15 @@ class Node : public std::enable_shared_from_this<Node> {
   std::shared_ptr<Material> material;
   std::vector<glm::mat4> instanceMatrices;  // InstancedMesh: one local matrix per instance
   std::uint64_t instanceVersion = 1;        // bump after changing instanceMatrices
+  // InstancedMesh: only the copies whose centre lies at least `drawFrom` and less than `drawTo`
+  // from the camera are drawn. Two nodes that meet at one distance make a level of detail: the
+  // full model near the camera and a plainer one beyond.
+  float drawFrom = 0.0f;
+  float drawTo = std::numeric_limits<float>::infinity();
+  // Plainer stand-ins for this node and what hangs below it, for drawing farther off, best first
+  // (a model's levels of detail). They are no part of the tree and the renderer never draws them
+  // from here: the instanced placement gives them copies of their own beyond a distance.
+  std::vector<NodePtr> lods;
   HemisphereLightData hemisphere;
   DirectionalLightData directional;
 

@@ -103,6 +103,19 @@ gfx::NodePtr SceneBuilder::node(int index, int depth) {
   }
   for (int c : n.children)
     if (auto child = node(c, depth + 1)) out->add(child);
+  // Levels of detail (MSFT_lod): nodes outside the scene that stand in for this one far off. Each
+  // may be used once only, like any node, so a list that names the node itself or its kin is cut.
+  const auto lod = n.extensions.find("MSFT_lod");
+  if (lod != n.extensions.end() && lod->second.Has("ids") && lod->second.Get("ids").IsArray()) {
+    const tinygltf::Value& ids = lod->second.Get("ids");
+    for (std::size_t k = 0; k < ids.ArrayLen(); ++k) {
+      if (!ids.Get(static_cast<int>(k)).IsInt()) {
+        warn("node " + std::to_string(index) + ": a level of detail that is not a node index");
+        continue;
+      }
+      if (auto stand = node(ids.Get(static_cast<int>(k)).GetNumberAsInt(), depth + 1)) out->lods.push_back(stand);
+    }
+  }
   return out;
 }
 

@@ -223,6 +223,32 @@ TEST_P(PropModel, ExtentsMatchThePlacement) {
 INSTANTIATE_TEST_SUITE_P(Content, PropModel, ::testing::ValuesIn(kPropExtents),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fence names its plainer version through MSFT_lod: a node outside the scene that fills the same
+// box, so the switch far off does not move it, with at most a third of the faces.
+TEST(PropModels, TheFenceHasAPlainerStandInThatFillsTheSameBox) {
+  const GltfFile file(modelPath("fenceStraight"));
+  ASSERT_TRUE(file.ok()) << file.error();
+  const tinygltf::Model& model = file.gltf();
+  const tinygltf::Node& fence = model.nodes[static_cast<std::size_t>(model.scenes[0].nodes[0])];
+  ASSERT_TRUE(fence.extensions.count("MSFT_lod"));
+  const tinygltf::Value& ids = fence.extensions.at("MSFT_lod").Get("ids");
+  ASSERT_EQ(ids.ArrayLen(), 1u);
+  const tinygltf::Node& far = model.nodes[static_cast<std::size_t>(ids.Get(0).GetNumberAsInt())];
+  EXPECT_EQ(far.translation, fence.translation);
+  const Bounds full = meshBounds(model, fence), plain = meshBounds(model, far);
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_NEAR(plain.min[axis], full.min[axis], 1e-3f) << "axis " << axis;
+    EXPECT_NEAR(plain.max[axis], full.max[axis], 1e-3f) << "axis " << axis;
+  }
+  auto faces = [&](const tinygltf::Node& node) {
+    std::size_t n = 0;
+    for (const auto& p : model.meshes[static_cast<std::size_t>(node.mesh)].primitives)
+      n += model.accessors[static_cast<std::size_t>(p.indices)].count / 3;
+    return n;
+  };
+  EXPECT_LE(faces(far) * 3, faces(fence));
+}
+
 TEST(UnplacedProps, StandOnTheGroundAtAMetreScale) {
   for (const char* name : kUnplacedProps) {
     const GltfFile file(modelPath(name));

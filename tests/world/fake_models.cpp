@@ -29,6 +29,9 @@ void FakeModels::copy(const std::string& name, CopyDone done) {
     // Prop-like extents: about one unit, off-centre, standing on y = 0.
     model = name == "overheadLights" ? makeModel(name, {-0.48f, -0.01f, -0.65f}, {0.78f, 0.684f, -0.46f})
                                      : makeModel(name, {-0.35f, -0.01f, -0.684f}, {0.65f, 0.49f, -0.65f});
+    // The fence, as in the game's content, has a plainer version of itself for drawing far off.
+    if (name == "fenceStraight")
+      model->lods.push_back(makeModel(name + "-far", {-0.35f, -0.01f, -0.684f}, {0.65f, 0.49f, -0.65f}));
   }
   queue_.post([model, done = std::move(done)] { done(model); });
 }

@@ -1,5 +1,6 @@
 // A model source for tests: every model is a root group with two box meshes spanning the given
-// extents, handed out as deep copies through the task queue, as the real model cache does.
+// extents, handed out as deep copies through the task queue, as the real model cache does. The
+// fence also has a level of detail of the same make.
 // Names listed in `failing` fail; `requests` counts the copies asked for, by name.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "world/scenery_builder.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -63,6 +64,8 @@ TEST_F(SceneryBuilderTest, DayCircuitPropsAndOneInstancedMeshPerModelMesh) {
   const auto counts = instances(*group);
   EXPECT_EQ(counts.at("fenceStraight-base"), 450u);
   EXPECT_EQ(counts.at("fenceStraight-top"), 450u);
+  EXPECT_EQ(counts.at("fenceStraight-far-base"), 450u);
+  EXPECT_EQ(counts.at("fenceStraight-far-top"), 450u);
   EXPECT_EQ(counts.at("treeLarge-base"), 90u);
   EXPECT_EQ(counts.at("treeSmall-top"), 80u);
   EXPECT_EQ(counts.at("barrierRed-base"), plan.barrierRed.size());
@@ -74,6 +77,10 @@ TEST_F(SceneryBuilderTest, DayCircuitPropsAndOneInstancedMeshPerModelMesh) {
     if (c->kind != gfx::NodeKind::InstancedMesh) continue;
     EXPECT_TRUE(c->receiveShadow) << c->name;
     EXPECT_EQ(c->castShadow, c->name.rfind("fenceStraight", 0) != 0) << c->name;
+    // The full fence up to the switch, its plainer version from there on; every other prop always.
+    const bool fence = c->name.rfind("fenceStraight-", 0) == 0, far = c->name.rfind("fenceStraight-far", 0) == 0;
+    EXPECT_EQ(c->drawFrom, far ? kFenceDetailDistance : 0.0f) << c->name;
+    EXPECT_EQ(c->drawTo, fence && !far ? kFenceDetailDistance : std::numeric_limits<float>::infinity()) << c->name;
   }
 
   // Single props: gantry, 4 grandstands, 3 tents, 12 flags, 4 chequered flags, 6 banner towers.
@@ -91,7 +98,7 @@ TEST_F(SceneryBuilderTest, InstanceTransformFollowsTheMeshInsideTheModel) {
   model->children()[1]->position = glm::vec3(0.0f, 2.0f, 0.0f);
   gfx::Node group;
   const Placement p{10.0f, -4.0f, std::numbers::pi_v<float> / 2, 3.0f};
-  addInstances(*model, {p}, group, true);
+  addInstances(*model, {p}, group, {.castShadows = true});
   ASSERT_EQ(group.children().size(), 2u);
   const glm::mat4& top = group.children()[1]->instanceMatrices[0];
   // The mesh's local point (0, 0, 1) is lifted by 2, scaled by 3, turned so +z faces +x, moved.
@@ -99,6 +106,39 @@ TEST_F(SceneryBuilderTest, InstanceTransformFollowsTheMeshInsideTheModel) {
   EXPECT_NEAR(w.x, 13.0f, 1e-4f);
   EXPECT_NEAR(w.y, 6.0f, 1e-4f);
   EXPECT_NEAR(w.z, -4.0f, 1e-4f);
+}
+
+// A mesh inside a node that has a plainer stand-in: the full mesh is drawn up to the style's
+// distance, the stand-in beyond it, with the stand-in's own transform in the node's place. Without
+// a distance the stand-in is never drawn.
+TEST_F(SceneryBuilderTest, ALevelOfDetailTakesOverAtTheStylesDistanceInItsOwnPlace) {
+  auto model = gfx::Node::group("m");
+  auto part = FakeModels::makeModel("part", {0, 0, 0}, {1, 1, 1});
+  part->position = glm::vec3(0.0f, 2.0f, 0.0f);
+  auto stand = FakeModels::makeModel("stand", {0, 0, 0}, {1, 1, 1});
+  stand->position = glm::vec3(0.0f, 5.0f, 0.0f);
+  part->lods.push_back(stand);
+  model->add(part);
+  const Placement p{10.0f, -4.0f, 0.0f, 1.0f};
+
+  gfx::Node plain;
+  addInstances(*model, {p}, plain, {});
+  ASSERT_EQ(plain.children().size(), 2u);
+  for (const auto& c : plain.children()) EXPECT_EQ(c->drawTo, std::numeric_limits<float>::infinity()) << c->name;
+
+  gfx::Node group;
+  addInstances(*model, {p}, group, {.detailDistance = 40.0f});
+  std::map<std::string, std::pair<float, float>> bands;
+  for (const auto& c : group.children()) bands[c->name] = {c->drawFrom, c->drawTo};
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::map<std::string, std::pair<float, float>> expected{{"part-base", {0.0f, 40.0f}},
+                                                                {"part-top", {0.0f, 40.0f}},
+                                                                {"stand-base", {40.0f, inf}},
+                                                                {"stand-top", {40.0f, inf}}};
+  EXPECT_EQ(bands, expected);
+  const glm::vec3 w = glm::vec3(group.children()[2]->instanceMatrices[0] * glm::vec4(0, 0, 0, 1));
+  EXPECT_NEAR(w.y, 5.0f, 1e-4f);  // its own lift, not the full part's as well
+  EXPECT_NEAR(w.x, 10.0f, 1e-4f);
 }
 
 TEST_F(SceneryBuilderTest, GantryIsFourMetresWiderThanTheRoadAndCentredOnTheStart) {

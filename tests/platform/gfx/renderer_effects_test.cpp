@@ -262,6 +262,42 @@ TEST_F(EffectsTest, InstancedCopiesOutOfViewAreLeftOutOfTheirOneDraw) {
   EXPECT_EQ(image.at(32, 32).g, 0);
 }
 
+// A level of detail: two instanced nodes over the same places, one drawn up to 15 m from the
+// camera and one beyond, so each copy shows one shape or the other, never both and never neither.
+TEST_F(EffectsTest, InstancedCopiesAreDrawnByTheNodeWhoseDistanceBandHoldsThem) {
+  addLights();
+  const glm::mat4 places[] = {glm::translate(glm::mat4(1.0f), glm::vec3(-2, 0, 0)),
+                              glm::translate(glm::mat4(1.0f), glm::vec3(2, 0, -10))};
+  auto full = Node::instanced(box(1.5f), lambert(glm::vec3(0.9f, 0.05f, 0.05f)), 2);
+  auto plain = Node::instanced(wallQuad(1.5f), lambert(glm::vec3(0.05f, 0.05f, 0.9f)), 2);
+  full->drawTo = plain->drawFrom = 15.0f;
+  for (auto& node : {full, plain}) {
+    node->instanceMatrices.assign(std::begin(places), std::end(places));
+    scene.root->add(node);
+  }
+  scene.backgroundColor = glm::vec3(0.0f);
+  auto shapeAt = [&](const Image& image, glm::vec3 world) {
+    const glm::ivec2 p = pixelOf(world);
+    const glm::ivec4 c = image.at(p.x, p.y);
+    return c.r > 2 * c.b + 20 ? 'f' : c.b > 2 * c.r + 20 ? 'p' : '-';
+  };
+
+  // From 10 m and 20 m away: the near copy is the full box, the far one the plain quad.
+  Image image = draw();
+  EXPECT_EQ(shapeAt(image, {-2, 0, 0}), 'f');
+  EXPECT_EQ(shapeAt(image, {2, 0, -10}), 'p');
+  EXPECT_EQ(renderer->stats().triangles, 12u + 2u);
+  EXPECT_EQ(renderer->stats().drawCalls, 2);
+
+  // Stepping back 20 m puts both beyond the switch.
+  camera.position = glm::vec3(0, 0, 30);
+  camera.lookAt(glm::vec3(0));
+  image = draw();
+  EXPECT_EQ(shapeAt(image, {-2, 0, 0}), 'p');
+  EXPECT_EQ(shapeAt(image, {2, 0, -10}), 'p');
+  EXPECT_EQ(renderer->stats().triangles, 2u * 2u);
+}
+
 TEST_F(EffectsTest, TransparentItemsAreDrawnBackToFront) {
   scene.backgroundColor = glm::vec3(0.0f);
   auto nearRed = unlit(glm::vec3(1.0f, 0.0f, 0.0f));

@@ -117,6 +117,37 @@ TEST(GlbLoaderTest, TexturesComeEmbeddedOrByRelativePathThroughTheContent) {
   for (const auto& path : content.asked) EXPECT_EQ(path.rfind("models/", 0), 0u) << path;
 }
 
+// MSFT_lod: the named nodes hang off the node as its stand-ins, outside the tree. A list that
+// names the node itself, one of its children or no node at all loses only those entries.
+TEST(GlbLoaderTest, LevelsOfDetailHangOffTheirNodeAndBadEntriesAreDropped) {
+  GlbBuilder b;
+  const int full = b.addNode("fence", b.addMesh("full", {-1}));
+  const int plain = b.addNode("fence-lod1", b.addMesh("plain", {-1}), {0, 1, 0});
+  const int post = b.addNode("post", b.addMesh("post", {-1}));
+  b.addChild(full, post);
+  b.setRoots({full});
+  b.doc["nodes"][full]["extensions"]["MSFT_lod"]["ids"] = {plain, full, post, 99, "x"};
+  Content content;
+  const LoadedModel loaded = loadGlb(b.build(), "models", content.source());
+  ASSERT_TRUE(loaded.root) << loaded.error;
+  EXPECT_FALSE(loaded.warnings.empty());
+  gfx::Node* fence = loaded.root->find("fence");
+  ASSERT_TRUE(fence);
+  ASSERT_EQ(fence->lods.size(), 1u);
+  const gfx::Node& stand = *fence->lods[0];
+  EXPECT_EQ(stand.name, "fence-lod1");
+  EXPECT_EQ(stand.position, glm::vec3(0, 1, 0));
+  ASSERT_EQ(stand.children().size(), 1u);
+  EXPECT_EQ(stand.children()[0]->name, "plain");
+  EXPECT_EQ(loaded.root->find("fence-lod1"), nullptr);  // not in the tree
+
+  // A copy keeps its own stand-ins.
+  const gfx::NodePtr copy = loaded.root->clone();
+  ASSERT_EQ(copy->find("fence")->lods.size(), 1u);
+  EXPECT_NE(copy->find("fence")->lods[0].get(), &stand);
+  EXPECT_EQ(copy->find("fence")->lods[0]->children()[0]->geometry, stand.children()[0]->geometry);
+}
+
 TEST(GlbLoaderTest, DamagedFilesFailOrLoseOnlyTheDamagedPart) {
   struct Case {
     const char* what;
