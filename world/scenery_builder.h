@@ -15,8 +15,8 @@ namespace world {
 // The gantry is this much wider than the road, and squashed in height by this factor.
 inline constexpr float kGantryExtraWidth = 4.0f;
 inline constexpr float kGantryHeightFactor = 0.9f;
-// From this far off (metres from the camera) the fence is drawn with its plainer model: a post is
-// under two pixels wide there and its bevels a fraction of one.
+// From this far off (metres from the camera) the fence is drawn with its plainer version: in a
+// window 800 pixels high a post is about two pixels wide there, and its bevels under half of one.
 inline constexpr float kFenceDetailDistance = 40.0f;
 
 // Returns the scenery group, already added to `parent`. The builder keeps no reference to
