@@ -19,10 +19,11 @@ namespace world {
 // The transform of a placement: translation (x, 0, z) x rotation yaw about y x uniform scale.
 glm::mat4 placementMatrix(const Placement& p);
 
-// How a set of copies is drawn: whether it casts shadows, and from how far off the camera a
-// model's plainer version (its first level of detail, where it has one) is drawn in place of it.
+// How a set of copies is drawn: whether it casts shadows (as props do unless told), and from how
+// far off the camera a model's plainer version (its first level of detail, where it has one) is
+// drawn in place of it.
 struct CopyStyle {
-  bool castShadows = false;
+  bool castShadows = true;
   float detailDistance = std::numeric_limits<float>::infinity();
 };
 

@@ -44,10 +44,11 @@ void finish(const RunPtr& run) {
 }
 
 void placeLightPostsAndBanners(const RunPtr& run) {
-  placeInstanced(run->models, "lightPostLarge", run->plan.lightPosts, run->group, {}, [run](bool ok) {
-    if (!ok) run->ok = false;
-    placeLandmarks(run, &run->plan.bannerTowers, 0, [run] { finish(run); });
-  });
+  placeInstanced(run->models, "lightPostLarge", run->plan.lightPosts, run->group, {.castShadows = false},
+                 [run](bool ok) {
+                   if (!ok) run->ok = false;
+                   placeLandmarks(run, &run->plan.bannerTowers, 0, [run] { finish(run); });
+                 });
 }
 
 void placeGantryAndLandmarks(const RunPtr& run) {
@@ -91,11 +92,12 @@ gfx::NodePtr buildScenery(const Track& track, gfx::Node& parent, ModelSource& mo
     std::vector<Placement>* entries;
     CopyStyle style;
   };
-  const Set sets[] = {{"fenceStraight", &run->plan.fences, {.detailDistance = kFenceDetailDistance}},
-                      {"barrierRed", &run->plan.barrierRed, {.castShadows = true}},
-                      {"barrierWhite", &run->plan.barrierWhite, {.castShadows = true}},
-                      {"treeLarge", &run->plan.treeLarge, {.castShadows = true}},
-                      {"treeSmall", &run->plan.treeSmall, {.castShadows = true}}};
+  const Set sets[] = {
+      {"fenceStraight", &run->plan.fences, {.castShadows = false, .detailDistance = kFenceDetailDistance}},
+      {"barrierRed", &run->plan.barrierRed, {}},
+      {"barrierWhite", &run->plan.barrierWhite, {}},
+      {"treeLarge", &run->plan.treeLarge, {}},
+      {"treeSmall", &run->plan.treeSmall, {}}};
   auto pending = std::make_shared<int>(static_cast<int>(std::size(sets)));
   for (const Set& set : sets) {
     placeInstanced(models, set.model, *set.entries, run->group, set.style, [run, pending](bool ok) {
