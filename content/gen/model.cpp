@@ -28,12 +28,13 @@ void refitTriangles(std::vector<Vertex>& triangles, const glm::vec3& at, const g
 void refitNode(ModelNode& node, const glm::vec3& offset, const glm::vec3& oldMin, const glm::vec3& scale,
                const glm::vec3& newMin) {
   const glm::vec3 at = offset + node.translation;
-  refitTriangles(node.mesh.surface, at, oldMin, scale, newMin);
-  refitTriangles(node.mesh.glow, at, oldMin, scale, newMin);
-  for (Mesh& lod : node.lods) {
-    refitTriangles(lod.surface, at, oldMin, scale, newMin);
-    refitTriangles(lod.glow, at, oldMin, scale, newMin);
-  }
+  // The plainer versions move with the mesh they stand in for.
+  auto refit = [&](Mesh& mesh) {
+    refitTriangles(mesh.surface, at, oldMin, scale, newMin);
+    refitTriangles(mesh.glow, at, oldMin, scale, newMin);
+  };
+  refit(node.mesh);
+  for (Mesh& lod : node.lods) refit(lod);
   for (ModelNode& child : node.children) refitNode(child, at, oldMin, scale, newMin);
 }
 
