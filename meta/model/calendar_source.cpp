@@ -3,11 +3,13 @@
 
 #include "meta/model/builtin_calendar.h"
 #include "meta/model/calendar_json.h"
+#include "meta/model/season_calendar.h"
 
 namespace meta {
 
-CalendarSource::CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl)
-    : kv_(kv), http_(http), baseUrl_(std::move(baseUrl)), alive_(std::make_shared<bool>(true)) {}
+CalendarSource::CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
+                               std::function<std::int64_t()> now)
+    : kv_(kv), http_(http), baseUrl_(std::move(baseUrl)), now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
 
 CalendarSource::~CalendarSource() = default;
 
@@ -16,7 +18,7 @@ SeasonCalendar CalendarSource::initial() {
   try {
     if (auto text = kv_.get(kCalendarKey)) {
       auto cached = parseCalendar(*text);
-      if (cached && cached->updated >= builtin.updated) return std::move(*cached);
+      if (cached && cached->updated >= builtin.updated && runsSeasonsAhead(*cached, now_())) return std::move(*cached);
     }
   } catch (const platform::StoreError&) {
   }
@@ -32,7 +34,7 @@ void CalendarSource::refresh(const SeasonCalendar& inForce, std::function<void(S
              [this, alive, updated = inForce.updated, onNewer = std::move(onNewer)](platform::HttpResponse response) {
                if (alive.expired() || !response.ok()) return;
                auto calendar = parseCalendar(response.body);
-               if (!calendar || calendar->updated <= updated) return;
+               if (!calendar || calendar->updated <= updated || !runsSeasonsAhead(*calendar, now_())) return;
                try {
                  kv_.set(kCalendarKey, response.body);
                } catch (const platform::StoreError&) {

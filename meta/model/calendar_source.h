@@ -1,8 +1,11 @@
 // Chooses the calendar in force: the cached one when it is valid and not older than the built-in
 // one, and a newer one downloaded from the game server (cache bypassed), which is stored before
-// it is put in force. Any failure leaves the calendar in force unchanged.
+// it is put in force. Any failure leaves the calendar in force unchanged. A calendar under which
+// no season would run from today through the coming year (none at all, or only windows gone by)
+// is never put in force, cached or downloaded, however new its date.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +20,9 @@ inline constexpr const char* kCalendarKey = "lumora.seasons";
 
 class CalendarSource {
  public:
-  CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl);
+  // `now` gives the wall-clock milliseconds of "today".
+  CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
+                 std::function<std::int64_t()> now);
   ~CalendarSource();
 
   // The calendar to start with: the cached one when it passes, else the built-in one.
@@ -31,6 +36,7 @@ class CalendarSource {
   platform::KeyValueStore& kv_;
   platform::HttpClient& http_;
   std::string baseUrl_;
+  std::function<std::int64_t()> now_;
   std::shared_ptr<bool> alive_;
 };
 

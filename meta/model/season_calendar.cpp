@@ -89,4 +89,11 @@ std::optional<NextEvent> nextEvent(const SeasonCalendar& calendar, std::int64_t 
   return std::nullopt;
 }
 
+bool runsSeasonsAhead(const SeasonCalendar& calendar, std::int64_t nowMs) {
+  constexpr std::int64_t kDayMs = 86'400'000;
+  for (int n = 0; n <= 366; ++n)
+    if (activeSeason(calendar, nowMs + n * kDayMs)) return true;
+  return false;
+}
+
 }  // namespace meta

@@ -29,5 +29,8 @@ struct NextEvent {
 std::optional<std::pair<std::string, std::string>> seasonWindow(const SeasonDef& season, std::string_view day);
 std::optional<ActiveSeason> activeSeason(const SeasonCalendar& calendar, std::int64_t nowMs);
 std::optional<NextEvent> nextEvent(const SeasonCalendar& calendar, std::int64_t nowMs);
+// Does some season run on a day from today through the coming year? A calendar without seasons,
+// or whose windows have all gone by, would leave the player with none.
+bool runsSeasonsAhead(const SeasonCalendar& calendar, std::int64_t nowMs);
 
 }  // namespace meta

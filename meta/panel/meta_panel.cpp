@@ -53,7 +53,7 @@ void MetaPanel::init(MetaInit init) {
   }
   root = &deps_.layer.append(el("div", {.id = "lm", .cls = "lm-hidden", .attrs = {{"data-lm", "close"}}}));
   if (kv && deps_.http) {
-    calendar_ = std::make_unique<CalendarSource>(*kv, *deps_.http, deps_.serverBase);
+    calendar_ = std::make_unique<CalendarSource>(*kv, *deps_.http, deps_.serverBase, [this] { return now(); });
     file = calendar_->initial();
     syncer_ = std::make_unique<MetaSync>(*kv, *deps_.http, deps_.serverBase,
                                          MetaSync::Hooks{[this] { reapplyLooks(); },

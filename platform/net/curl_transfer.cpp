@@ -1,9 +1,11 @@
 // Easy-handle set-up for one request: verification always on, https only (also for redirects),
-// time limits and the reply size cap from the request.
+// redirects only on the request's own origin, time limits and the reply size cap from the request.
 #include "platform/net/curl_transfer.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "platform/net/redirect_rule.h"
 
 namespace platform {
 
@@ -105,6 +107,8 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
   const std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
     t.response_.headers.clear();  // a new reply after a redirect: keep only the final one's
+    const std::size_t space = line.find(' ');
+    t.redirecting_ = space != std::string_view::npos && line.size() > space + 1 && line[space + 1] == '3';
     return n;
   }
   const std::size_t colon = line.find(':');
@@ -112,13 +116,19 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
   std::string name = trim(line.substr(0, colon));
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  t.response_.headers.emplace_back(std::move(name), trim(line.substr(colon + 1)));
+  std::string value = trim(line.substr(colon + 1));
+  if (t.redirecting_ && name == "location" && !staysOnOrigin(t.request_.url, value)) {
+    t.refusedRedirect_ = std::move(value);
+    return 0;  // stops the transfer before curl follows it
+  }
+  t.response_.headers.emplace_back(std::move(name), std::move(value));
   return n;
 }
 
 HttpResponse CurlTransfer::finish(CURLcode result) {
   if (!easy_) return failure("could not start the request");
   if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) return failure(tooLargeText(request_.maxBytes));
+  if (!refusedRedirect_.empty()) return failure("refused a redirect off the server's origin to " + refusedRedirect_);
   if (result != CURLE_OK) {
     std::string reason = errorText_[0] ? std::string(errorText_) : curl_.easy_strerror(result);
     if (result == CURLE_UNSUPPORTED_PROTOCOL) reason = "refused a non-https address: " + reason;

@@ -44,6 +44,9 @@ class CurlTransfer {
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
   bool tooLarge_ = false;
+  bool redirecting_ = false;     // the reply whose headers are arriving is a redirect (3xx)
+  std::string refusedRedirect_;  // where a redirect off the origin wanted to go
+
   char errorText_[CURL_ERROR_SIZE] = {};
 };
 

@@ -95,7 +95,7 @@ class CalendarChoice : public ::testing::Test {
  protected:
   platform::MemoryStore kv;
   FakeHttp http;
-  CalendarSource source{kv, http, "https://game.test"};
+  CalendarSource source{kv, http, "https://game.test", [] { return test::noon("2027-01-03"); }};
 };
 
 TEST_F(CalendarChoice, CachedCalendarIsUsedWhenNotOlder) {
@@ -140,6 +140,34 @@ TEST_F(CalendarChoice, DownloadsBypassingCachesAndTakesOnlyNewer) {
   EXPECT_EQ(source.initial().updated, "2027-06-01");  // the next start uses the cached copy
 }
 
+// A calendar that would run no season from today on (none at all, or only windows gone by) never
+// replaces a working one, however new it says it is; one stored by an older build is passed over.
+TEST_F(CalendarChoice, CalendarWithoutSeasonsAheadNeverReplacesAWorkingOne) {
+  kv.values[kCalendarKey] = calendarText("2027-01-01");
+  const SeasonCalendar inForce = source.initial();
+  ASSERT_EQ(inForce.updated, "2027-01-01");
+  Json past = builtinJson();
+  past["updated"] = "2099-01-01";
+  past["seasons"] = Json::array({builtinJson()["seasons"][6]});  // Ramadan: dated windows only
+  past["seasons"][0]["dates"] = Json::array({Json::array({"2026-02-01", "2026-02-20"})});
+  const std::string empty = R"({"v":1,"updated":"2099-01-01","seasons":[]})";
+  bool taken = false;
+  for (const std::string& body : {empty, past.dump()}) {
+    source.refresh(inForce, [&](SeasonCalendar) { taken = true; });
+    http.reply(200, body);
+    EXPECT_FALSE(taken) << body;
+    EXPECT_EQ(kv.values[kCalendarKey], calendarText("2027-01-01"));
+    kv.values[kCalendarKey] = body;
+    EXPECT_EQ(source.initial().updated, "2026-11-28") << "the built-in calendar instead of " << body;
+    kv.values[kCalendarKey] = calendarText("2027-01-01");
+  }
+  // A dated window still ahead is a season to come.
+  past["seasons"][0]["dates"].push_back(Json::array({"2027-11-01", "2027-11-05"}));
+  source.refresh(inForce, [&](SeasonCalendar) { taken = true; });
+  http.reply(200, past.dump());
+  EXPECT_TRUE(taken);
+}
+
 TEST_F(CalendarChoice, UnstoredCalendarIsNotUsed) {
   kv.readOnly = true;
   bool taken = false;
@@ -151,7 +179,7 @@ TEST_F(CalendarChoice, UnstoredCalendarIsNotUsed) {
 TEST_F(CalendarChoice, AnswerAfterTheSourceIsGoneIsIgnored) {
   bool taken = false;
   {
-    CalendarSource shortLived(kv, http, "https://game.test");
+    CalendarSource shortLived(kv, http, "https://game.test", [] { return test::noon("2027-01-03"); });
     shortLived.refresh(shortLived.initial(), [&](SeasonCalendar) { taken = true; });
   }
   http.reply(200, calendarText("2027-06-01"));

@@ -11,6 +11,7 @@
 #include "platform/app/task_queue.h"
 #include "platform/net/curl_api.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/net/redirect_rule.h"
 #include "platform/net/secure_random.h"
 
 namespace {
@@ -122,6 +123,55 @@ TEST_F(CurlHttpClientTest, FailuresGiveStatusZeroAndAnError) {
   }
   // A redirect that stays on https is followed.
   EXPECT_EQ(fetch(get("/to-https")).body, "hello");
+}
+
+// Every route (sync, hello, calendar, update manifest and package) stays on the origin it asked:
+// a redirect elsewhere fails the request, one on the same origin is followed.
+TEST_F(CurlHttpClientTest, RedirectsOffTheOriginAreRefused) {
+  nettest::HttpsTestServer other(kCerts + "/server.pem", kCerts + "/server.key");
+  const std::string elsewhere = other.url("/hello");
+  HttpRequest post = get("/redirect?code=307&to=" + other.url("/echo"));
+  post.method = "POST";
+  post.body = "{}";
+  for (const HttpRequest& r : {get("/redirect?to=" + elsewhere), post,
+                               get("/redirect?code=301&to=//localhost:" + std::to_string(other.port()) + "/hello")}) {
+    const HttpResponse answer = fetch(r);
+    EXPECT_EQ(answer.status, 0) << r.url;
+    EXPECT_TRUE(answer.body.empty()) << r.url;
+    EXPECT_NE(answer.error.find("refused a redirect"), std::string::npos) << r.url << ": " << answer.error;
+  }
+  const std::string sameHost = "https://LOCALHOST:" + std::to_string(server_.port()) + "/hello";
+  for (const std::string& to : {std::string("/hello"), sameHost})
+    EXPECT_EQ(fetch(get("/redirect?to=" + to)).body, "hello") << to;
+}
+
+TEST(RedirectRule, StaysOnTheOriginOnlyWhenPlainlySo) {
+  const std::string from = "https://game.test:8443/api/sync";
+  struct Case {
+    const char* location;
+    bool stays;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"/seasons.json", true},
+           {"other?x=1", true},
+           {"?page=2", true},
+           {"https://game.test:8443/x", true},
+           {"HTTPS://Game.Test:8443", true},
+           {"https://game.test:8443?q", true},
+           {"https://game.test/x", false},  // another port
+           {"https://game.test:84430/x", false},
+           {"https://game.test:8443.evil.example/x", false},
+           {"https://game.test:8443@evil.example/x", false},
+           {"https://evil.example/x", false},
+           {"//evil.example/x", false},
+           {"/\\evil.example/x", false},
+           {"https:evil.example", false},
+           {"http://game.test:8443/x", false},
+           {"/x y", false},
+           {"", true},
+       })
+    EXPECT_EQ(platform::staysOnOrigin(from, c.location), c.stays) << c.location;
+  EXPECT_FALSE(platform::staysOnOrigin("not an address", "/x"));
 }
 
 TEST_F(CurlHttpClientTest, AnUntrustedCertificateIsRefused) {

@@ -54,6 +54,13 @@ HttpsTestServer::HttpsTestServer(const std::string& certFile, const std::string&
   h.Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("https://localhost:" + std::to_string(port_) + "/hello");
   });
+  // Redirects to whatever `to` says, with the status `code` (302 unless given), for any method.
+  auto redirect = [](const httplib::Request& req, httplib::Response& res) {
+    res.status = req.has_param("code") ? std::stoi(req.get_param_value("code")) : 302;
+    res.set_header("Location", req.get_param_value("to"));
+  };
+  h.Get("/redirect", redirect);
+  h.Post("/redirect", redirect);
   port_ = h.bind_to_any_port("127.0.0.1");
   // Bound already, so connections wait in the backlog until the thread accepts them.
   thread_ = std::thread([this] { http_->listen_after_bind(); });

@@ -1,6 +1,6 @@
 // A small HTTPS server inside the test process, on a free loopback port, with the routes the
 // client tests need: plain answers, a missing page, large replies, a stall, slow answers,
-// redirects and a header echo.
+// redirects (also to an address of the test's choice) and a header echo.
 #pragma once
 
 #include <atomic>
