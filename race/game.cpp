@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "race/debug_handle.h"
+#include "race/sim_timer.h"
 
 namespace race {
 
@@ -23,7 +24,7 @@ void Game::frame(double nowMs) {
   } else if (phase == Phase::race || phase == Phase::done) {
     raceStep(dt, events);
   } else {
-    kart_->update(static_cast<float>(dt), ControlInput{}, *t, events);
+    kart_->update(dt, ControlInput{}, *t, events);
   }
   followViews(static_cast<float>(dt));
 
@@ -56,10 +57,10 @@ void Game::showCountText(const std::string& text) {
 void Game::countdownStep(double dt) {
   const world::Track& t = *track();
   double& countT = state_.countT;
-  const int before = static_cast<int>(std::ceil(countT));
-  countT -= dt;
-  const int after = static_cast<int>(std::ceil(countT));
-  showCountText(countT > 0.25 ? std::to_string(std::min(3, after)) : "GO!");
+  const int before = sim_timer::wholeSecondsLeft(countT);
+  sim_timer::countDown(countT, dt);
+  const int after = sim_timer::wholeSecondsLeft(countT);
+  showCountText(sim_timer::above(countT, 0.25) ? std::to_string(std::min(3, after)) : "GO!");
   if (after != before && after >= 1 && after <= 3) sound_->beep(440);
   if (countT <= 0.0) {
     state_.phase = Phase::race;
@@ -71,7 +72,7 @@ void Game::countdownStep(double dt) {
   for (Kart* k : all_) {
     FrameEvents discarded;
     k->speed = 0.0f;
-    k->update(static_cast<float>(dt), ControlInput{}, t, discarded);
+    k->update(dt, ControlInput{}, t, discarded);
   }
 }
 
@@ -84,20 +85,20 @@ void Game::raceStep(double dt, FrameEvents& events) {
   const ControlInput input = (kart_->finished || state_.autoDrive)
                                  ? autopilot_.step(*kart_, *t, step, *kart_, rivalPtrs_, noItem_, *random_)
                                  : controls_.readInput(override_);
-  kart_->update(step, input, *t, events);
+  kart_->update(dt, input, *t, events);
 
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
     Kart& rival = *rivals_[i];
     const ControlInput in = drivers_[i].step(rival, *t, step, *kart_, rivalPtrs_, rivalUseItem_, *random_);
     FrameEvents discarded;
-    rival.update(step, in, *t, discarded);
+    rival.update(dt, in, *t, discarded);
   }
 
   resolveContacts();
 
   if (state_.mode != Mode::trial) {
     if (ItemField* field = stage_.items()) {
-      field->update(step, all_, [this](ItemEvent kind, Kart& k) { onItemEvent(kind, k); });
+      field->update(dt, all_, [this](ItemEvent kind, Kart& k) { onItemEvent(kind, k); });
     }
   }
 

@@ -8,6 +8,7 @@
 #include "race/item_art.h"
 #include "race/kart.h"
 #include "race/mesh_shapes.h"
+#include "race/sim_timer.h"
 
 namespace race {
 
@@ -21,7 +22,7 @@ float groundDist2(const glm::vec3& a, const glm::vec3& b) {
 template <typename T>
 void dropDead(std::vector<T>& list, gfx::Node& group) {
   auto dead = std::remove_if(list.begin(), list.end(), [&](const T& e) {
-    if (e.life > 0.0f) return false;
+    if (e.life > 0.0) return false;
     group.remove(e.mesh);
     return true;
   });
@@ -86,7 +87,7 @@ void ItemField::addPad(float fraction, float latFraction, const std::shared_ptr<
   pads.push_back(std::move(pad));
 }
 
-void ItemField::update(float dt, const std::vector<Kart*>& karts, const Emit& emit) {
+void ItemField::update(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
   clock_ += dt;
   updateBoxes(dt, karts, emit);
   updatePads(karts, emit);
@@ -94,13 +95,13 @@ void ItemField::update(float dt, const std::vector<Kart*>& karts, const Emit& em
   updateRockets(dt, karts, emit);
 }
 
-void ItemField::updateBoxes(float dt, const std::vector<Kart*>& karts, const Emit& emit) {
+void ItemField::updateBoxes(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
   const auto c = static_cast<float>(clock_);
   for (Box& box : boxes) {
     gfx::Node& mesh = *box.mesh;
-    if (box.respawn > 0.0f) {
-      box.respawn -= dt;
-      if (box.respawn <= 0.0f) {
+    if (box.respawn > 0.0) {
+      sim_timer::countDown(box.respawn, dt);
+      if (box.respawn <= 0.0) {
         mesh.visible = true;
         mesh.scale = glm::vec3(0.1f);
       }
@@ -124,35 +125,35 @@ void ItemField::updateBoxes(float dt, const std::vector<Kart*>& karts, const Emi
 void ItemField::updatePads(const std::vector<Kart*>& karts, const Emit& emit) {
   for (const Pad& pad : pads) {
     for (Kart* kart : karts) {
-      if (groundDist2(kart->pos, pad.pos) > kPad2 || kart->boostT >= 0.4f) continue;
-      kart->boostFor(0.9f);
+      if (groundDist2(kart->pos, pad.pos) > kPad2 || !sim_timer::below(kart->boostT, 0.4)) continue;
+      kart->boostFor(0.9);
       emit(ItemEvent::pad, *kart);
     }
   }
 }
 
-void ItemField::updateSlicks(float dt, const std::vector<Kart*>& karts, const Emit& emit) {
+void ItemField::updateSlicks(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
   for (Slick& slick : slicks) {
-    slick.life -= dt;
-    if (slick.life < 1.0f) {
-      slick.mesh->material->opacity = 0.85f * std::max(0.0f, slick.life);
+    sim_timer::countDown(slick.life, dt);
+    if (slick.life < 1.0) {
+      slick.mesh->material->opacity = 0.85f * static_cast<float>(std::max(0.0, slick.life));
       slick.mesh->material->touch();
     }
     for (Kart* kart : karts) {
       if (groundDist2(kart->pos, slick.pos) > kSlick2) continue;
       if (kart->hit()) {
         emit(ItemEvent::spin, *kart);
-        slick.life = std::min(slick.life, 0.3f);
+        slick.life = std::min(slick.life, 0.3);
       }
     }
   }
   dropDead(slicks, *group_);
 }
 
-void ItemField::updateRockets(float dt, const std::vector<Kart*>& karts, const Emit& emit) {
+void ItemField::updateRockets(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
   const auto& samples = track.samples;
   for (Rocket& rocket : rockets) {
-    rocket.life -= dt;
+    sim_timer::countDown(rocket.life, dt);
     glm::vec3 aim;
     if (rocket.target && groundDist2(rocket.target->pos, rocket.pos) <= kRocketHoming2) {
       aim = rocket.target->pos;
@@ -164,13 +165,13 @@ void ItemField::updateRockets(float dt, const std::vector<Kart*>& karts, const E
     glm::vec3 dir(aim.x - rocket.pos.x, 0.0f, aim.z - rocket.pos.z);
     const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     dir = len > 1e-6f ? dir / len : glm::vec3(0.0f);
-    rocket.pos += dir * kRocketSpeed * dt;
+    rocket.pos += dir * kRocketSpeed * static_cast<float>(dt);
     rocket.mesh->position = glm::vec3(rocket.pos.x, 1.1f, rocket.pos.z);
     if (len > 1e-6f) rocket.mesh->rotation = glm::vec3(0.0f, std::atan2(dir.x, dir.z), 0.0f);
 
     for (Kart* kart : karts) {
       if (kart == rocket.owner || groundDist2(kart->pos, rocket.pos) > kRocketHit2) continue;
-      const bool shielded = kart->shield > 0.0f;
+      const bool shielded = kart->shield > 0.0;
       if (kart->hit()) {
         emit(ItemEvent::spin, *kart);
       } else if (shielded) {
@@ -188,8 +189,8 @@ void ItemField::use(Kart& kart, const std::vector<Kart*>& karts) {
   const ItemId held = *kart.item;
   kart.item.reset();
   switch (held) {
-    case ItemId::nitro: kart.boostFor(1.4f); break;
-    case ItemId::shield: kart.shield = 8.0f; break;
+    case ItemId::nitro: kart.boostFor(1.4); break;
+    case ItemId::shield: kart.shield = 8.0; break;
     case ItemId::oil: dropSlick(kart); break;
     case ItemId::rocket: fireRocket(kart, karts); break;
   }

@@ -35,7 +35,7 @@ class ItemField final : public world::TrackItems {
     float along = 0.0f;
     float lat = 0.0f;
     glm::vec3 pos{0.0f};
-    float respawn = 0.0f;
+    double respawn = 0.0;
   };
   struct Pad {
     gfx::NodePtr mesh;
@@ -46,7 +46,7 @@ class ItemField final : public world::TrackItems {
   struct Slick {
     gfx::NodePtr mesh;
     glm::vec3 pos{0.0f};
-    float life = 0.0f;
+    double life = 0.0;
   };
   struct Rocket {
     gfx::NodePtr mesh;
@@ -54,7 +54,7 @@ class ItemField final : public world::TrackItems {
     Kart* target = nullptr;
     glm::vec3 pos{0.0f};
     int idx = 0;
-    float life = 0.0f;
+    double life = 0.0;
   };
 
   static constexpr float kBoxPickup2 = 4.5f;
@@ -62,9 +62,9 @@ class ItemField final : public world::TrackItems {
   static constexpr float kSlick2 = 4.0f;
   static constexpr float kRocketHit2 = 4.0f;
   static constexpr float kRocketHoming2 = 900.0f;
-  static constexpr float kBoxRespawn = 3.0f;
-  static constexpr float kSlickLife = 18.0f;
-  static constexpr float kRocketLife = 6.0f;
+  static constexpr double kBoxRespawn = 3.0;
+  static constexpr double kSlickLife = 18.0;
+  static constexpr double kRocketLife = 6.0;
   static constexpr float kRocketSpeed = 70.0f;
 
   ItemField(const world::Track& track, RandomSource& random, const ItemTextures& textures = {});
@@ -75,7 +75,8 @@ class ItemField final : public world::TrackItems {
                                                                                   PaintItemTextures paint = {});
 
   void addBox(float along, float lat);
-  void update(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  // `dt` is the step as the game has it; the timers count it in double precision (sim_timer.h).
+  void update(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void use(Kart& kart, const std::vector<Kart*>& karts);
 
   // Forgets every kart it points at (rocket owners and targets), before karts are replaced.
@@ -92,10 +93,10 @@ class ItemField final : public world::TrackItems {
   std::shared_ptr<gfx::Material> slickMat;
 
  private:
-  void updateBoxes(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void updateBoxes(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void updatePads(const std::vector<Kart*>& karts, const Emit& emit);
-  void updateSlicks(float dt, const std::vector<Kart*>& karts, const Emit& emit);
-  void updateRockets(float dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void updateSlicks(double dt, const std::vector<Kart*>& karts, const Emit& emit);
+  void updateRockets(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
               const std::shared_ptr<gfx::Material>& mat);
   void dropSlick(const Kart& kart);

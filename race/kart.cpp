@@ -16,9 +16,10 @@ Kart::Kart(std::string kartId, KartOptions options)
     : id(std::move(kartId)), name(std::move(options.name)), ai(options.ai) {}
 
 int Kart::charge() const {
-  if (driftT > 2.4f) return 3;
-  if (driftT > 1.4f) return 2;
-  if (driftT > 0.7f) return 1;
+  using sim_timer::above;
+  if (above(driftT, 2.4)) return 3;
+  if (above(driftT, 1.4)) return 2;
+  if (above(driftT, 0.7)) return 1;
   return 0;
 }
 
@@ -37,57 +38,61 @@ void Kart::resetForRace() {
   finished = false;
   finishT = 0.0;
   item.reset();
-  spinT = 0.0f;
-  shield = 0.0f;
-  boostT = 0.0f;
+  spinT = 0.0;
+  shield = 0.0;
+  boostT = 0.0;
 }
 
-void Kart::boostFor(float seconds) { boostT = std::max(boostT, seconds); }
+void Kart::boostFor(double seconds) { boostT = std::max(boostT, seconds); }
 
 bool Kart::hit() {
-  if (shield > 0.0f) {
-    shield = 0.0f;
+  if (shield > 0.0) {
+    shield = 0.0;
     return false;
   }
-  if (spinT > 0.0f) return false;
+  if (spinT > 0.0) return false;
   spinT = kSpinTime;
   drifting = 0;
-  driftT = 0.0f;
-  boostT = 0.0f;
+  driftT = 0.0;
+  boostT = 0.0;
   return true;
 }
 
-void Kart::update(float dt, ControlInput input, const world::Track& track, FrameEvents& events) {
+void Kart::update(double step, ControlInput input, const world::Track& track, FrameEvents& events) {
+  using sim_timer::countDown;
+  // The timers count the step as it is; the motion takes it in single precision.
+  const auto dt = static_cast<float>(step);
+
   // Spin-out holds the kart on a light brake whatever the driver asks.
-  if (spinT > 0.0f) {
-    spinT -= dt;
+  if (spinT > 0.0) {
+    countDown(spinT, step);
     input = ControlInput{0.0f, 0.4f, 0.0f, false};
   }
-  if (shield > 0.0f) shield -= dt;
+  if (shield > 0.0) countDown(shield, step);
 
   // Drift start and end.
   if (input.drift && !drifting && std::fabs(input.steer) > 0.3f && speed > 14.0f) {
     drifting = 1;
     driftDir = static_cast<int>(signOf(input.steer));
-    driftT = 0.0f;
+    driftT = 0.0;
     hop = kHopTime;
     events.drift = true;
   }
   if (drifting && (!input.drift || speed < 8.0f)) {
     const int c = charge();
     if (c > 0) {
-      boostT = c == 1 ? 0.6f : (c == 2 ? 1.0f : 1.5f);
+      boostT = c == 1 ? 0.6 : (c == 2 ? 1.0 : 1.5);
       events.boost = c;
     }
     drifting = 0;
-    driftT = 0.0f;
+    driftT = 0.0;
   }
 
   // Speed.
-  float limit = (offroad && boostT <= 0.0f) ? kOffroadLimit : kRoadLimit;
-  if (boostT > 0.0f) limit *= kBoostFactor;
-  if (boostT > 0.0f) {
-    boostT -= dt;
+  float limit = (offroad && boostT <= 0.0) ? kOffroadLimit : kRoadLimit;
+  if (boostT > 0.0) limit *= kBoostFactor;
+  if (boostT > 0.0) {
+    countDown(boostT, step);
     speed = std::min(limit, speed + kBoostAccel * dt);
   } else if (input.throttle > 0.0f) {
     speed += kThrottleAccel * input.throttle * dt * (1.0f - std::max(0.0f, speed) / (1.05f * limit));
@@ -106,7 +111,7 @@ void Kart::update(float dt, ControlInput input, const world::Track& track, Frame
   if (drifting) {
     const float dir = static_cast<float>(driftDir);
     turn = dir * (1.25f + 0.75f * input.steer * dir) * 1.35f * grip;
-    driftT += dt * (0.6f + 0.4f * std::fabs(input.steer));
+    driftT += step * (0.6 + 0.4 * std::fabs(static_cast<double>(input.steer)));
   }
   heading -= turn * dt;
   const float slideTarget = drifting ? -0.42f * static_cast<float>(driftDir) : -0.08f * input.steer;
@@ -136,7 +141,7 @@ void Kart::update(float dt, ControlInput input, const world::Track& track, Frame
     }
     speed *= 0.75f;
     drifting = 0;
-    driftT = 0.0f;
+    driftT = 0.0;
   }
 
   // Laps: a jump of more than half the samples means the start line was crossed.

@@ -15,6 +15,7 @@
 
 #include "race/control_input.h"
 #include "race/items.h"
+#include "race/sim_timer.h"
 #include "world/track.h"
 
 namespace race {
@@ -40,7 +41,7 @@ class Kart {
   static constexpr float kSteerRate = 1.9f;
   static constexpr float kOffroadMargin = 1.4f;  // beyond hw + this: off road
   static constexpr float kWallMargin = 6.2f;     // beyond hw + this: the wall
-  static constexpr float kSpinTime = 1.1f;
+  static constexpr double kSpinTime = 1.1;
   static constexpr float kHopTime = 0.18f;
 
   Kart(std::string id, KartOptions options);
@@ -51,9 +52,9 @@ class Kart {
   void place(const world::Track& track, float along, float lateral);
   // Back on the grid: no laps, no finish, no item, no spin, shield or boost.
   void resetForRace();
-  void boostFor(float seconds);
+  void boostFor(double seconds);
   bool hit();
-  void update(float dt, ControlInput input, const world::Track& track, FrameEvents& events);
+  void update(double dt, ControlInput input, const world::Track& track, FrameEvents& events);
   int charge() const;
 
   // Identity.
@@ -68,8 +69,8 @@ class Kart {
   glm::vec3 vel{0.0f};
   int drifting = 0;
   int driftDir = 0;
-  float driftT = 0.0f;
-  float boostT = 0.0f;
+  double driftT = 0.0;  // timers in double precision: see sim_timer.h
+  double boostT = 0.0;
   float slide = 0.0f;
   float hop = 0.0f;
   bool offroad = false;
@@ -82,9 +83,9 @@ class Kart {
   int lastI = 0;
   bool finished = false;
   double finishT = 0.0;
-  float spinT = 0.0f;
+  double spinT = 0.0;
   std::optional<ItemId> item;
-  float shield = 0.0f;
+  double shield = 0.0;
 };
 
 }  // namespace race

@@ -185,13 +185,13 @@ void KartView::follow(float dt) {
   root->rotation = glm::vec3(0.0f, k.heading, 0.0f);
 
   float yaw = k.slide;
-  if (k.spinT > 0.0f) yaw += (Kart::kSpinTime - k.spinT) * 11.0f;
+  if (k.spinT > 0.0) yaw += static_cast<float>(Kart::kSpinTime - k.spinT) * 11.0f;
   float roll = 0.15f * k.slide;
   if (k.offroad) roll += 0.02f * static_cast<float>(std::sin(clockMs_ / 40.0));
   body->rotation = glm::vec3(0.0f, yaw, roll);
 
   if (flame) {
-    flame->visible = k.boostT > 0.0f;
+    flame->visible = k.boostT > 0.0;
     if (flame->visible) {
       const float flicker = 0.8f + 0.5f * static_cast<float>(random_->uniform());
       flame->scale = glm::vec3(flicker, flicker, 1.0f);
@@ -247,7 +247,7 @@ void KartView::followSparks(float dt, const glm::vec3& back, const glm::vec3& si
 
 void KartView::followSmoke(float dt, const glm::vec3& back, const glm::vec3& side) {
   const Kart& k = kart_;
-  const bool emitting = (k.drifting || (k.offroad && std::fabs(k.speed) > 6.0f)) && k.spinT <= 0.0f;
+  const bool emitting = (k.drifting || (k.offroad && std::fabs(k.speed) > 6.0f)) && k.spinT <= 0.0;
   const int tone = k.offroad ? 1 : 0;
   if (tone != smokeTone_) {
     smokeTone_ = tone;

@@ -99,18 +99,18 @@ TEST_F(KartBench, DriftEndsBelowEightButNotAtEight) {
 
 TEST_F(KartBench, ChargeLevelsAndMiniTurbos) {
   struct Case {
-    float driftT;
+    double driftT;
     int charge;
-    float boost;
+    double boost;
   };
-  const Case cases[] = {{0.7f, 0, 0.0f},    {0.7001f, 1, 0.6f}, {1.4f, 1, 0.6f},
-                        {1.4001f, 2, 1.0f}, {2.4f, 2, 1.0f},    {2.4001f, 3, 1.5f}};
+  const Case cases[] = {{0.7, 0, 0.0},    {0.7001, 1, 0.6}, {1.4, 1, 0.6},
+                        {1.4001, 2, 1.0}, {2.4, 2, 1.0},    {2.4001, 3, 1.5}};
   for (const Case& c : cases) {
     kart.drifting = 1;
     kart.driftDir = -1;
     kart.speed = 20.0f;
     kart.driftT = c.driftT;
-    kart.boostT = 0.0f;
+    kart.boostT = 0.0;
     EXPECT_EQ(kart.charge(), c.charge) << c.driftT;
     events = {};
     step({1, 0, -1, false});
