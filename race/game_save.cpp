@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "platform/store/keep_aside.h"
 #include "platform/store/kv_store.h"
 #include "race/kart_table.h"
 
@@ -140,13 +141,7 @@ GameSave GameSave::writeMerged(platform::KeyValueStore& store) const {
   GameSave written;
   store.transaction([&](platform::KeyValueStore& kv) {
     const std::optional<std::string> text = kv.get(kSaveKey);
-    if (text && !readable(*text)) {
-      // Keep the unreadable record so it can be recovered; never drop an older one kept there.
-      std::string aside = kUnreadableSaveKey;
-      for (int n = 2; kv.get(aside) && kv.get(aside) != text; ++n)
-        aside = std::string(kUnreadableSaveKey) + "." + std::to_string(n);
-      kv.set(aside, *text);
-    }
+    if (text && !readable(*text)) platform::keepAside(kv, kUnreadableSaveKey, *text);
     written = merge(text ? parse(*text) : GameSave{}, *this, base ? *base : kNothingRead);
     kv.set(kSaveKey, written.toJson());
   });

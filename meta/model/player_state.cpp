@@ -10,10 +10,8 @@
 namespace meta {
 namespace {
 
-constexpr std::size_t kMaxIds = 1000;     // looks in an inventory
 constexpr std::size_t kMaxIdLength = 64;  // a look, slot or season key
 constexpr int kMaxTierIndex = 999;
-constexpr std::size_t kMaxSlots = 64;
 
 bool shortText(const Json& value, std::size_t maxLength) {
   return value.is_string() && value.get_ref<const std::string&>().size() <= maxLength;
@@ -43,7 +41,7 @@ std::optional<std::int64_t> readAmount(const Json& value) {
 namespace {
 
 std::optional<std::vector<std::string>> readIds(const Json& value, bool lenient) {
-  if (!value.is_array() || value.size() > kMaxIds) return std::nullopt;
+  if (!value.is_array() || value.size() > kMaxInventory) return std::nullopt;
   std::vector<std::string> out;
   for (const auto& entry : value) {
     if (!shortText(entry, kMaxIdLength)) {
@@ -133,12 +131,46 @@ std::optional<DailyState> readDaily(const Json& value, bool lenient) {
   return d;
 }
 
+namespace {
+
+// The record beyond the limits, as far as it can be read without deep recursion or unbounded
+// memory: nothing nested deeper than the limit is kept, and a top-level field that held such a
+// part is dropped whole, so no field is written back cut short. The parser works without
+// recursion; only what is kept is built.
+std::optional<Json> salvage(const std::string& text) {
+  if (text.size() > kMaxSalvagedBytes) return std::nullopt;
+  std::string field;
+  std::vector<std::string> damaged;
+  const Json::parser_callback_t keep = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::key && depth == 1) field = parsed.get<std::string>();
+    const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (!opens || depth < kMaxRecordDepth) return true;
+    if (damaged.empty() || damaged.back() != field) damaged.push_back(field);
+    return false;
+  };
+  Json value = Json::parse(text, keep, /*allow_exceptions=*/false);
+  if (value.is_discarded() || !value.is_object()) return std::nullopt;
+  for (const auto& name : damaged) value.erase(name);
+  return value;
+}
+
+bool versionOne(const Json& record) {
+  return record.contains("v") && readAmount(record["v"]) == std::optional<std::int64_t>(1);
+}
+
+}  // namespace
+
+bool readsWhole(const std::string& text) {
+  const auto parsed = platform::parseBoundedJson(text, kMaxRecordBytes, kMaxRecordDepth);
+  return parsed && parsed->is_object() && versionOne(*parsed);
+}
+
 PlayerState parsePlayerState(const std::string& text) {
   PlayerState s;
-  const auto parsed = platform::parseBoundedJson(text);
-  if (!parsed || !parsed->is_object()) return s;
-  const auto version = parsed->contains("v") ? readAmount((*parsed)["v"]) : std::nullopt;
-  if (version != 1) return s;
+  auto parsed = platform::parseBoundedJson(text, kMaxRecordBytes, kMaxRecordDepth);
+  const bool oversized = text.size() > kMaxRecordBytes;
+  if (!parsed && (oversized || !platform::nestingWithin(text, kMaxRecordDepth))) parsed = salvage(text);
+  if (!parsed || !parsed->is_object() || !versionOne(*parsed)) return s;
 
   for (const auto& [name, field] : parsed->items()) {
     if (name == "v") continue;
@@ -160,9 +192,14 @@ PlayerState parsePlayerState(const std::string& text) {
       if (auto seasons = readSeasons(field, true)) s.seasons = std::move(*seasons);
     } else if (name == "synced") {
       if (field.is_boolean()) s.synced = field.get<bool>();
-    } else {
+    } else if (!oversized) {
       s.extra[name] = field;
     }
+  }
+  if (oversized) {
+    // What is carried along made the record too large; only the known fields are kept.
+    s.daily.extra = Json::object();
+    for (auto& [key, progress] : s.seasons) progress.extra = Json::object();
   }
   return s;
 }

@@ -28,6 +28,13 @@ inline constexpr std::int64_t kMaxAmount = 9'007'199'254'740'991;
 // Limits on what a record may hold; a longer stored list is a damaged field. Merges stop at them.
 inline constexpr std::size_t kMaxSeasonRecords = 500;
 inline constexpr std::size_t kMaxTierClaims = 64;
+inline constexpr std::size_t kMaxInventory = 1000;  // looks in `inv`
+inline constexpr std::size_t kMaxSlots = 64;        // entries of `eq`
+// Size and nesting within which a stored record is read as it is, and the largest one whose
+// known fields are still read.
+inline constexpr std::size_t kMaxRecordBytes = 1 << 20;
+inline constexpr int kMaxRecordDepth = 32;
+inline constexpr std::size_t kMaxSalvagedBytes = 16 << 20;
 
 struct DailyState {
   std::string last;        // day key of the last gift claimed, empty if none
@@ -72,6 +79,9 @@ Json seasonsToJson(const OrderedMap<SeasonProgress>& seasons);
 // The state a stored text describes: defaults when the text is not JSON, not an object or not
 // version 1; otherwise the defaults with every well-typed stored field laid over them.
 PlayerState parsePlayerState(const std::string& text);
+// Whether the text reads whole: JSON within the limits, an object, version 1. A stored text that
+// does not is kept aside before a save replaces it.
+bool readsWhole(const std::string& text);
 
 // Readers shared with the sync answer and the calendar. Each returns nullopt when the value has
 // the wrong shape; with `lenient` the well-formed parts are kept instead (a stored record).

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "meta/model/day_key.h"
+#include "meta/model/player_merge.h"
 #include "meta/model/reward_track.h"
+#include "platform/store/keep_aside.h"
 
 namespace meta {
 namespace {
@@ -17,61 +19,123 @@ bool holds(const std::vector<T>& list, const T& value) {
 
 }  // namespace
 
-PlayerStore::PlayerStore(platform::KeyValueStore& kv, const std::string& game, CoinCallback coins)
-    : key("lumora.lm." + game), onCoins(std::move(coins)), kv_(kv), game_(game) {
+namespace {
+
+// Lays `mine`, changed since `base`, over the stored record in one transaction, keeping aside a
+// stored text that does not read whole; what was written. Throws StoreError.
+PlayerState writeMerged(platform::KeyValueStore& kv, const std::string& key, const std::string& asideKey,
+                        const PlayerState& mine, const PlayerState& base) {
+  PlayerState written;
+  kv.transaction([&](platform::KeyValueStore& t) {
+    const std::optional<std::string> text = t.get(key);
+    if (text && !readsWhole(*text)) platform::keepAside(t, asideKey, *text);
+    written = mergePlayerStates(text ? parsePlayerState(*text) : PlayerState{}, mine, base);
+    t.set(key, dumpJson(toJson(written)));
+  });
+  return written;
+}
+
+}  // namespace
+
+// One write: the record as sent and the base it was taken against, and, once the worker has run
+// it, what was written. Only the worker touches `written` and `ok` until the continuation (or the
+// store's last job) reads them.
+struct PlayerStore::Flight {
+  PlayerState sent;
+  PlayerState base;
+  PlayerState written;
+  bool ok = false;
+};
+
+PlayerStore::PlayerStore(platform::KeyValueStore& kv, const std::string& game, CoinCallback coins,
+                         platform::StoreWorker* writer)
+    : key("lumora.lm." + game),
+      unreadableKey("skidlark.meta." + game + ".unreadable"),
+      onCoins(std::move(coins)),
+      kv_(kv),
+      writer_(writer),
+      game_(game) {
   s = load();
+  base_ = PlayerState(s);  // nlohmann's ordered map copies by construction only
+}
+
+PlayerStore::~PlayerStore() {
+  if (!pending_ && !failing_) return;
+  // The last write owed: after the one under way, this run's changes since what that one sent
+  // (or, when it failed, since `base_`) laid over what is stored then.
+  run([flight = inFlight_, mine = s, base = base_, key = key,
+       aside = unreadableKey](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+    try {
+      writeMerged(kv, key, aside, mine, flight && flight->ok ? flight->sent : base);
+    } catch (const platform::StoreError&) {
+      // Nothing more can be done at exit; the store is left as it was.
+    }
+    return {};
+  });
 }
 
 PlayerState PlayerStore::load() {
   std::optional<std::string> text;
   try {
     text = kv_.get(key);
-    unreadAtLoad_ = false;
   } catch (const platform::StoreError&) {
-    unreadAtLoad_ = true;
+    failing_ = true;
     return {};
   }
   return text ? parsePlayerState(*text) : PlayerState{};
 }
 
-void PlayerStore::save() {
-  try {
-    if (unreadAtLoad_) {
-      // The record could not be read at start: read it now rather than overwrite it with what
-      // this run began from (the defaults), and keep what this run earned on top of it.
-      if (auto text = kv_.get(key)) s = mergeOverStored(parsePlayerState(*text));
-      unreadAtLoad_ = false;
-    }
-    kv_.set(key, dumpJson(toJson(s)));
-  } catch (const platform::StoreError&) {
-    // The record stays in memory; the next save tries again.
+void PlayerStore::onUnsaved(std::function<void()> fn) {
+  onUnsaved_ = std::move(fn);
+  if (failing_ && onUnsaved_) onUnsaved_();
+}
+
+void PlayerStore::run(platform::StoreWorker::Job job) {
+  if (writer_) {
+    writer_->run(std::move(job));
+  } else if (auto next = job(kv_)) {
+    next();
   }
 }
 
-PlayerState PlayerStore::mergeOverStored(const PlayerState& stored) const {
-  // This run started from the defaults, so every value in `s` is what the run added.
-  PlayerState out = stored;
-  out.gems = std::max<std::int64_t>(0, stored.gems + s.gems);
-  out.pend = stored.pend + s.pend;
-  for (const auto& id : s.inv)
-    if (!holds(out.inv, id)) out.inv.push_back(id);
-  for (const auto& [slot, id] : s.eq) out.eq[slot] = id;
-  if (s.fx != PlayerState{}.fx) out.fx = s.fx;
-  if (s.daily.total > 0 && s.daily.last > stored.daily.last) {
-    out.daily.last = s.daily.last;
-    out.daily.step = static_cast<int>((stored.daily.step + s.daily.total) % 7);
-    out.daily.total = stored.daily.total + s.daily.total;
+void PlayerStore::save() {
+  if (inFlight_) {
+    pending_ = true;
+    return;
   }
-  for (const auto& [seasonKey, progress] : s.seasons) {
-    if (out.seasons.count(seasonKey) == 0 && out.seasons.size() >= kMaxSeasonRecords) continue;
-    SeasonProgress& merged = out.seasons[seasonKey];
-    merged.pts = std::min(kMaxAmount, merged.pts + progress.pts);
-    mergeClaims(merged.free, progress.free);
-    mergeClaims(merged.prem, progress.prem);
+  send();
+}
+
+void PlayerStore::send() {
+  auto flight = std::make_shared<Flight>(Flight{s, base_, {}, false});
+  inFlight_ = flight;
+  run([this, flight, key = key, aside = unreadableKey,
+       alive = std::weak_ptr<bool>(alive_)](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+    try {
+      flight->written = writeMerged(kv, key, aside, flight->sent, flight->base);
+      flight->ok = true;
+    } catch (const platform::StoreError&) {
+      flight->ok = false;
+    }
+    return [this, flight, alive] {
+      if (!alive.expired()) landed(flight);
+    };
+  });
+}
+
+void PlayerStore::landed(const std::shared_ptr<Flight>& flight) {
+  inFlight_.reset();
+  failing_ = !flight->ok;
+  if (flight->ok) {
+    s = mergePlayerStates(flight->written, s, flight->sent);
+    base_ = PlayerState(flight->written);
+  } else if (onUnsaved_) {
+    onUnsaved_();
   }
-  out.synced = stored.synced || s.synced;
-  out.seq = std::max(stored.seq, s.seq);
-  return out;
+  if (pending_) {
+    pending_ = false;
+    send();
+  }
 }
 
 bool PlayerStore::owns(std::string_view id) const {

@@ -39,6 +39,10 @@ MetaPanel::MetaPanel(PanelDeps deps) : deps_(std::move(deps)), toasts_(deps_.lay
 
 MetaPanel::~MetaPanel() {
   for (auto id : timers_) deps_.tasks.cancel(id);
+  // The store queues its last write on the worker, which finishes its queue before it goes.
+  syncer_.reset();
+  store.reset();
+  writer_.reset();
 }
 
 void MetaPanel::init(MetaInit init) {
@@ -47,11 +51,19 @@ void MetaPanel::init(MetaInit init) {
   h = std::move(init);
   platform::KeyValueStore* kv = deps_.store;
   if (kv) {
-    store = std::make_unique<PlayerStore>(*kv, h.game, h.addCoins);
+    writer_ = std::make_unique<platform::StoreWorker>(
+        *kv, [&tasks = deps_.tasks](platform::StoreWorker::Continuation fn) { tasks.post(std::move(fn)); });
+    store = std::make_unique<PlayerStore>(*kv, h.game, h.addCoins, writer_.get());
     store->setCatalogue([this](std::string_view id) { return findLook(items, id); });
     debug_ = meta::debugMode(*kv);
   }
   root = &deps_.layer.append(el("div", {.id = "lm", .cls = "lm-hidden", .attrs = {{"data-lm", "close"}}}));
+  if (store)
+    store->onUnsaved([this] {
+      if (unsavedTold_) return;
+      unsavedTold_ = true;
+      toast(kUnsavedToast);
+    });
   if (kv && deps_.http) {
     calendar_ = std::make_unique<CalendarSource>(*kv, *deps_.http, deps_.serverBase, [this] { return now(); });
     file = calendar_->initial();

@@ -5,8 +5,9 @@
 // of the layer (elements with `data-lm` and `data-arg`), hands equipped looks to the game, takes
 // season points, starts sync and the calendar download, and offers toasts, the notice and sharing.
 //
-// Everything runs on the interface thread. Views are rebuilt whole from the state of the moment
-// after every action; nothing shown is patched in place.
+// Everything runs on the interface thread, except the store writes of the layer, which its store
+// worker makes so that a lock held by another copy of the game never holds up a frame. Views are
+// rebuilt whole from the state of the moment after every action; nothing shown is patched in place.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,8 @@ class MetaPanel {
  public:
   static constexpr double kFirstSyncMs = 1200;
   static constexpr double kUpdateCheckMs = 2500;
+  // Shown once per run when the player's progress could not be stored.
+  static constexpr const char* kUnsavedToast = "Progress can't be saved on this computer right now";
   static constexpr int kCardSwatch = 96;  // side of a shop card's swatch
 
   explicit MetaPanel(PanelDeps deps);
@@ -160,6 +163,8 @@ class MetaPanel {
 
   PanelDeps deps_;
   ToastStack toasts_;
+  std::unique_ptr<platform::StoreWorker> writer_;
+  bool unsavedTold_ = false;
   std::unique_ptr<MetaSync> syncer_;
   std::unique_ptr<CalendarSource> calendar_;
   std::shared_ptr<overlay::TextField> keyField_;

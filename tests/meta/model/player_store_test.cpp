@@ -226,5 +226,43 @@ TEST(PlayerStoreFailures, DamagedRecordIsReplacedAtTheNextSave) {
   EXPECT_EQ(parsePlayerState(kv.values["lumora.lm.skidlark"]).gems, 10);
 }
 
+// A stored record beyond the size or nesting limits keeps what can be read of it rather than
+// resetting whole for one unknown field; its text, like one that is not JSON at all, is kept
+// aside (beside what an earlier start kept there) before the first save writes over it.
+TEST(PlayerStoreFailures, RecordBeyondTheLimitsIsReadWherePossibleAndKeptAside) {
+  const std::string key = "lumora.lm.skidlark";
+  const std::string aside = "skidlark.meta.skidlark.unreadable";
+  const std::string good = R"({"v":1,"gems":500,"inv":["candy-kart"],"seasons":{"winter-2026":{"pts":40}},)";
+  struct Case {
+    std::string what, text;
+    std::int64_t gems;
+  };
+  const Case cases[] = {
+      {"deep", good + R"("x":)" + std::string(40, '[') + std::string(40, ']') + R"(,"note":"kept"})", 500},
+      {"oversized", good + R"("junk":")" + std::string(std::size_t{2} << 20, 'j') + R"(","note":"dropped"})", 500},
+      {"not JSON", good, 0},
+  };
+  for (const Case& c : cases) {
+    platform::MemoryStore kv;
+    kv.values[key] = c.text;
+    kv.values[aside] = "kept by an earlier start";
+    PlayerStore store(kv, "skidlark");
+    EXPECT_EQ(store.s.gems, c.gems) << c.what;
+    store.give(Reward::ofGems(10));
+    store.give(Reward::ofGems(1));
+    const PlayerState saved = parsePlayerState(kv.values.at(key));
+    EXPECT_EQ(saved.gems, c.gems + 11) << c.what;
+    EXPECT_TRUE(readsWhole(kv.values.at(key))) << c.what;
+    EXPECT_EQ(kv.values[aside], "kept by an earlier start") << c.what;
+    EXPECT_EQ(kv.values[aside + ".2"], c.text) << c.what;
+    EXPECT_FALSE(kv.values.count(aside + ".3")) << c.what;
+    if (c.gems == 0) continue;
+    EXPECT_EQ(saved.inv, std::vector<std::string>{"candy-kart"}) << c.what;
+    EXPECT_EQ(saved.seasons.at("winter-2026").pts, 40) << c.what;
+    EXPECT_FALSE(saved.extra.contains("x") || saved.extra.contains("junk")) << c.what;
+    EXPECT_EQ(saved.extra.value("note", ""), c.what == "deep" ? "kept" : "") << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace meta

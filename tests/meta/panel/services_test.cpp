@@ -25,6 +25,31 @@ TEST_F(Services, FourToastsLeaveTheLastThreeThatFadeAndGo) {
   EXPECT_EQ(ui->root().find("lm-toasts"), box) << "the container stays";
 }
 
+// A store that cannot be used (here: unreadable at start, then refusing writes) is told once per
+// run; the next save after it recovers keeps the stored record and all earned meanwhile.
+TEST_F(Services, ProgressThatCannotBeSavedIsToldOnceAndKeptOnceTheStoreRecovers) {
+  kv.values["lumora.lm.skidlark"] = R"({"v":1,"gems":500})";
+  kv.failing = true;
+  start();
+  tasks.runUntilIdle();
+  EXPECT_EQ(panel->toasts(), std::deque<std::string>{"Progress can't be saved on this computer right now"});
+  kv.failing = false;
+  kv.readOnly = true;
+  panel->store->give(Reward::ofGems(10));
+  tasks.runUntilIdle();
+  panel->store->give(Reward::ofGems(5));
+  tasks.runUntilIdle();
+  EXPECT_EQ(panel->toasts().size(), 1u);
+  EXPECT_TRUE(panel->store->failing());
+  kv.readOnly = false;
+  panel->store->give(Reward::ofGems(1));
+  tasks.runUntilIdle();
+  EXPECT_FALSE(panel->store->failing());
+  EXPECT_EQ(parsePlayerState(kv.values.at("lumora.lm.skidlark")).gems, 516);
+  EXPECT_EQ(panel->store->s.gems, 516);
+  EXPECT_EQ(panel->toasts().size(), 1u);
+}
+
 TEST_F(Services, ToastsFillTheirColumnNearTheTopCentre) {
   start();
   panel->toast("+10 gems");

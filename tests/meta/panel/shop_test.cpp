@@ -75,6 +75,7 @@ TEST_F(Shop, APurchaseIsStoredWholeOrNotAtAll) {
   const PlayerState unchanged = parsePlayerState(kv.values.at("lumora.lm.skidlark"));
   EXPECT_EQ(unchanged.gems, 400);
   EXPECT_EQ(unchanged.inv, std::vector<std::string>{"aurora-kart"});
+  panel.reset();  // its last try at the owed write goes to `disk`, which goes with this test
 }
 
 TEST_F(Shop, BuyingWithOneGemTooFewChangesNothing) {
