@@ -17,6 +17,25 @@ struct Statement {
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kBusyRetryMs = 5;
 
+// SQLite makes the write-ahead log and the shared-memory index with the mode the database file
+// has at that moment, and does not change it later. A start while the file could not be written
+// leaves them unwritable; once the file can be written again, they are given its mode back, or
+// every later connection stays read-only and nothing is ever saved again.
+void matchSideFilesToTheDatabase(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::perms mode = fs::status(file, ec).permissions();
+  if (ec || (mode & fs::perms::owner_write) == fs::perms::none) return;
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path side = file;
+    side += suffix;
+    const fs::file_status status = fs::status(side, ec);
+    if (ec || !fs::is_regular_file(status) || (status.permissions() & fs::perms::owner_write) != fs::perms::none)
+      continue;
+    fs::permissions(side, mode, ec);  // a file of another user stays as it is
+  }
+}
+
 }  // namespace
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -35,6 +54,7 @@ void SqliteStore::open() {
   if (db_) return;
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+  matchSideFilesToTheDatabase(file_);
   sqlite3* db = nullptr;
   // SQLite takes UTF-8 names everywhere; on Windows path::string() would be the ANSI code page,
   // which loses the store of a player whose user folder has a name outside it.

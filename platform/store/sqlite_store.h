@@ -4,7 +4,8 @@
 // means a process killed mid-write loses nothing that was committed and leaves a file that still
 // opens; SQLite's own locking (with a busy timeout) lets two running copies of the game share the
 // file. A file that is not a database, or a folder that cannot be written, makes the operations
-// throw StoreError; the file is never deleted or overwritten behind the player's back.
+// throw StoreError; the file is never deleted or overwritten behind the player's back. Once a
+// file that could not be written can be again, writes resume, in the same run and the next.
 #pragma once
 
 #include <filesystem>

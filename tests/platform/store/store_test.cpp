@@ -297,3 +297,68 @@ TEST_F(StoreTest, WritesResumeOnceTheFileCanBeWrittenAgain) {
   s.transaction([](platform::KeyValueStore& kv) { kv.set("b", *kv.get("a")); });
   EXPECT_EQ(SqliteStore(file()).get("b"), "3");
 }
+
+// A start while the file could not be written leaves the store's side files behind with the
+// file's read-only mode; once the file can be written again, saving must resume, on the next start
+// and within a run. The superuser ignores file modes, so the store's part runs in a child process
+// as an ordinary user ('nobody' when the test runs as the superuser); its exit code names the step
+// that went wrong.
+TEST_F(StoreTest, AStartWithAReadOnlyFileDoesNotStopSavingForGood) {
+  constexpr uid_t kNobody = 65534;
+  const bool superuser = ::geteuid() == 0;
+  if (superuser && ::chown(dir_.c_str(), kNobody, kNobody) != 0) GTEST_FAIL() << "cannot hand the folder over";
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  const fs::perms writable = readOnly | fs::perms::owner_write;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (superuser && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(1);
+    auto steps = [&]() -> int {
+      SqliteStore(file()).set("a", "1");
+      fs::permissions(file(), readOnly);
+      {  // the start with the read-only file: reads work, writes are refused
+        SqliteStore first(file());
+        if (first.get("a") != "1") return 2;
+        try {
+          first.set("a", "2");
+          return 3;
+        } catch (const StoreError&) {
+        }
+      }
+      fs::path shm = file();
+      shm += "-shm";
+      if ((fs::status(shm).permissions() & fs::perms::owner_write) != fs::perms::none) return 4;  // not the case
+      fs::permissions(file(), writable);
+      try {
+        SqliteStore(file()).set("a", "3");  // the next start
+      } catch (const StoreError&) {
+        return 5;
+      }
+      SqliteStore run(file());  // within one run: refused while read-only, then written
+      fs::permissions(file(), readOnly);
+      try {
+        run.set("a", "4");
+        return 6;
+      } catch (const StoreError&) {
+      }
+      fs::permissions(file(), writable);
+      try {
+        run.set("a", "5");
+      } catch (const StoreError&) {
+        return 7;
+      }
+      return SqliteStore(file()).get("a") == "5" ? 0 : 8;
+    };
+    int code = 9;
+    try {
+      code = steps();
+    } catch (const std::exception&) {
+    }
+    ::_exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: cannot become an ordinary user, 2-3: the read-only start, 4: no "
+                                       "read-only side file left, 5: the next start, 6-7: within a run, 8: lost value";
+}
