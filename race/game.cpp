@@ -48,6 +48,7 @@ void Game::frame(double nowMs) {
 
 void Game::followViews(float dt) {
   for (auto& v : views_) v->follow(dt);
+  if (ghostView_ && ghostView_->kartView().loaded()) ghostView_->show(state_.raceT, dt);
 }
 
 void Game::showCountText(const std::string& text) {
@@ -108,6 +109,7 @@ void Game::raceStep(double dt, FrameEvents& events) {
       k->finishT = state_.raceT;
     }
   }
+  recorder_.step(state_.raceT, *kart_);
   if (state_.phase == Phase::race) countLaps();
 }
 
@@ -117,6 +119,9 @@ void Game::countLaps() {
   s.lapTimes.push_back(s.raceT - s.lapStartT);
   s.lapStartT = s.raceT;
   s.lapsCounted = kart_->laps;
+  if (opponent_) {
+    if (const double line = opponent_->lapLineTime(kart_->laps); line >= 0.0) hud_->ghostGap(s.raceT - line);
+  }
   if (kart_->finished) {
     finishRace();
   } else if (kart_->laps == s.raceLaps - 1) {
@@ -138,6 +143,7 @@ void Game::finishRace() {
       static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), kart_.get()) - finish.ranking.begin()) +
       1;
   recordFinish(save_, finish);
+  finish.newGhost = recordGhost();
   meta_->points(seasonPoints(finish.mode == Mode::trial, finish.place));
   if (finish.mode == Mode::gp && state_.gp) {
     finish.round = state_.gp->round;

@@ -25,6 +25,10 @@
 #include "race/game_hooks.h"
 #include "race/game_save.h"
 #include "race/game_state.h"
+#include "race/ghost.h"
+#include "race/ghost_recorder.h"
+#include "race/ghost_store.h"
+#include "race/ghost_view.h"
 #include "race/item_field.h"
 #include "race/kart.h"
 #include "race/kart_view.h"
@@ -102,6 +106,8 @@ class Game {
   void chooseDifficulty(int index);
   void setSoundOn(bool on);
   void setLook(const std::string& slot, std::optional<LookPalette> look);
+  // Whom the next time trials run against; remembered.
+  void chooseOpponent(Opponent opponent);
   MetaInit metaInit();
 
   // Read-only state.
@@ -118,6 +124,15 @@ class Game {
   const CameraRig& camera() const { return camera_; }
   const PlayerControls& controls() const { return controls_; }
   DebugHandle* debug() const { return debug_.get(); }
+  // The storage id of the loaded circuit (ghosts, time-trial records); empty before a load.
+  std::string circuitId() const;
+  const TrialRecord& trialRecord() const { return ghosts_.record(); }
+  // The ghost the running time trial is raced against, and what shows it; null without one.
+  const Ghost* opponentGhost() const { return opponent_.get(); }
+  const GhostView* ghostView() const { return ghostView_.get(); }
+  // What the HUD calls that ghost ("BEST", "GOLD", a friend's code).
+  const std::string& opponentLabel() const { return opponentLabel_; }
+  const GhostRecorder& recorder() const { return recorder_; }
 
   GameSound& sound() { return *sound_; }
   GameMeta& meta() { return *meta_; }
@@ -146,6 +161,10 @@ class Game {
   void bootTask();
   void writeSave();
   int loadedTrack() const;
+  void loadOpponent(int gen);
+  void raceAgainst(std::shared_ptr<const Ghost> ghost, int gen, std::string label);
+  void dropGhost();
+  bool recordGhost();
 
   // Wraps a callback that may run after the game is gone (loads, timers, the meta panel's
   // callbacks) so that it then does nothing.
@@ -176,6 +195,11 @@ class Game {
   std::vector<std::unique_ptr<Kart>> rivals_;
   std::vector<AiDriver> drivers_;
   std::vector<std::unique_ptr<KartView>> views_;  // one per kart, in list order
+  GhostStore ghosts_;
+  GhostRecorder recorder_;
+  std::shared_ptr<const Ghost> opponent_;
+  std::shared_ptr<GhostView> ghostView_;
+  std::string opponentLabel_;
 
   std::unique_ptr<RandomSource> ownRandom_;
   RandomSource* random_;

@@ -6,6 +6,7 @@
 #include "race/debug_handle.h"
 #include "race/game.h"
 #include "race/kart_table.h"
+#include "world/circuit_id.h"
 
 namespace race {
 
@@ -47,7 +48,8 @@ Game::Game(GameDeps deps)
       sceneRoot_(deps.sceneRoot),
       version_(std::move(deps.version)),
       saver_(deps.store, deps.tasks),
-      camera_(deps.view) {
+      camera_(deps.view),
+      ghosts_(deps.store, deps.tasks) {
   if (deps.random) {
     random_ = deps.random;
   } else {
@@ -74,12 +76,14 @@ Game::Game(GameDeps deps)
 Game::~Game() {
   if (ItemField* field = stage_.items()) field->forgetKarts();
   removeKartNodes();
+  dropGhost();
 }
 
 void Game::start(int width, int height) {
   if (started_) return;
   started_ = true;
   save_ = GameSave::load(store_);
+  ghosts_.load();
   sound_->setMuted(!save_.soundOn());
   resize(width, height);
   if (debugEnabled(store_)) debug_ = std::make_unique<DebugHandle>(*this);
@@ -260,6 +264,8 @@ void Game::beginRace(Mode mode, int trackIndex) {
   if (mode != Mode::gp) state_.gp.reset();
   state_.mode = mode;
   const int gen = ++raceGen_;
+  dropGhost();
+  recorder_.stop();
   screens_->showLoading();
   stage_.loadTrack(trackIndex, whileAlive([this, gen, trackIndex](bool) {
                      if (gen != raceGen_) return;
@@ -286,6 +292,11 @@ void Game::beginRace(Mode mode, int trackIndex) {
                        layout.itemButton = !trial;
                        layout.position = !trial;
                        hud_->showRaceHud(layout);
+                       if (trial) {
+                         recorder_.begin(*kart_, kartLook_ ? kartLook_->base : std::string(),
+                                         trailLook_ ? trailLook_->accent : std::string());
+                         loadOpponent(gen);
+                       }
                      });
                    }));
 }
@@ -294,6 +305,8 @@ void Game::showMenu() {
   ++raceGen_;  // a race start still loading is dropped
   state_.phase = Phase::menu;
   state_.gp.reset();
+  dropGhost();
+  recorder_.stop();
   hud_->hideRaceHud();
   screens_->showMainMenu();
 }

@@ -42,6 +42,9 @@ class GameHud {
   virtual std::string countText() const { return countText_; }
   virtual void raceToast(const std::string& text) { countText_ = text; }
   virtual void setSpeedLines(bool on) { (void)on; }
+  // At a lap line in a race against a ghost: the player's time there minus the ghost's
+  // (negative when ahead).
+  virtual void ghostGap(double seconds) { (void)seconds; }
 
  private:
   std::string countText_;

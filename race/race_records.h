@@ -19,6 +19,7 @@ class Kart;
 struct RaceFinish {
   Mode mode = Mode::race;
   bool newBest = false;
+  bool newGhost = false;  // a time trial faster than the circuit's stored run: its ghost now
   double time = 0.0;
   std::vector<double> lapTimes;
   int place = 1;

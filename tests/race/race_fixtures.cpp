@@ -32,6 +32,8 @@ gfx::NodePtr kartModel(const std::string& id) {
   driver->add(gfx::Node::mesh(geo, shared, "head"));
   bodyMesh->add(driver);
   bodyMesh->add(gfx::Node::mesh(geo, shared, "spoiler"));
+  // Every mesh casts and takes shadows, as the model cache sets them.
+  root->traverse([](gfx::Node& n) { n.castShadow = n.receiveShadow = n.kind == gfx::NodeKind::Mesh; });
   return root;
 }
 

@@ -92,6 +92,7 @@ class RecordingHud final : public GameHud {
     toasts.push_back(text);
   }
   void setSpeedLines(bool on) override { speedLines = on; }
+  void ghostGap(double seconds) override { gaps.push_back(seconds); }
 
   RaceHudLayout layout;
   bool shown = false;
@@ -99,6 +100,7 @@ class RecordingHud final : public GameHud {
   bool speedLines = false;
   std::vector<std::string> counts;
   std::vector<std::string> toasts;
+  std::vector<double> gaps;
 };
 
 class RecordingScreens final : public GameScreens {

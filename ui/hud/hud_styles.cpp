@@ -37,6 +37,11 @@ void addPills(overlay::Stylesheet& sheet) {
   sheet.add("#time", Style().centreX().tabularNums(true));
   sheet.add("#spd", Style().top(overlay::autoLength()).right(12).bottom(16).font(30));
   sheet.add(".pausing #spd", Style().right(64));
+  // The ghost raced against, under the clock: its name, then the gap at the last lap line.
+  sheet.add("#ghost", Style().centreX().top(84).font(20).padding({4, 12}).ring(2, "#b7c4ffb3"));
+  sheet.add("#ghost .gap", Style().tabularNums(true));
+  sheet.add("#ghost.ahead .gap", Style().color("#5cff8f"));
+  sheet.add("#ghost.behind .gap", Style().color("#ff6b6b"));
   sheet.add(".padded #spd", Style().top(12).bottom(overlay::autoLength()).font(22));
 }
 

@@ -51,6 +51,10 @@ void HudView::build(overlay::Element& root) {
   charge_ = &addNamed(*hud_, "charge", "charge c0");
   addChild(*charge_, "fill");
   boost_ = &addNamed(*hud_, "boost", {}, "BOOST!");
+  ghost_ = &addNamed(*hud_, "ghost", "pill");
+  ghostCap_ = &addChild(*ghost_, "cap");
+  ghostGap_ = &addChild(*ghost_, "gap");
+  ghost_->setHidden(true);
   hud_->setHidden(true);
 
   count_ = &addNamed(root, "count");
@@ -75,7 +79,7 @@ void HudView::build(overlay::Element& root) {
 
 overlay::Element* HudView::element(std::string_view name) const {
   for (overlay::Element* e :
-       {lines_, hud_, pos_, lap_, time_, spd_, charge_, boost_, shield_, mini_, count_, pad_, item_, pause_}) {
+       {lines_, hud_, pos_, lap_, time_, spd_, charge_, boost_, shield_, mini_, count_, pad_, item_, pause_, ghost_}) {
     if (e->id() == name) return e;
   }
   return nullptr;
@@ -90,6 +94,10 @@ void HudView::showRaceHud(const race::RaceHudLayout& layout) {
   hud_->toggleClass("padded", layout.touchPad);
   hud_->toggleClass("pausing", layout.pauseButton);
   if (!layout.touchPad) releasePad();
+  ghost_->setHidden(true);
+  ghostGap_->setText("");
+  ghost_->removeClass("ahead");
+  ghost_->removeClass("behind");
 }
 
 void HudView::hideRaceHud() {
@@ -119,6 +127,9 @@ void HudView::refreshHud() {
   boost_->toggleClass("on", k.boostT > 0.05f);
   writeItem();
   shield_->toggleClass("on", k.shield > 0);
+  const bool ghost = game_->opponentGhost() != nullptr;
+  ghost_->setHidden(!ghost);
+  if (ghost && ghostCap_->text() != game_->opponentLabel()) ghostCap_->setText(game_->opponentLabel());
   drawMinimap();
 }
 
@@ -186,6 +197,13 @@ void HudView::cancelToast() {
 }
 
 void HudView::setSpeedLines(bool on) { lines_->toggleClass("on", on); }
+
+void HudView::ghostGap(double seconds) {
+  const std::string text = gapText(seconds);
+  ghostGap_->setText(text);
+  ghost_->toggleClass("ahead", text.starts_with("−"));
+  ghost_->toggleClass("behind", text.starts_with("+"));
+}
 
 void HudView::setPadHeld(const std::string& button, bool held) {
   if (overlay::Element* b = pad_->findByAttr("data-pad", button)) b->toggleClass("on", held);

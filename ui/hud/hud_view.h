@@ -42,6 +42,7 @@ class HudView final : public race::GameHud {
   std::string countText() const override;
   void raceToast(const std::string& text) override;
   void setSpeedLines(bool on) override;
+  void ghostGap(double seconds) override;
 
   // Draws the outline of a newly loaded track. A refresh also does this by itself when the
   // game's track is not the one the outline was drawn for.
@@ -50,7 +51,7 @@ class HudView final : public race::GameHud {
   Minimap& minimap() { return minimap_; }
 
   // Elements by their HUD name ("pos", "lap", "time", "spd", "charge", "boost", "shield",
-  // "mini", "count", "lines", "item", "pause", "pad", "hud").
+  // "mini", "count", "lines", "item", "pause", "pad", "hud", "ghost").
   overlay::Element* element(std::string_view name) const;
   // A touch-pad button was pressed or released ("left", "right", "brake", "drift").
   void setPadHeld(const std::string& button, bool held);
@@ -91,6 +92,9 @@ class HudView final : public race::GameHud {
   overlay::Element* pad_ = nullptr;
   overlay::Element* item_ = nullptr;
   overlay::Element* pause_ = nullptr;
+  overlay::Element* ghost_ = nullptr;
+  overlay::Element* ghostCap_ = nullptr;
+  overlay::Element* ghostGap_ = nullptr;
 };
 
 }  // namespace ui

@@ -29,4 +29,13 @@ std::string ordinalSuffix(int n) {
 
 std::string ordinal(int n) { return std::to_string(n) + ordinalSuffix(n); }
 
+std::string gapText(double seconds) {
+  if (!std::isfinite(seconds)) seconds = 0;
+  const long long hundredths = std::llround(std::fabs(seconds) * 100.0);
+  const char* sign = hundredths == 0 ? "±" : (seconds < 0 ? "−" : "+");
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%s%lld.%02lld", sign, hundredths / 100, hundredths % 100);
+  return buf;
+}
+
 }  // namespace ui

@@ -16,4 +16,8 @@ std::string ordinal(int n);
 // Only the letters of `ordinal` ("st", "nd", "rd", "th").
 std::string ordinalSuffix(int n);
 
+// A gap to a ghost in seconds with two decimals and its sign: "−0.84" ahead (a true minus sign),
+// "+1.20" behind. Under half a hundredth either way reads "±0.00".
+std::string gapText(double seconds);
+
 }  // namespace ui

@@ -122,6 +122,29 @@ TEST(Hud, TimeTrialHidesPositionAndItemButton) {
   EXPECT_EQ(rig.text("lap"), "LAP1/3");
 }
 
+TEST(Hud, ARaceAgainstAGhostShowsItsNameAndTheGapAtTheLapLine) {
+  HudRig rig;
+  rig.start("trialpick", "Sunset Speedway");
+  rig.driveToFinish(1);
+  rig.waitForResults();
+  rig.click("Try again");
+  rig.frames(10);
+  ASSERT_NE(rig.g().opponentGhost(), nullptr);
+  Element& ghost = rig.el("ghost");
+  EXPECT_FALSE(ghost.hidden());
+  EXPECT_EQ(rig.text("ghost"), "BEST");
+  rig.ui->hud().ghostGap(-0.84);
+  EXPECT_EQ(rig.text("ghost"), "BEST−0.84");
+  EXPECT_TRUE(ghost.hasClass("ahead"));
+  EXPECT_FALSE(ghost.hasClass("behind"));
+  rig.ui->hud().ghostGap(1.2);
+  EXPECT_TRUE(ghost.hasClass("behind"));
+  EXPECT_FALSE(ghost.hasClass("ahead"));
+  rig.g().showMenu();
+  rig.start("pick", "Sunny Circuit");
+  EXPECT_TRUE(rig.el("ghost").hidden()) << "a race with rivals has no ghost";
+}
+
 TEST(Hud, SecondToastReplacesTheFirstAndStaysItsFullTime) {
   HudRig rig;
   rig.start("pick", "Sunny Circuit");

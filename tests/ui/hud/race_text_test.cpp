@@ -27,5 +27,13 @@ TEST(Ordinal, EnglishSuffixes) {
   for (const auto& [n, text] : cases) EXPECT_EQ(ordinal(n), text) << n;
 }
 
+TEST(GapText, SignedHundredthsWithATrueMinus) {
+  const std::pair<double, const char*> cases[] = {
+      {-0.84, "−0.84"},  {1.2, "+1.20"},   {-12.345, "−12.35"}, {0.004, "±0.00"},
+      {-0.004, "±0.00"}, {0.005, "+0.01"}, {65.0, "+65.00"},    {std::numeric_limits<double>::quiet_NaN(), "±0.00"},
+  };
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(gapText(seconds), text) << seconds;
+}
+
 }  // namespace
 }  // namespace ui

@@ -1,0 +1,53 @@
+// The time trial's ghosts: recording the player's run, keeping a faster one, and racing against
+// a ghost that only the view shows.
+#include "race/debug_handle.h"
+#include "race/game.h"
+#include "race/kart_table.h"
+#include "world/circuit_id.h"
+
+namespace race {
+
+std::string Game::circuitId() const { return track() ? world::circuitId(track()->def) : std::string(); }
+
+void Game::chooseOpponent(Opponent opponent) { ghosts_.chooseOpponent(opponent); }
+
+void Game::loadOpponent(int gen) {
+  switch (trialRecord().opponentOr()) {
+    case Opponent::best:
+      ghosts_.loadGhost(circuitId(), whileAlive([this, gen](std::optional<Ghost> ghost, GhostFault) {
+                          if (ghost) raceAgainst(std::make_shared<const Ghost>(std::move(*ghost)), gen, "BEST");
+                        }));
+      break;
+    case Opponent::none:
+    case Opponent::target:
+    case Opponent::friendGhost: break;
+  }
+}
+
+void Game::raceAgainst(std::shared_ptr<const Ghost> ghost, int gen, std::string label) {
+  if (gen != raceGen_ || state_.mode != Mode::trial || !state_.racing() || kartIndex(ghost->kart) < 0) return;
+  dropGhost();
+  opponent_ = ghost;
+  opponentLabel_ = std::move(label);
+  auto view = std::make_shared<GhostView>(std::move(ghost), *random_);
+  ghostView_ = view;
+  view->load(models_, whileAlive([this, view](bool) {
+               if (ghostView_ != view) return;
+               if (sceneRoot_) view->addTo(*sceneRoot_);
+               view->show(state_.raceT, 0.0f);
+             }));
+}
+
+void Game::dropGhost() {
+  if (ghostView_ && sceneRoot_) ghostView_->removeFrom(*sceneRoot_);
+  ghostView_.reset();
+  opponent_.reset();
+}
+
+bool Game::recordGhost() {
+  if (state_.mode != Mode::trial || !recorder_.recording()) return false;
+  std::optional<Ghost> run = recorder_.finish(kart_->finishT, state_.lapTimes);
+  return run && ghosts_.offer(circuitId(), std::move(*run));
+}
+
+}  // namespace race
