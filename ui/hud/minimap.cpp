@@ -34,7 +34,10 @@ void clear(cairo_surface_t* surface) {
 
 Minimap::Minimap() : map_(overlay::Image::blank(kSurfaceSize, kSurfaceSize)) {}
 
-glm::vec2 Minimap::toMap(float x, float z) const { return {kMapUnits - (x * s_ + ox_), z * s_ + oz_}; }
+// Both map axes run opposite to the world's: the circuit seen from above, turned half round. A
+// map with only one axis reversed would be its mirror image, turning left where the road turns
+// right.
+glm::vec2 Minimap::toMap(float x, float z) const { return {kMapUnits - (x * s_ + ox_), kMapUnits - (z * s_ + oz_)}; }
 
 void Minimap::buildMinimap(const world::Track& track) {
   if (track.samples.empty()) return;

@@ -1,7 +1,8 @@
 // The minimap: the track outline drawn once per circuit on its own 240 × 240 surface, and the
 // map surface that each refresh rebuilds from the outline and one dot per kart. The map space
 // is 120 × 120 units, two pixels each; the longer side of the track's bounds spans 104 units
-// and the bounds are centred.
+// and the bounds are centred. The map shows the circuit as seen from above, so the dots turn
+// the way the karts do.
 #pragma once
 
 #include <glm/vec2.hpp>

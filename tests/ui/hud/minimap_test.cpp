@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "ui/hud/minimap.h"
 #include "world/track.h"
 
@@ -31,9 +35,44 @@ TEST(Minimap, WideTrackFillsTheWidthAndIsCentredVertically) {
   EXPECT_NEAR(maxX, 112.0f, 1e-3f);
   EXPECT_NEAR(minY + maxY, 120.0f, 1e-3f);
   EXPECT_LT(maxY - minY, 104.0f);
-  // Map x runs opposite to world x.
-  EXPECT_GT(map.toMap(-100, 0).x, map.toMap(100, 0).x);
-  EXPECT_LT(map.toMap(0, -30).y, map.toMap(0, 30).y);
+}
+
+// Twice the signed area of a closed path in screen-like coordinates (y downwards): positive when
+// the path runs clockwise as shown.
+template <typename Point>
+double clockwiseArea(const std::vector<Point>& path) {
+  double sum = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const Point& a = path[i];
+    const Point& b = path[(i + 1) % path.size()];
+    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return sum;
+}
+
+TEST(Minimap, TheDotsTurnTheWayTheRoadDoes) {
+  for (const world::TrackDef& def : world::trackDefs()) {
+    SCOPED_TRACE(def.name);
+    const world::Track track(def);
+    Minimap map;
+    map.buildMinimap(track);
+    // How the lap turns for a driver: a right turn lowers the heading, so a lap that turns right
+    // all the way round sums to −2π.
+    double turned = 0;
+    std::vector<glm::vec2> onMap;
+    for (std::size_t i = 0; i < track.samples.size(); ++i) {
+      const glm::vec3 t0 = track.samples[i].t;
+      const glm::vec3 t1 = track.samples[(i + 1) % track.samples.size()].t;
+      double d = std::atan2(t1.x, t1.z) - std::atan2(t0.x, t0.z);
+      d = std::remainder(d, 2 * std::numbers::pi);
+      turned += d;
+      onMap.push_back(map.toMap(track.samples[i].p.x, track.samples[i].p.z));
+    }
+    ASSERT_NEAR(std::fabs(turned), 2 * std::numbers::pi, 1e-3);
+    const bool turnsRight = turned < 0;
+    EXPECT_EQ(clockwiseArea(onMap) > 0, turnsRight)
+        << "a lap turning " << (turnsRight ? "right" : "left") << " runs the other way round on the map";
+  }
 }
 
 TEST(Minimap, DrawsNothingUntilBuiltThenOutlineAndDotsWithThePlayerOnTop) {
