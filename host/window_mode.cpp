@@ -27,7 +27,7 @@ bool WindowMode::decode(const std::string& text) {
 void WindowMode::restore() {
   try {
     const auto text = store_.get(kWindowKey);
-    if (text && decode(*text)) app_.setFullscreen(true);
+    if (text && decode(*text)) askFullscreen(true);
   } catch (const std::exception&) {
     // An unreadable store opens the window as it is.
   }
@@ -36,8 +36,38 @@ void WindowMode::restore() {
 bool WindowMode::fullscreen() const { return app_.fullscreen(); }
 
 void WindowMode::toggle() {
-  const bool on = !app_.fullscreen();
-  if (!app_.setFullscreen(on)) return;
+  if (app_.fullscreen()) {
+    ++request_;
+    if (app_.setFullscreen(false)) remember(false);
+  } else {
+    askFullscreen(false);
+  }
+}
+
+void WindowMode::askFullscreen(bool forgetIfRefused) {
+  const int request = ++request_;
+  if (app_.setFullscreen(true)) awaitGrant(request, 0, forgetIfRefused);
+}
+
+// Polls count rather than time: at start-up the first look comes only once the game is running,
+// however long that took.
+void WindowMode::awaitGrant(int request, int polls, bool forgetIfRefused) {
+  if (request != request_ || !app_.fullscreen()) return;
+  if (app_.fullscreenShown()) {
+    remember(true);
+    return;
+  }
+  if (polls >= kGrantPolls) {
+    app_.setFullscreen(false);
+    if (forgetIfRefused) remember(false);
+    return;
+  }
+  app_.tasks().after(kGrantPollMs, [this, alive = std::weak_ptr<bool>(alive_), request, polls, forgetIfRefused] {
+    if (!alive.expired()) awaitGrant(request, polls + 1, forgetIfRefused);
+  });
+}
+
+void WindowMode::remember(bool on) {
   writer_->run([text = encode(on)](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
     try {
       kv.set(kWindowKey, text);

@@ -1,6 +1,11 @@
 // Fullscreen or windowed: F11 or Alt+Enter toggles borderless fullscreen on the window's
 // display, and the choice is kept in the store under `skidlark.window` so the next start opens
 // the same way. The layout follows the new size through the ordinary resize path.
+//
+// The desktop carries a fullscreen request out, or not: with no window manager, or one that
+// refuses, the window keeps its size. A request is remembered only once the window covers its
+// display; one that is still not carried out after a few seconds is taken back (the window is
+// as it was, F11 tries again), and a stored choice that the desktop refuses at start is dropped.
 #pragma once
 
 #include <memory>
@@ -34,11 +39,21 @@ class WindowMode {
   static std::string encode(bool fullscreen);
   static bool decode(const std::string& text);
 
+  // How often and how many times a fullscreen request is looked at before it is taken back.
+  static constexpr int kGrantPollMs = 100;
+  static constexpr int kGrantPolls = 40;
+
  private:
+  void askFullscreen(bool forgetIfRefused);
+  void awaitGrant(int request, int polls, bool forgetIfRefused);
+  void remember(bool fullscreen);
+
   platform::App& app_;
   platform::KeyValueStore& store_;
   std::unique_ptr<platform::StoreWorker> writer_;
   bool alt_ = false;
+  int request_ = 0;  // the latest request; an older one still waiting gives up
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace host

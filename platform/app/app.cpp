@@ -38,6 +38,27 @@ void setNativeBackground(SDL_Window* window, const std::uint8_t rgb[3]) {
 #endif
 }
 
+// The window's inner size as the window system has it, where SDL can hand us the window (X11).
+// SDL's own figures are what it asked for: after a fullscreen request that the desktop did not
+// carry out (no window manager, or one that will not), SDL reports the display's size while the
+// window keeps its own. Elsewhere SDL's figures are the window's.
+bool systemWindowSize(SDL_Window* window, int& width, int& height) {
+#ifdef SKIDLARK_HAVE_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attrs)) return false;
+  if (attrs.width <= 0 || attrs.height <= 0) return false;
+  width = attrs.width;
+  height = attrs.height;
+  return true;
+#else
+  (void)window, (void)width, (void)height;
+  return false;
+#endif
+}
+
 // SDL falls back to drivers that show nothing (EGL's headless "offscreen", "dummy") when no
 // display can be opened. A player would then get a program that runs with no window anywhere,
 // so such a driver counts as no display unless it was asked for by name.
@@ -154,27 +175,38 @@ void App::presentBackground() {
   SDL_GL_SwapWindow(window_);
 }
 
+void App::size(int& width, int& height) const {
+  width = height = 0;
+  if (!systemWindowSize(window_, width, height)) SDL_GetWindowSize(window_, &width, &height);
+}
+
+// Where the window system gives the size, it is in the drawable's pixels too (X11 scales nothing).
+void App::drawableSize(int& width, int& height) const {
+  width = height = 0;
+  if (!systemWindowSize(window_, width, height)) SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
 int App::width() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  size(w, h);
   return w;
 }
 
 int App::height() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  size(w, h);
   return h;
 }
 
 int App::drawableWidth() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawableSize(w, h);
   return w;
 }
 
 int App::drawableHeight() const {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window_, &w, &h);
+  drawableSize(w, h);
   return h;
 }
 
@@ -207,6 +239,15 @@ bool App::setFullscreen(bool on) {
 }
 
 bool App::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool App::fullscreenShown() const {
+  SDL_Rect bounds;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (!fullscreen() || display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+  int w = 0, h = 0;
+  size(w, h);
+  return w == bounds.w && h == bounds.h;
+}
 
 void App::notifyResize(AppHandler& handler) { handler.onResize(width(), height(), drawableWidth(), drawableHeight()); }
 

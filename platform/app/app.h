@@ -90,6 +90,7 @@ class App {
   TaskQueue& tasks() { return tasks_; }
   const Clock& clock() const { return clock_; }
 
+  // The window's inner size as the window system reports it, not as last asked for.
   int width() const;  // logical
   int height() const;
   int drawableWidth() const;  // device pixels
@@ -103,9 +104,12 @@ class App {
   // The size in device pixels of the display the window is on (0 × 0 when it gives nothing).
   void displayPixels(int& width, int& height) const;
 
-  // Borderless fullscreen on the window's display, and back to the window as it was.
+  // Borderless fullscreen on the window's display, and back to the window as it was. A desktop
+  // may not carry the request out (no window manager, or one that refuses): `fullscreen` says
+  // what was asked, `fullscreenShown` whether the window does cover its display.
   bool setFullscreen(bool on);
   bool fullscreen() const;
+  bool fullscreenShown() const;
 
   Gamepads& gamepads() { return *pads_; }
   // The user asked the system to reduce animations.
@@ -121,6 +125,8 @@ class App {
   App(const Clock& clock);
   void dispatch(AppHandler& handler, const void* sdlEvent);
   void notifyResize(AppHandler& handler);
+  void size(int& width, int& height) const;
+  void drawableSize(int& width, int& height) const;
 
   const Clock& clock_;
   TaskQueue tasks_;

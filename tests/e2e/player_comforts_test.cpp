@@ -284,9 +284,12 @@ class FullscreenTest : public ComfortsTest {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (scripts/test starts one)";
-    ASSERT_TRUE(wm_.start(10s)) << "needs the evilwm window manager (scripts/setup)";
+    if (withWindowManager()) {
+      ASSERT_TRUE(wm_.start(10s)) << "needs the evilwm window manager (scripts/setup)";
+    }
     ComfortsTest::SetUp();
   }
+  virtual bool withWindowManager() const { return true; }
   void TearDown() override {
     game_.reset();
     wm_.stop();
@@ -337,6 +340,16 @@ class FullscreenTest : public ComfortsTest {
       if (rows.second - rows.first > best.second - best.first) best = rows;
     }
     return best;
+  }
+
+  // The first and last yellow column of the main button in one of its rows.
+  std::pair<int, int> buttonColumns(const Geometry& g, int row) {
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < g.width; x += 2) {
+      const Rgb c = x_.pixel(window_, x, row);
+      if (c.r > 240 && c.g > 165 && c.g < 240 && c.b < 145) span = {span.first < 0 ? x : span.first, x};
+    }
+    return span;
   }
 
   WindowManager wm_;
@@ -397,6 +410,74 @@ TEST_F(FullscreenTest, TogglesBothWaysKeepsTheCardAndIsRemembered) {
   const Geometry reopened = waitSize(full.width, full.height);
   EXPECT_EQ(reopened.width, full.width);
   EXPECT_EQ(reopened.height, full.height);
+}
+
+// No window manager at all, as on a bare X server: nobody carries out a fullscreen request, and
+// the window keeps its size whatever SDL believes.
+class NoWindowManagerTest : public FullscreenTest {
+ protected:
+  void SetUp() override {
+    // A fullscreen choice stored by an earlier run, on a desktop that could grant it.
+    std::filesystem::create_directories(storeFile(home_.path()).parent_path());
+    const std::string put =
+        "sqlite3 '" + storeFile(home_.path()).string() +
+        "' \"CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"
+        " WITHOUT ROWID; INSERT OR REPLACE INTO kv VALUES ('skidlark.window', '{\\\"fullscreen\\\":true}');\"";
+    ASSERT_EQ(std::system(put.c_str()), 0) << "needs the sqlite3 shell (scripts/setup)";
+    FullscreenTest::SetUp();
+  }
+  bool withWindowManager() const override { return false; }
+
+  std::string storedChoice() {
+    const std::string get = "sqlite3 '" + storeFile(home_.path()).string() +
+                            "' \"SELECT value FROM kv WHERE key = 'skidlark.window'\" 2>/dev/null";
+    std::string out;
+    if (FILE* f = popen(get.c_str(), "r")) {
+      char buf[256];
+      while (std::fgets(buf, sizeof buf, f)) out += buf;
+      pclose(f);
+    }
+    return out;
+  }
+};
+
+TEST_F(NoWindowManagerTest, AFullscreenNobodyGrantsKeepsTheLayoutAndIsNotRemembered) {
+  // The stored choice is asked for at start, refused, taken back and dropped.
+  EXPECT_TRUE(waitFor("fullscreen", "fullscreen off", 30s));
+  const Geometry windowed = x_.geometry(window_);
+  auto [top, bottom] = goButtonRows(windowed);
+  for (int i = 0; i < 60 && top < 0; ++i) {  // the splash fades out over a few slow frames
+    std::this_thread::sleep_for(500ms);
+    std::tie(top, bottom) = goButtonRows(windowed);
+  }
+  std::tie(top, bottom) = clearButtonRows(windowed);
+  ASSERT_GT(bottom - top, 40) << "the main button shows";
+  EXPECT_TRUE(waitFor("fullscreen", "fullscreen off", 10s));
+  EXPECT_FALSE(contains(storedChoice(), "true")) << "a refused choice is dropped: " << storedChoice();
+  const int row = (top + bottom) / 2;
+  const auto [left, right] = buttonColumns(windowed, row);
+  EXPECT_NEAR(left + right, windowed.width, 8) << "the button is centred in the window";
+
+  // F11: SDL takes the window for fullscreen, the window stays as it is, and so does the card.
+  tap("F11");
+  EXPECT_EQ(answer("fullscreen"), "fullscreen on") << "asked for, not yet given up";
+  std::this_thread::sleep_for(500ms);
+  const Geometry asked = x_.geometry(window_);
+  EXPECT_EQ(asked.width, windowed.width);
+  EXPECT_EQ(asked.height, windowed.height);
+  const auto [askedLeft, askedRight] = buttonColumns(asked, row);
+  EXPECT_NEAR(askedLeft, left, 6) << "the card is laid out for the window's own size";
+  EXPECT_NEAR(askedRight, right, 6);
+  shot("refused-fullscreen-menu");
+
+  // Nobody grants it: taken back, not remembered, and F11 can ask again.
+  EXPECT_TRUE(waitFor("fullscreen", "fullscreen off", 20s));
+  std::this_thread::sleep_for(1000ms);  // a choice would be written off the interface thread
+  EXPECT_FALSE(contains(storedChoice(), "true")) << storedChoice();
+  const auto [backLeft, backRight] = buttonColumns(x_.geometry(window_), row);
+  EXPECT_NEAR(backLeft, left, 6);
+  EXPECT_NEAR(backRight, right, 6);
+  EXPECT_EQ(phase(), "menu");
 }
 
 }  // namespace
