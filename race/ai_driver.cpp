@@ -79,8 +79,12 @@ ControlInput AiDriver::step(Kart& kart, const world::Track& track, float dt, con
   in.throttle = kart.speed < target ? 1.0f : 0.0f;
   in.brake = kart.speed > target + 6.0f ? 0.6f : 0.0f;
 
+  // A drift begins only near the middle of the road: begun nearer an edge, the slide runs out of
+  // road before the bend opens, and the turbo it lets go then throws the kart off the road (the
+  // hairpins driven the other way round showed it most).
   bool drift = false;
-  if (d > 0.45f && kart.speed > 22.0f) drift = random.uniform() < 0.9 * skill;
+  if (d > 0.45f && kart.speed > 22.0f && std::fabs(kart.lat) < kDriftStartRoom * track.hw)
+    drift = random.uniform() < 0.9 * skill;
   // A drift turns the kart at least two thirds of a rad/s whatever the wheel says, which carries
   // it across the road; the driver lets go before it runs out of road.
   const bool roomToDrift = std::fabs(kart.lat) < kDriftRoom * track.hw;

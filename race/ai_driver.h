@@ -31,6 +31,8 @@ class AiDriver {
 
   // A driver drifts only while within this fraction of the half width of the centre line.
   static constexpr float kDriftRoom = 0.6f;
+  // ... and begins one only within this fraction of it.
+  static constexpr float kDriftStartRoom = 0.3f;
 
   AiDriver(double skill, int index);
 

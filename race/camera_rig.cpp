@@ -40,12 +40,14 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
     cam->lookAt(look);
     cam->fov = fov;
   }
+  // On a reflected circuit the sun stands reflected too, so light and shadows fall as mirrored.
+  const float side = mirrored ? -1.0f : 1.0f;
   if (gfx::Node* sun = view_.sun) {
-    sun->position = glm::vec3(kp.x + 40.0f, 80.0f, kp.z + 25.0f);
+    sun->position = glm::vec3(kp.x + side * 40.0f, 80.0f, kp.z + 25.0f);
     sun->directional.target = kp;
   }
   if (view_.clouds) view_.clouds->position = glm::vec3(0.6f * kp.x, 0.0f, 0.6f * kp.z);
-  if (view_.sunSprite) view_.sunSprite->position = glm::vec3(kp.x + 400.0f, 220.0f, kp.z + 250.0f);
+  if (view_.sunSprite) view_.sunSprite->position = glm::vec3(kp.x + side * 400.0f, 220.0f, kp.z + 250.0f);
   if (view_.menuDisc) {
     view_.menuDisc->position = glm::vec3(kp.x, 0.07f, kp.z);
     view_.menuDisc->visible = menu;

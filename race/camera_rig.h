@@ -55,6 +55,7 @@ class CameraRig {
   float fov = kBaseFov;
   int quality = 2;
   float slowTime = 0.0f;
+  bool mirrored = false;  // the circuit is reflected: the sun and its disc stand reflected
 
  private:
   bool tall() const;

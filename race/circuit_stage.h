@@ -1,5 +1,5 @@
-// The loaded circuit as the game sees it: loading a circuit by index (a no-op when it is the
-// one already loaded, which keeps its item field with slicks and rockets), and the current
+// The loaded circuit as the game sees it: loading a circuit by index and variant (a no-op when
+// it is the one already loaded, which keeps its item field with slicks and rockets), and the current
 // Track and ItemField. The world's track loader stands behind it in the program; tests use a
 // small stand-in that builds the same Track and ItemField.
 #pragma once
@@ -17,8 +17,9 @@ class CircuitStage {
   virtual ~CircuitStage() = default;
   // Completes (possibly later, on the interface thread) when the circuit is in the scene; ok is
   // false when it could not be loaded.
-  virtual void loadTrack(int index, std::function<void(bool ok)> done) = 0;
+  virtual void loadTrack(int index, world::TrackVariant variant, std::function<void(bool ok)> done) = 0;
   virtual int loadedIndex() const = 0;
+  virtual world::TrackVariant loadedVariant() const = 0;
   virtual const world::Track* track() const = 0;
   virtual ItemField* items() const = 0;
 };

@@ -51,7 +51,7 @@ std::string describe(const Kart& k) {
 }
 
 constexpr const char* kHelp =
-    "commands: start [track] [race|trial|gp], skip, sim <seconds>, auto on|off, "
+    "commands: start [track] [race|trial|gp] [normal|reverse|mirror|mirror-reverse], skip, sim <seconds>, auto on|off, "
     "override <field>=<value>... | override clear, laps <n>, game, kart [0-4], standings, "
     "press <key>, release <key>, item [0-4], give <item> [0-4], menu, pause, help";
 
@@ -80,10 +80,14 @@ std::string DebugConsole::execute(const std::string& line) {
     }
     const std::optional<Mode> mode = w.size() > 2 ? modeFromName(w[2]) : Mode::race;
     if (!mode) return "error: mode must be race, trial or gp";
+    const std::optional<world::TrackVariant> variant =
+        w.size() > 3 ? world::variantFromSlug(w[3]) : std::optional<world::TrackVariant>{};
+    if (w.size() > 3 && !variant) return "error: way round must be normal, reverse, mirror or mirror-reverse";
     // Until the boot task has shown the menu, a start would be dropped when the menu comes up.
     if (game_.karts().empty()) return "error: still starting; send start once the menu shows";
-    dbg->startRace(track, *mode);
-    return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode);
+    dbg->startRace(track, *mode, variant);
+    return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode) +
+           (variant ? std::string(" ") + world::variantSlug(*variant) : std::string());
   }
   if (cmd == "skip") {
     if (game_.state().phase != Phase::count) return "error: no countdown running";

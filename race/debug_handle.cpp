@@ -20,10 +20,13 @@ GameSave& DebugHandle::save() { return game_.save_; }
 world::RenderSettings* DebugHandle::renderer() { return game_.camera_.view().render; }
 void DebugHandle::useItem(Kart& k) { game_.useItem(k); }
 
-void DebugHandle::startRace(int track, Mode mode) {
+void DebugHandle::startRace(int track, Mode mode, std::optional<world::TrackVariant> variant) {
   switch (mode) {
-    case Mode::race: game_.startRace(track); break;
-    case Mode::trial: game_.startTrial(track); break;
+    case Mode::race:
+    case Mode::trial:
+      // A way round given here is for this race only; the player's choice stays as it is.
+      game_.beginRace(mode, track, variant.value_or(game_.variants_.chosen()));
+      break;
     case Mode::gp: game_.startCup(track); break;
   }
 }

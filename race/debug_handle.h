@@ -3,6 +3,7 @@
 // Installed at start-up only when the store holds "1" under `skidlark.debug`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,7 @@ class DebugHandle {
 
   void useItem(Kart& kart);
   // Starts the race on the track in the mode (a cup from the track's round).
-  void startRace(int track = 0, Mode mode = Mode::race);
+  void startRace(int track = 0, Mode mode = Mode::race, std::optional<world::TrackVariant> variant = std::nullopt);
   void skipCount();
   void setLaps(int n);
   // seconds * 60 race steps of 1/60 s, each only while the phase is `race` or `done`.

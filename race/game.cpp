@@ -35,6 +35,7 @@ void Game::frame(double nowMs) {
   const bool active = now == Phase::race || now == Phase::count || now == Phase::done;
   sound_->update(std::fabs(kart_->speed) / 50.0, kart_->drifting > 0, kart_->offroad, active);
 
+  camera_.mirrored = world::mirrored(t->variant);
   camera_.update(static_cast<float>(dt), *kart_, now == Phase::menu);
   hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race);
 
@@ -137,12 +138,19 @@ void Game::finishRace() {
   finish.mode = state_.mode;
   finish.time = kart_->finishT;
   finish.lapTimes = state_.lapTimes;
-  finish.trackName = track() ? track()->def.name : std::string();
+  if (const world::Track* t = track()) {
+    finish.variant = t->variant;
+    // The normal direction's records stay under the circuit's name in the GameSave.
+    finish.recordId = t->variant == world::TrackVariant::normal ? t->def.name : circuitId();
+    finish.trackName = t->def.name;
+    if (t->variant != world::TrackVariant::normal)
+      finish.trackName += std::string(" · ") + world::variantLabel(t->variant);
+  }
   finish.ranking = standings();
   finish.place =
       static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), kart_.get()) - finish.ranking.begin()) +
       1;
-  recordFinish(save_, finish);
+  recordFinish(save_, variants_, finish);
   finish.newGhost = recordGhost();
   meta_->points(seasonPoints(finish.mode == Mode::trial, finish.place));
   if (finish.mode == Mode::gp && state_.gp) {
@@ -150,6 +158,7 @@ void Game::finishRace() {
     addCupPoints(*state_.gp, finish);
   }
   writeSave();
+  if (finish.variant != world::TrackVariant::normal) variantSaver_.save(variants_);
   results_->finishRace(*this, finish);
 }
 

@@ -90,8 +90,12 @@ class Game {
   // The mode the next race runs in: "Race" and "Time Trial" choose it before the track. It
   // stays until the next choice, so "Race again" keeps it. A cup is chosen with startCup.
   void chooseMode(Mode mode);
-  void startRace(int trackIndex);   // a single race against the rivals
-  void startTrial(int trackIndex);  // alone, no items
+  // The way round the single races and time trials are driven (the track card's switch), and
+  // whether the cup is raced mirrored; both remembered in the VariantSave.
+  void chooseVariant(world::TrackVariant variant);
+  void setMirrorCup(bool on);
+  void startRace(int trackIndex);   // a single race against the rivals, the chosen way round
+  void startTrial(int trackIndex);  // alone, no items, the chosen way round
   void startCup(int round = 0);     // a new cup from its first race (or `round`, for debugging)
   void nextCupRace();               // the cup's next round; nothing after the last one
   void raceAgain();                 // the loaded track in the same mode; a cup keeps its points
@@ -113,6 +117,7 @@ class Game {
   // Read-only state.
   const GameState& state() const { return state_; }
   const GameSave& save() const { return save_; }
+  const VariantSave& variantSave() const { return variants_; }
   const Kart* player() const { return kart_.get(); }
   // All karts in list order: player first, then the rivals in spawn order.
   const std::vector<const Kart*>& karts() const { return allConst_; }
@@ -141,7 +146,7 @@ class Game {
   friend class DebugHandle;
   struct Spawn;
 
-  void beginRace(Mode mode, int trackIndex);
+  void beginRace(Mode mode, int trackIndex, world::TrackVariant variant);
   void raceStep(double dt, FrameEvents& events);
   void countdownStep(double dt);
   void countLaps();
@@ -186,6 +191,8 @@ class Game {
   GameState state_;
   GameSave save_;
   SaveKeeper saver_;  // writes save_ without holding up a frame
+  VariantSave variants_;
+  VariantKeeper variantSaver_;
   PlayerControls controls_;
   CameraRig camera_;
   InputOverride override_;

@@ -48,6 +48,7 @@ Game::Game(GameDeps deps)
       sceneRoot_(deps.sceneRoot),
       version_(std::move(deps.version)),
       saver_(deps.store, deps.tasks),
+      variantSaver_(deps.store, deps.tasks),
       camera_(deps.view),
       ghosts_(deps.store, deps.tasks) {
   if (deps.random) {
@@ -84,6 +85,7 @@ void Game::start(int width, int height) {
   started_ = true;
   save_ = GameSave::load(store_);
   ghosts_.load();
+  variants_ = VariantSave::load(store_);
   sound_->setMuted(!save_.soundOn());
   resize(width, height);
   if (debugEnabled(store_)) debug_ = std::make_unique<DebugHandle>(*this);
@@ -93,7 +95,7 @@ void Game::start(int width, int height) {
 }
 
 void Game::bootTask() {
-  stage_.loadTrack(0, whileAlive([this](bool) {
+  stage_.loadTrack(0, world::TrackVariant::normal, whileAlive([this](bool) {
                      spawnKarts(false, [this] {
                        if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
                        followViews(0.0f);
@@ -214,21 +216,37 @@ void Game::placeGrid() {
   followViews(0.0f);
 }
 
-void Game::startRace(int trackIndex) { beginRace(Mode::race, trackIndex); }
+void Game::chooseVariant(world::TrackVariant variant) {
+  variants_.variant = world::variantSlug(variant);
+  variantSaver_.save(variants_);
+}
 
-void Game::startTrial(int trackIndex) { beginRace(Mode::trial, trackIndex); }
+void Game::setMirrorCup(bool on) {
+  variants_.mirrorCup = on;
+  variantSaver_.save(variants_);
+}
+
+void Game::startRace(int trackIndex) { beginRace(Mode::race, trackIndex, variants_.chosen()); }
+
+void Game::startTrial(int trackIndex) { beginRace(Mode::trial, trackIndex, variants_.chosen()); }
+
+namespace {
+world::TrackVariant cupVariant(const CupState& cup) {
+  return cup.mirror ? world::TrackVariant::mirror : world::TrackVariant::normal;
+}
+}  // namespace
 
 void Game::startCup(int round) {
   const int races = static_cast<int>(world::trackDefs().size());
   if (round < 0 || round >= races) return;
-  state_.gp = CupState{round, {}};
-  beginRace(Mode::gp, round);
+  state_.gp = CupState{round, variants_.mirrorCupOn(), {}};
+  beginRace(Mode::gp, round, cupVariant(*state_.gp));
 }
 
 void Game::nextCupRace() {
   if (!state_.gp || state_.gp->round + 1 >= static_cast<int>(world::trackDefs().size())) return;
   state_.gp->round += 1;
-  beginRace(Mode::gp, state_.gp->round);
+  beginRace(Mode::gp, state_.gp->round, cupVariant(*state_.gp));
 }
 
 void Game::chooseMode(Mode mode) {
@@ -237,9 +255,9 @@ void Game::chooseMode(Mode mode) {
 
 void Game::raceAgain() {
   if (state_.mode == Mode::gp && state_.gp) {
-    beginRace(Mode::gp, state_.gp->round);
+    beginRace(Mode::gp, state_.gp->round, cupVariant(*state_.gp));
   } else {
-    beginRace(state_.mode == Mode::gp ? Mode::race : state_.mode, loadedTrack());
+    beginRace(state_.mode == Mode::gp ? Mode::race : state_.mode, loadedTrack(), stage_.loadedVariant());
   }
 }
 
@@ -260,17 +278,17 @@ int Game::loadedTrack() const {
   return index >= 0 ? index : 0;
 }
 
-void Game::beginRace(Mode mode, int trackIndex) {
+void Game::beginRace(Mode mode, int trackIndex, world::TrackVariant variant) {
   if (mode != Mode::gp) state_.gp.reset();
   state_.mode = mode;
   const int gen = ++raceGen_;
   dropGhost();
   recorder_.stop();
   screens_->showLoading();
-  stage_.loadTrack(trackIndex, whileAlive([this, gen, trackIndex](bool) {
+  stage_.loadTrack(trackIndex, variant, whileAlive([this, gen, trackIndex, variant](bool) {
                      if (gen != raceGen_) return;
                      // A prop that failed to load still leaves a complete circuit; only a missing one stops here.
-                     if (!track() || stage_.loadedIndex() != trackIndex) {
+                     if (!track() || stage_.loadedIndex() != trackIndex || stage_.loadedVariant() != variant) {
                        showMenu();
                        return;
                      }

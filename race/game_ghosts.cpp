@@ -7,7 +7,9 @@
 
 namespace race {
 
-std::string Game::circuitId() const { return track() ? world::circuitId(track()->def) : std::string(); }
+std::string Game::circuitId() const {
+  return track() ? world::circuitId(track()->def, track()->variant) : std::string();
+}
 
 void Game::chooseOpponent(Opponent opponent) { ghosts_.chooseOpponent(opponent); }
 

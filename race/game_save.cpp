@@ -6,27 +6,15 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
-#include "platform/store/keep_aside.h"
 #include "platform/store/kv_store.h"
 #include "race/kart_table.h"
+#include "race/saved_record.h"
 
 namespace race {
 
 namespace {
 
 using nlohmann::json;
-
-std::map<std::string, double> readTimes(const json& obj, const char* key) {
-  std::map<std::string, double> out;
-  const auto it = obj.find(key);
-  if (it == obj.end() || !it->is_object()) return out;
-  for (const auto& [name, value] : it->items()) {
-    if (!value.is_number()) continue;
-    const double t = value.get<double>();
-    if (std::isfinite(t) && t > 0.0 && t <= kMaxSavedTime) out[name] = t;
-  }
-  return out;
-}
 
 // A whole number in [0, max]; negative ones are dropped, larger ones clamped.
 std::optional<int> readCount(const json& obj, const char* key, std::int64_t max) {
@@ -39,30 +27,11 @@ std::optional<int> readCount(const json& obj, const char* key, std::int64_t max)
   return static_cast<int>(std::min(v, max));
 }
 
-template <typename T>
-std::optional<T> readField(const json& obj, const char* key, bool (json::*check)() const noexcept) {
-  const auto it = obj.find(key);
-  if (it == obj.end() || !((*it).*check)()) return std::nullopt;
-  return it->get<T>();
-}
-
-void keepBetter(std::map<std::string, double>& into, const std::map<std::string, double>& mine) {
-  for (const auto& [name, t] : mine) {
-    auto it = into.find(name);
-    if (it == into.end() || t < it->second) into[name] = t;
-  }
-}
-
 // The stored count plus what this run added since its base, saturating at kMaxCount.
 std::optional<int> addCount(std::optional<int> stored, std::optional<int> mine, std::optional<int> base) {
   const std::int64_t added = std::max<std::int64_t>(0, std::int64_t{mine.value_or(0)} - base.value_or(0));
   if (!stored && added == 0) return std::nullopt;
   return static_cast<int>(std::min<std::int64_t>(kMaxCount, std::int64_t{stored.value_or(0)} + added));
-}
-
-template <typename T>
-std::optional<T> pick(const std::optional<T>& stored, const std::optional<T>& mine, const std::optional<T>& base) {
-  return mine && mine != base ? mine : stored;
 }
 
 }  // namespace
@@ -123,29 +92,10 @@ GameSave GameSave::merge(const GameSave& stored, const GameSave& mine, const Gam
   return out;
 }
 
-GameSave GameSave::load(platform::KeyValueStore* store) {
-  if (!store) return {};
-  std::optional<std::string> text;
-  try {
-    text = store->get(kSaveKey);
-  } catch (const std::exception&) {
-    return {};  // not read: no base, so the first write merges instead of overwriting
-  }
-  GameSave s = text ? parse(*text) : GameSave{};
-  s.base = std::make_shared<const GameSave>(s);
-  return s;
-}
+GameSave GameSave::load(platform::KeyValueStore* store) { return loadRecord<GameSave>(store, kSaveKey); }
 
 GameSave GameSave::writeMerged(platform::KeyValueStore& store) const {
-  static const GameSave kNothingRead;
-  GameSave written;
-  store.transaction([&](platform::KeyValueStore& kv) {
-    const std::optional<std::string> text = kv.get(kSaveKey);
-    if (text && !readable(*text)) platform::keepAside(kv, kUnreadableSaveKey, *text);
-    written = merge(text ? parse(*text) : GameSave{}, *this, base ? *base : kNothingRead);
-    kv.set(kSaveKey, written.toJson());
-  });
-  return written;
+  return writeMergedRecord(*this, store, kSaveKey, kUnreadableSaveKey);
 }
 
 bool operator==(const GameSave& a, const GameSave& b) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "race/saved_record.h"
+
 namespace platform {
 class KeyValueStore;
 }
@@ -23,9 +25,9 @@ inline constexpr const char* kSaveKey = "skidlark.save.v1";
 // Where a stored record that is not JSON is kept before a write replaces it.
 inline constexpr const char* kUnreadableSaveKey = "skidlark.save.v1.unreadable";
 
-// Stored values outside these ranges are not trusted: a time must be positive and under a day,
-// a count at most kMaxCount (larger ones are clamped, so adding to them cannot wrap).
-inline constexpr double kMaxSavedTime = 24.0 * 3600.0;
+// Stored values outside these ranges are not trusted: a time must be positive and under a day
+// (kMaxSavedTime), a count at most kMaxCount (larger ones are clamped, so adding to them cannot
+// wrap).
 inline constexpr int kMaxCount = 1'000'000'000;
 
 struct GameSave {

@@ -21,6 +21,7 @@ std::optional<Mode> modeFromName(std::string_view name);
 // The running cup: the race being run and points by kart name in first-added order.
 struct CupState {
   int round = 0;
+  bool mirror = false;  // the mirror cup: every round reflected
   std::vector<std::pair<std::string, int>> points;
 };
 

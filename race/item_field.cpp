@@ -38,9 +38,12 @@ ItemField::ItemField(const world::Track& t, RandomSource& random, const ItemText
   slickMat = item_art::slickMaterial();
   slickGeo_ = shapes::circle(1.9f, 20);
 
+  // Boxes and pads are laid out for the normal direction and stay on those spots in every
+  // variant; a pad's chevrons turn with the direction of travel.
   for (float fraction : {0.18f, 0.46f, 0.74f}) {
     for (float latFraction : {-0.6f, -0.2f, 0.2f, 0.6f}) {
-      addBox(fraction * track.length, latFraction * track.hw);
+      const world::LapSpot spot = world::sameSpot(track, fraction * track.length, latFraction * track.hw);
+      addBox(spot.along, spot.lat);
     }
   }
   const auto padGeo = shapes::plane(4.0f, 7.0f);
@@ -74,8 +77,9 @@ void ItemField::addBox(float along, float lat) {
 void ItemField::addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
                        const std::shared_ptr<gfx::Material>& mat) {
   Pad pad;
-  pad.along = fraction * track.length;
-  pad.lat = latFraction * track.hw;
+  const world::LapSpot spot = world::sameSpot(track, fraction * track.length, latFraction * track.hw);
+  pad.along = spot.along;
+  pad.lat = spot.lat;
   const world::TrackPoint q = track.at(pad.along, pad.lat);
   pad.mesh = gfx::Node::mesh(geo, mat, "boost-pad");
   // Laid flat, then turned in its plane so the chevrons point the way the karts drive.

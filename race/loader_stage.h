@@ -12,8 +12,11 @@ class LoaderStage final : public CircuitStage {
  public:
   explicit LoaderStage(world::TrackLoader& loader) : loader_(loader) {}
 
-  void loadTrack(int index, std::function<void(bool ok)> done) override { loader_.load(index, std::move(done)); }
+  void loadTrack(int index, world::TrackVariant variant, std::function<void(bool ok)> done) override {
+    loader_.load(index, variant, std::move(done));
+  }
   int loadedIndex() const override { return loader_.loadedIndex(); }
+  world::TrackVariant loadedVariant() const override { return loader_.loadedVariant(); }
   const world::Track* track() const override { return loader_.track(); }
   ItemField* items() const override { return dynamic_cast<ItemField*>(loader_.items()); }
 

@@ -29,16 +29,19 @@ std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>
   return rows;
 }
 
-void recordFinish(GameSave& save, RaceFinish& finish) {
-  const auto best = save.best.find(finish.trackName);
-  if (best == save.best.end() || finish.time < best->second) {
-    save.best[finish.trackName] = finish.time;
+void recordFinish(GameSave& save, VariantSave& variants, RaceFinish& finish) {
+  const bool normal = finish.variant == world::TrackVariant::normal;
+  auto& bestTimes = normal ? save.best : variants.best;
+  auto& bestLaps = normal ? save.bestLap : variants.bestLap;
+  const auto best = bestTimes.find(finish.recordId);
+  if (best == bestTimes.end() || finish.time < best->second) {
+    bestTimes[finish.recordId] = finish.time;
     finish.newBest = true;
   }
   if (!finish.lapTimes.empty()) {
     const double lap = *std::min_element(finish.lapTimes.begin(), finish.lapTimes.end());
-    const auto bestLap = save.bestLap.find(finish.trackName);
-    if (bestLap == save.bestLap.end() || lap < bestLap->second) save.bestLap[finish.trackName] = lap;
+    const auto bestLap = bestLaps.find(finish.recordId);
+    if (bestLap == bestLaps.end() || lap < bestLap->second) bestLaps[finish.recordId] = lap;
   }
   if (finish.mode != Mode::trial && finish.place == 1) save.wins = save.wins.value_or(0) + 1;
 }

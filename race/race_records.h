@@ -10,6 +10,8 @@
 
 #include "race/game_save.h"
 #include "race/game_state.h"
+#include "race/variant_save.h"
+#include "world/track_variant.h"
 
 namespace race {
 
@@ -23,7 +25,9 @@ struct RaceFinish {
   double time = 0.0;
   std::vector<double> lapTimes;
   int place = 1;
-  std::string trackName;
+  std::string trackName;  // as shown: the circuit's name, with the way round when not the normal one
+  world::TrackVariant variant = world::TrackVariant::normal;
+  std::string recordId;              // what the records are kept under (world::circuitId)
   std::vector<const Kart*> ranking;  // at the moment of the finish
   std::optional<int> round;          // in a cup
 };
@@ -40,9 +44,10 @@ int cupPointsFor(int place);
 // The cup's totals, highest first; equal totals keep the order names were first added.
 std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>>& points);
 
-// Writes a finish into the save: a new best time (reported in `finish.newBest`), a new best lap,
-// and a win for first place outside a time trial.
-void recordFinish(GameSave& save, RaceFinish& finish);
+// Writes a finish into the records: a new best time (reported in `finish.newBest`) and a new best
+// lap, into the save for the normal direction and into `variants` for the others, and a win for
+// first place outside a time trial into the save.
+void recordFinish(GameSave& save, VariantSave& variants, RaceFinish& finish);
 // Adds the cup points of the finish to the cup, in ranking order.
 void addCupPoints(CupState& cup, const RaceFinish& finish);
 

@@ -8,9 +8,10 @@ namespace race {
 namespace {
 
 // `mine` rebased onto a record that was written from `sent`: what changed since `sent` is kept.
-GameSave rebase(const GameSave& written, const GameSave& mine, const GameSave& sent) {
-  GameSave out = GameSave::merge(written, mine, sent);
-  out.base = std::make_shared<const GameSave>(written);
+template <typename Record>
+Record rebase(const Record& written, const Record& mine, const Record& sent) {
+  Record out = Record::merge(written, mine, sent);
+  out.base = std::make_shared<const Record>(written);
   return out;
 }
 
@@ -18,24 +19,27 @@ GameSave rebase(const GameSave& written, const GameSave& mine, const GameSave& s
 
 // One write: the record as sent and, once the worker has run it, what was written. Only the
 // worker touches `written` and `ok` until the continuation (or the keeper's last job) reads them.
-struct SaveKeeper::Flight {
-  GameSave sent;
-  GameSave written;
+template <typename Record>
+struct RecordKeeper<Record>::Flight {
+  Record sent;
+  Record written;
   bool ok = false;
 };
 
-SaveKeeper::SaveKeeper(platform::KeyValueStore* store, platform::TaskQueue& tasks) : store_(store) {
+template <typename Record>
+RecordKeeper<Record>::RecordKeeper(platform::KeyValueStore* store, platform::TaskQueue& tasks) : store_(store) {
   if (store_)
     worker_ = std::make_unique<platform::StoreWorker>(*store_, [&tasks](auto fn) { tasks.post(std::move(fn)); });
 }
 
-SaveKeeper::~SaveKeeper() {
+template <typename Record>
+RecordKeeper<Record>::~RecordKeeper() {
   if (!worker_) return;
   if (live_ && (pending_ || failing_)) {
     // The last write owed: run after the one under way, onto what that one wrote.
     worker_->run(
         [flight = inFlight_, mine = *live_](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
-          const GameSave record = flight && flight->ok ? rebase(flight->written, mine, flight->sent) : mine;
+          const Record record = flight && flight->ok ? rebase(flight->written, mine, flight->sent) : mine;
           try {
             record.writeMerged(kv);
           } catch (const std::exception&) {
@@ -47,7 +51,8 @@ SaveKeeper::~SaveKeeper() {
   worker_.reset();  // finishes what is queued
 }
 
-void SaveKeeper::save(GameSave& live) {
+template <typename Record>
+void RecordKeeper<Record>::save(Record& live) {
   live_ = &live;
   if (!worker_) return;
   if (inFlight_) {
@@ -57,7 +62,8 @@ void SaveKeeper::save(GameSave& live) {
   send();
 }
 
-void SaveKeeper::send() {
+template <typename Record>
+void RecordKeeper<Record>::send() {
   auto flight = std::make_shared<Flight>();
   flight->sent = *live_;
   inFlight_ = flight;
@@ -74,11 +80,12 @@ void SaveKeeper::send() {
   });
 }
 
-void SaveKeeper::landed(const std::shared_ptr<Flight>& flight) {
+template <typename Record>
+void RecordKeeper<Record>::landed(const std::shared_ptr<Flight>& flight) {
   inFlight_.reset();
   failing_ = !flight->ok;
   if (flight->ok) {
-    GameSave next = rebase(flight->written, *live_, flight->sent);
+    Record next = rebase(flight->written, *live_, flight->sent);
     const bool changed = !(next == *live_);
     *live_ = std::move(next);
     if (changed && onChange_) onChange_();
@@ -88,5 +95,8 @@ void SaveKeeper::landed(const std::shared_ptr<Flight>& flight) {
     send();
   }
 }
+
+template class RecordKeeper<GameSave>;
+template class RecordKeeper<VariantSave>;
 
 }  // namespace race

@@ -1,7 +1,7 @@
-// Writes the saved record without ever holding up a frame.
+// Writes a saved record (the GameSave, the VariantSave) without ever holding up a frame.
 //
 // Each `save` hands a copy of the live record to a store worker, which merges it into what is
-// stored in one transaction (GameSave::writeMerged). One write is under way at a time; saves
+// stored in one transaction (the record's `writeMerged`). One write is under way at a time; saves
 // asked for meanwhile are folded into one more write when it lands. When a write lands, the live
 // record takes in what the store held (records another copy of the game stored, or the player's
 // real record when the start-up read failed) and keeps every change made since. A write that
@@ -14,6 +14,7 @@
 
 #include "platform/app/task_queue.h"
 #include "race/game_save.h"
+#include "race/variant_save.h"
 
 namespace platform {
 class KeyValueStore;
@@ -22,18 +23,19 @@ class StoreWorker;
 
 namespace race {
 
-class SaveKeeper {
+template <typename Record>
+class RecordKeeper {
  public:
   // `store` may be null (nothing is written). The task queue carries results back.
-  SaveKeeper(platform::KeyValueStore* store, platform::TaskQueue& tasks);
+  RecordKeeper(platform::KeyValueStore* store, platform::TaskQueue& tasks);
   // Waits for the write under way and makes the last one still owed.
-  ~SaveKeeper();
-  SaveKeeper(const SaveKeeper&) = delete;
-  SaveKeeper& operator=(const SaveKeeper&) = delete;
+  ~RecordKeeper();
+  RecordKeeper(const RecordKeeper&) = delete;
+  RecordKeeper& operator=(const RecordKeeper&) = delete;
 
   // Writes `live`, which must outlive the keeper. `onChange` runs on the interface thread when a
   // landed write changed what `live` holds.
-  void save(GameSave& live);
+  void save(Record& live);
   void onChange(std::function<void()> fn) { onChange_ = std::move(fn); }
 
   // A write is under way or owed.
@@ -50,11 +52,14 @@ class SaveKeeper {
   platform::KeyValueStore* store_;
   std::unique_ptr<platform::StoreWorker> worker_;
   std::function<void()> onChange_;
-  GameSave* live_ = nullptr;
+  Record* live_ = nullptr;
   std::shared_ptr<Flight> inFlight_;
   bool pending_ = false;
   bool failing_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+using SaveKeeper = RecordKeeper<GameSave>;
+using VariantKeeper = RecordKeeper<VariantSave>;
 
 }  // namespace race

@@ -2,7 +2,7 @@
 
 namespace world {
 
-std::string circuitId(const TrackDef& def) {
+std::string circuitId(const TrackDef& def, TrackVariant variant) {
   std::string id;
   for (const char c : def.name) {
     if (c >= 'A' && c <= 'Z') {
@@ -14,6 +14,7 @@ std::string circuitId(const TrackDef& def) {
     }
   }
   while (!id.empty() && id.back() == '-') id.pop_back();
+  if (variant != TrackVariant::normal) id += std::string("-") + variantSlug(variant);
   return id;
 }
 

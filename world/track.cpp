@@ -16,26 +16,31 @@ std::vector<glm::dvec2> toDouble(const std::vector<glm::vec2>& points) {
 
 }  // namespace
 
-Track::Track(const TrackDef& trackDef)
-    : def(trackDef), curve(toDouble(trackDef.points)), group(gfx::Node::group("track")) {
+Track::Track(const TrackDef& trackDef, TrackVariant trackVariant)
+    : def(trackDef), variant(trackVariant), curve(toDouble(trackDef.points)), group(gfx::Node::group("track")) {
   hw = def.width / 2.0f;
   samples.resize(kTrackSamples);
-  double d = 0.0;
-  glm::dvec2 previous(0.0);
+  const float flip = mirrored(variant) ? -1.0f : 1.0f;
+  std::vector<glm::dvec2> points(kTrackSamples);  // the distances add up at full precision
   for (int i = 0; i < kTrackSamples; ++i) {
     const double tau = curve.paramAt(static_cast<double>(i) / kTrackSamples);
     const glm::dvec2 p = curve.point(tau);
     const glm::dvec2 t = curve.tangent(tau);
-    if (i > 0) d += glm::length(p - previous);
-    previous = p;
-    TrackSample& s = samples[static_cast<std::size_t>(i)];
-    s.p = glm::vec3(static_cast<float>(p.x), 0.0f, static_cast<float>(p.y));
-    s.t = glm::vec3(static_cast<float>(t.x), 0.0f, static_cast<float>(t.y));
+    // The other way round, sample i is the normal sample 900 - i (sample 0 stays the start).
+    const int at = reversed(variant) ? (kTrackSamples - i) % kTrackSamples : i;
+    const float way = reversed(variant) ? -1.0f : 1.0f;
+    TrackSample& s = samples[static_cast<std::size_t>(at)];
+    points[static_cast<std::size_t>(at)] = p;
+    s.p = glm::vec3(flip * static_cast<float>(p.x), 0.0f, static_cast<float>(p.y));
+    s.t = way * glm::vec3(flip * static_cast<float>(t.x), 0.0f, static_cast<float>(t.y));
     s.n = glm::vec3(-s.t.z, 0.0f, s.t.x);
-    s.d = static_cast<float>(d);
   }
-  const glm::dvec2 first(samples[0].p.x, samples[0].p.z);
-  length = static_cast<float>(d + glm::length(first - previous));
+  double d = 0.0;
+  for (int i = 1; i < kTrackSamples; ++i) {
+    d += glm::distance(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(i - 1)]);
+    samples[static_cast<std::size_t>(i)].d = static_cast<float>(d);
+  }
+  length = static_cast<float>(d + glm::distance(points.front(), points.back()));
   build();
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/gfx/scene.h"
 #include "world/catmull_rom.h"
+#include "world/track_variant.h"
 
 namespace world {
 
@@ -72,8 +73,10 @@ struct TrackPoint {
 
 class Track {
  public:
-  // Builds the curve, the samples, `length` and `hw`, then the surfaces (`build`).
-  explicit Track(const TrackDef& def);
+  // Builds the curve, the samples, `length` and `hw`, then the surfaces (`build`). A variant
+  // reflects the samples left to right (x to -x) and/or runs them the other way round from the
+  // same start point; the curve itself is always the normal one.
+  explicit Track(const TrackDef& def, TrackVariant variant = TrackVariant::normal);
 
   Track(const Track&) = delete;
   Track& operator=(const Track&) = delete;
@@ -95,6 +98,7 @@ class Track {
   void build();
 
   TrackDef def;
+  TrackVariant variant = TrackVariant::normal;
   CatmullRom curve;
   std::vector<TrackSample> samples;  // kTrackSamples of them; sample 0 is the first control point
   float length = 0.0f;               // lap length, including the closing stretch 899 -> 0

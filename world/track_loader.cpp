@@ -12,13 +12,13 @@ void TrackLoader::complete(Done done, bool ok) {
   queue_.post([done = std::move(done), ok] { done(ok); });
 }
 
-void TrackLoader::load(int index, Done done) {
+void TrackLoader::load(int index, TrackVariant variant, Done done) {
   const auto& defs = trackDefs();
   if (index < 0 || index >= static_cast<int>(defs.size())) {
     complete(std::move(done), false);
     return;
   }
-  if (index == loadedIndex_ && track_) {
+  if (index == loadedIndex_ && variant == loadedVariant_ && track_) {
     // Already there, or on its way: wait for the load in progress if there is one.
     if (!waiting_.empty()) {
       waiting_.push_back(std::move(done));
@@ -44,9 +44,10 @@ void TrackLoader::load(int index, Done done) {
 
   const TrackDef& def = defs[static_cast<std::size_t>(index)];
   loadedIndex_ = index;
-  world_.applyLook(def);
+  loadedVariant_ = variant;
+  world_.applyLook(def, variant);
 
-  track_ = std::make_unique<Track>(def);
+  track_ = std::make_unique<Track>(def, variant);
   world_.scene.root->add(track_->group);
 
   waiting_.push_back(std::move(done));

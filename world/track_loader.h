@@ -42,9 +42,12 @@ class TrackLoader {
   // Loads circuit `index` (0 to 2); `done` runs on the task queue once the world shows it. ok is
   // false for an index outside the table (nothing changes), when a prop model failed to load (the
   // circuit is still complete without it), or when a later load replaced this one first.
-  void load(int index, Done done = {});
+  // A variant other than the last one loaded is a new circuit: loaded afresh.
+  void load(int index, TrackVariant variant, Done done = {});
+  void load(int index, Done done = {}) { load(index, TrackVariant::normal, std::move(done)); }
 
   int loadedIndex() const { return loadedIndex_; }
+  TrackVariant loadedVariant() const { return loadedVariant_; }
   bool loading() const { return !waiting_.empty(); }
   Track* track() const { return track_.get(); }
   gfx::NodePtr scenery() const { return scenery_; }
@@ -59,6 +62,7 @@ class TrackLoader {
   platform::TaskQueue& queue_;
   TrackLoaderHooks hooks_;
   int loadedIndex_ = -1;
+  TrackVariant loadedVariant_ = TrackVariant::normal;
   std::unique_ptr<Track> track_;
   gfx::NodePtr scenery_;
   std::unique_ptr<TrackItems> items_;

@@ -41,6 +41,13 @@ std::shared_ptr<gfx::Geometry> discGeometry(float radius, int segments) {
   return g;
 }
 
+// Cloud k's place in the ring round the circuit; a reflected circuit has the reflected ring.
+glm::vec3 cloudPosition(int k, bool mirror) {
+  const float a = static_cast<float>(k) / kCloudCount * 2.0f * std::numbers::pi_v<float>;
+  const float r = 480.0f + 60.0f * static_cast<float>(k % 3);
+  return {(mirror ? -r : r) * std::cos(a), 70.0f + 18.0f * static_cast<float>(k % 4), r * std::sin(a)};
+}
+
 }  // namespace
 
 RenderSettings RenderSettings::forDisplay(bool coarsePointer, float displayScale) {
@@ -116,9 +123,7 @@ WorldScene::WorldScene(bool coarsePointer, float displayScale)
   auto puff = cloudTexture();
   for (int k = 0; k < kCloudCount; ++k) {
     auto cloud = gfx::Node::sprite(spriteMaterial(puff), "cloud");
-    const float a = static_cast<float>(k) / kCloudCount * 2.0f * std::numbers::pi_v<float>;
-    const float r = 480.0f + 60.0f * static_cast<float>(k % 3);
-    cloud->position = glm::vec3(r * std::cos(a), 70.0f + 18.0f * static_cast<float>(k % 4), r * std::sin(a));
+    cloud->position = cloudPosition(k, false);
     cloud->scale = glm::vec3(160.0f, 70.0f, 1.0f);
     clouds->add(cloud);
   }
@@ -135,7 +140,7 @@ WorldScene::WorldScene(bool coarsePointer, float displayScale)
   scene.root->add(menuDisc);
 }
 
-void WorldScene::applyLook(const TrackDef& def) {
+void WorldScene::applyLook(const TrackDef& def, TrackVariant variant) {
   scene.background = skyTexture(def);
   scene.backgroundColor = gfx::linearFromHex(def.sky[1]);
   scene.fog.enabled = true;
@@ -148,6 +153,8 @@ void WorldScene::applyLook(const TrackDef& def) {
   sun->directional.intensity = def.sunI;
 
   clouds->visible = !def.night;
+  for (int k = 0; k < static_cast<int>(clouds->children().size()); ++k)
+    clouds->children()[static_cast<std::size_t>(k)]->position = cloudPosition(k, mirrored(variant));
   sunSprite->material->color = gfx::linearFromHex(def.night ? kNightSunColor : def.sun.c_str());
   const float s = def.night ? kSunNightScale : kSunDayScale;
   sunSprite->scale = glm::vec3(s, s, s);

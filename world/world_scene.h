@@ -22,8 +22,9 @@ class WorldScene {
  public:
   WorldScene(bool coarsePointer, float displayScale);
 
-  // Sky background, fog, light colours and intensities, clouds and sun disc of a circuit.
-  void applyLook(const TrackDef& def);
+  // Sky background, fog, light colours and intensities, clouds and sun disc of a circuit; a
+  // reflected variant reflects the ring of clouds with it (the sun follows the kart: CameraRig).
+  void applyLook(const TrackDef& def, TrackVariant variant = TrackVariant::normal);
 
   RenderSettings render;
   gfx::Scene scene;

@@ -7,15 +7,13 @@
 
 namespace race::testing {
 
-const world::Track& circuit(int index) {
-  static const std::array<std::unique_ptr<world::Track>, 3> tracks = [] {
-    std::array<std::unique_ptr<world::Track>, 3> out;
-    for (int i = 0; i < 3; ++i)
-      out[static_cast<std::size_t>(i)] =
-          std::make_unique<world::Track>(world::trackDefs()[static_cast<std::size_t>(i)]);
-    return out;
-  }();
-  return *tracks[static_cast<std::size_t>(index)];
+const world::Track& circuit(int index, world::TrackVariant variant) {
+  // Built on first use: most tests drive the normal circuits only.
+  static std::array<std::unique_ptr<world::Track>, 3 * world::kTrackVariants.size()> tracks;
+  auto& slot =
+      tracks[static_cast<std::size_t>(index) * world::kTrackVariants.size() + static_cast<std::size_t>(variant)];
+  if (!slot) slot = std::make_unique<world::Track>(world::trackDefs()[static_cast<std::size_t>(index)], variant);
+  return *slot;
 }
 
 gfx::NodePtr kartModel(const std::string& id) {
@@ -43,18 +41,19 @@ void FakeModels::copy(const std::string& name, CopyDone done) {
   tasks_.post([name, fail, done = std::move(done)] { done(fail ? nullptr : kartModel(name)); });
 }
 
-void FakeStage::loadTrack(int index, std::function<void(bool ok)> done) {
+void FakeStage::loadTrack(int index, world::TrackVariant variant, std::function<void(bool ok)> done) {
   if (index < 0 || index > 2) {
     tasks_.post([done = std::move(done)] { done(false); });
     return;
   }
-  if (index == index_) {
+  if (index == index_ && variant == variant_) {
     tasks_.post([done = std::move(done)] { done(true); });
     return;
   }
-  tasks_.post([this, index, done = std::move(done)] {
+  tasks_.post([this, index, variant, done = std::move(done)] {
     index_ = index;
-    items_ = std::make_unique<ItemField>(circuit(index), random_);
+    variant_ = variant;
+    items_ = std::make_unique<ItemField>(circuit(index, variant), random_);
     ++builds;
     done(true);
   });
@@ -66,6 +65,15 @@ int RecordingSound::count(const std::string& entry) const {
 
 GameRig::GameRig(bool debug, std::uint64_t seed) : random(seed) {
   if (debug) store.values[std::string(kDebugKey)] = "1";
+  boot();
+}
+
+void GameRig::restart() {
+  game.reset();  // its writers finish their last writes as it goes
+  boot();
+}
+
+void GameRig::boot() {
   ViewObjects view;
   view.camera = &cameraNode;
   view.render = &render;
@@ -89,9 +97,9 @@ void GameRig::frames(int n, double ms) {
   for (int i = 0; i < n; ++i) frame(ms);
 }
 
-void GameRig::startRace(int track, Mode mode, int laps) {
+void GameRig::startRace(int track, Mode mode, int laps, std::optional<world::TrackVariant> variant) {
   game->debug()->setLaps(laps);
-  game->debug()->startRace(track, mode);
+  game->debug()->startRace(track, mode, variant);
   settle();
 }
 

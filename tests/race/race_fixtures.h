@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@
 namespace race::testing {
 
 // The built tracks, made once per test program (building the surfaces takes a moment).
-const world::Track& circuit(int index);
+const world::Track& circuit(int index, world::TrackVariant variant = world::TrackVariant::normal);
 
 // A kart model as the cache would hand it out: body mesh named after the id, wheels, driver.
 gfx::NodePtr kartModel(const std::string& id);
@@ -44,9 +45,10 @@ class FakeModels final : public world::ModelSource {
 class FakeStage final : public CircuitStage {
  public:
   FakeStage(platform::TaskQueue& tasks, RandomSource& random) : tasks_(tasks), random_(random) {}
-  void loadTrack(int index, std::function<void(bool ok)> done) override;
+  void loadTrack(int index, world::TrackVariant variant, std::function<void(bool ok)> done) override;
   int loadedIndex() const override { return index_; }
-  const world::Track* track() const override { return index_ >= 0 ? &circuit(index_) : nullptr; }
+  world::TrackVariant loadedVariant() const override { return variant_; }
+  const world::Track* track() const override { return index_ >= 0 ? &circuit(index_, variant_) : nullptr; }
   ItemField* items() const override { return items_.get(); }
 
   int builds = 0;
@@ -55,6 +57,7 @@ class FakeStage final : public CircuitStage {
   platform::TaskQueue& tasks_;
   RandomSource& random_;
   int index_ = -1;
+  world::TrackVariant variant_ = world::TrackVariant::normal;
   std::unique_ptr<ItemField> items_;
 };
 
@@ -118,13 +121,16 @@ class GameRig {
  public:
   explicit GameRig(bool debug = true, std::uint64_t seed = 7);
 
+  // The program closed and started again on the same store.
+  void restart();
   // Runs queued continuations (loads) until nothing is left.
   void settle() { tasks.runUntilIdle(); }
   // One displayed frame `ms` after the previous one, then the timers that came due.
   void frame(double ms = 1000.0 / 60.0);
   void frames(int n, double ms = 1000.0 / 60.0);
   // Starts a race and runs the loads; the phase is `count` afterwards.
-  void startRace(int track, Mode mode = Mode::race, int laps = 3);
+  void startRace(int track, Mode mode = Mode::race, int laps = 3,
+                 std::optional<world::TrackVariant> variant = std::nullopt);
   // Runs frames until the countdown is over.
   void runCountdown();
 
@@ -141,6 +147,9 @@ class GameRig {
   RecordingScreens screens;
   platform::MemoryStore store;
   std::unique_ptr<Game> game;
+
+ private:
+  void boot();
 };
 
 }  // namespace race::testing

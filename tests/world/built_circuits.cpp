@@ -4,10 +4,10 @@
 
 namespace world::testing {
 
-const Track& builtCircuit(int index) {
-  static std::unique_ptr<Track> tracks[3];
-  auto& slot = tracks[index];
-  if (!slot) slot = std::make_unique<Track>(trackDefs()[static_cast<std::size_t>(index)]);
+const Track& builtCircuit(int index, TrackVariant variant) {
+  static std::unique_ptr<Track> tracks[3][kTrackVariants.size()];
+  auto& slot = tracks[index][static_cast<std::size_t>(variant)];
+  if (!slot) slot = std::make_unique<Track>(trackDefs()[static_cast<std::size_t>(index)], variant);
   return *slot;
 }
 

@@ -1,4 +1,4 @@
-// The three built-in circuits, built once per test program: building one paints its textures,
+// The built-in circuits (any way round), built once per test program: building one paints its textures,
 // so tests that only read a track share these.
 #pragma once
 
@@ -6,6 +6,6 @@
 
 namespace world::testing {
 
-const Track& builtCircuit(int index);
+const Track& builtCircuit(int index, TrackVariant variant = TrackVariant::normal);
 
 }  // namespace world::testing
