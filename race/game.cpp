@@ -151,8 +151,10 @@ void Game::finishRace() {
       static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), kart_.get()) - finish.ranking.begin()) +
       1;
   recordFinish(save_, variants_, finish);
-  finish.newGhost = recordGhost();
+  recordTrial(finish);
   meta_->points(seasonPoints(finish.mode == Mode::trial, finish.place));
+  // A first gold on a circuit is worth as much as a race win.
+  if (finish.medal && finish.medal->firstGold) meta_->points(seasonPoints(false, 1));
   if (finish.mode == Mode::gp && state_.gp) {
     finish.round = state_.gp->round;
     addCupPoints(*state_.gp, finish);

@@ -169,7 +169,7 @@ class Game {
   void loadOpponent(int gen);
   void raceAgainst(std::shared_ptr<const Ghost> ghost, int gen, std::string label);
   void dropGhost();
-  bool recordGhost();
+  void recordTrial(RaceFinish& finish);
 
   // Wraps a callback that may run after the game is gone (loads, timers, the meta panel's
   // callbacks) so that it then does nothing.

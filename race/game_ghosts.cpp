@@ -3,6 +3,7 @@
 #include "race/debug_handle.h"
 #include "race/game.h"
 #include "race/kart_table.h"
+#include "race/target_ghosts.h"
 #include "world/circuit_id.h"
 
 namespace race {
@@ -20,8 +21,11 @@ void Game::loadOpponent(int gen) {
                           if (ghost) raceAgainst(std::make_shared<const Ghost>(std::move(*ghost)), gen, "BEST");
                         }));
       break;
-    case Opponent::none:
     case Opponent::target:
+      if (auto target = targetGhost(circuitId()))
+        raceAgainst(std::make_shared<const Ghost>(std::move(*target)), gen, "TARGET");
+      break;
+    case Opponent::none:
     case Opponent::friendGhost: break;
   }
 }
@@ -46,10 +50,17 @@ void Game::dropGhost() {
   opponent_.reset();
 }
 
-bool Game::recordGhost() {
-  if (state_.mode != Mode::trial || !recorder_.recording()) return false;
+void Game::recordTrial(RaceFinish& finish) {
+  if (state_.mode != Mode::trial) return;
+  const std::string circuit = circuitId();
+  const MedalTimes medals = medalTimesFor(circuit);
+  const Medal before = medals.reached(trialRecord().bestOn(circuit));
   std::optional<Ghost> run = recorder_.finish(kart_->finishT, state_.lapTimes);
-  return run && ghosts_.offer(circuitId(), std::move(*run));
+  finish.newGhost = ghosts_.offer(circuit, kart_->finishT, std::move(run));
+  if (medals.gold <= 0.0) return;
+  RaceFinish::TrialMedal medal{medals.reached(trialRecord().bestOn(circuit)), medals, false};
+  medal.firstGold = before < Medal::gold && medal.reached >= Medal::gold;
+  finish.medal = medal;
 }
 
 }  // namespace race

@@ -32,34 +32,36 @@ void GhostStore::load() {
 
 void GhostStore::chooseOpponent(Opponent opponent) {
   record_.opponent = opponent;
-  writeRecord(std::nullopt);
+  writeRecord({}, std::nullopt);
 }
 
-bool GhostStore::offer(const std::string& circuit, Ghost ghost) {
+bool GhostStore::offer(const std::string& circuit, double time, std::optional<Ghost> ghost) {
   const auto best = record_.bestOn(circuit);
-  if (best && ghost.time >= *best) return false;
-  record_.best[circuit] = ghost.time;
-  writeRecord(std::make_pair(circuit, std::move(ghost)));
+  if (best && time >= *best) return false;
+  record_.best[circuit] = time;
+  if (ghost && ghost->time != time) ghost.reset();  // not this run's recording
+  writeRecord(circuit, std::move(ghost));
   return true;
 }
 
-void GhostStore::writeRecord(std::optional<std::pair<std::string, Ghost>> run) {
+void GhostStore::writeRecord(const std::string& circuit, std::optional<Ghost> ghost) {
   if (!worker_) return;
   ++*writes_;
-  worker_->run([mine = record_, run = std::move(run), writes = writes_, alive = std::weak_ptr<bool>(alive_),
+  worker_->run([mine = record_, circuit, ghost = std::move(ghost), writes = writes_,
+                alive = std::weak_ptr<bool>(alive_),
                 this](platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
     // Encoding takes a few milliseconds, so it is done here rather than on the interface thread.
-    const std::string text = run ? encodeGhost(run->second) : std::string();
+    const std::string text = ghost ? encodeGhost(*ghost) : std::string();
     std::optional<TrialRecord> written;
     try {
       kv.transaction([&](platform::KeyValueStore& tx) {
         TrialRecord stored;
         if (const auto t = tx.get(kTrialKey)) stored = TrialRecord::parse(*t);
         TrialRecord out = TrialRecord::merge(stored, mine);
-        if (run && !text.empty()) {
-          const auto before = stored.bestOn(run->first);
+        if (!text.empty()) {
+          const auto before = stored.bestOn(circuit);
           // Another copy of the game may have stored a faster run meanwhile: it stays.
-          if (!before || run->second.time < *before) tx.set(ghostKey(run->first), text);
+          if (!before || ghost->time < *before) tx.set(ghostKey(circuit), text);
         }
         tx.set(kTrialKey, out.toJson());
         written = std::move(out);

@@ -42,9 +42,9 @@ class GhostStore {
   // The player's choice of opponent, written at once.
   void chooseOpponent(Opponent opponent);
 
-  // A finished run on `circuit`: when it beats the record (or there is none) it becomes the
-  // record and the circuit's ghost, and true is returned.
-  bool offer(const std::string& circuit, Ghost ghost);
+  // A finished run of `time` on `circuit`: when it beats the record (or there is none) it becomes
+  // the record and its recording (if any) the circuit's ghost, and true is returned.
+  bool offer(const std::string& circuit, double time, std::optional<Ghost> ghost);
 
   // The circuit's stored ghost, or nothing (none stored, damaged, or not the record's run);
   // `done` runs on the interface thread. `fault` tells why one was dropped.
@@ -55,7 +55,7 @@ class GhostStore {
   bool busy() const { return *writes_ > 0; }
 
  private:
-  void writeRecord(std::optional<std::pair<std::string, Ghost>> run);
+  void writeRecord(const std::string& circuit, std::optional<Ghost> ghost);
 
   platform::KeyValueStore* store_;
   TrialRecord record_;

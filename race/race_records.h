@@ -10,6 +10,7 @@
 
 #include "race/game_save.h"
 #include "race/game_state.h"
+#include "race/medals.h"
 #include "race/variant_save.h"
 #include "world/track_variant.h"
 
@@ -22,6 +23,14 @@ struct RaceFinish {
   Mode mode = Mode::race;
   bool newBest = false;
   bool newGhost = false;  // a time trial faster than the circuit's stored run: its ghost now
+  // A time trial on a circuit with medals: the medal of the circuit's best trial after this
+  // finish, the medal times, and whether this finish reached gold for the first time.
+  struct TrialMedal {
+    Medal reached = Medal::none;
+    MedalTimes times;
+    bool firstGold = false;
+  };
+  std::optional<TrialMedal> medal;
   double time = 0.0;
   std::vector<double> lapTimes;
   int place = 1;

@@ -95,6 +95,7 @@ void addChoices(overlay::Stylesheet& sheet) {
                              .bg("#0f1428a6")
                              .ring(2, kRing));
   sheet.add(".seg .opt.on", Style().bg(Color()).gradient(overlay::vgradient("#5b6cff", "#3a2fd0")).ring(2, kGold));
+  sheet.add(".seg.ghosts", Style().margin({4, 0, 12, 0}));
   sheet.add(".tracks", Style().grid({fr(), fr(), fr()}).gap(8).margin({0, 0, 8, 0}).width(pct(100)));
   sheet.add(".trk", Style()
                         .opacity(0.85f)
@@ -141,6 +142,12 @@ void addResults(overlay::Stylesheet& sheet) {
   sheet.add(".chip .cap", Style().font(13, 600));
   sheet.add(".chip .t", Style().font(18).tabularNums(true));
   sheet.add(".chip.fast .t", Style().color("#5cff8f"));
+  // The time trial's medal: the one held, then the next to chase.
+  sheet.add(".medals",
+            Style().row().wrap(true).justify(Justify::Center).alignItems(Align::Center).gap(10).margin({0, 0, 14, 0}));
+  sheet.add(".medals .medal", Style().font(20, 700).color("#ffe27a").bg("#3c320abf").radius(12).padding({5, 12}));
+  sheet.add(".medals .medal.none", Style().color("#ffffff").bg("#0f1428a6"));
+  sheet.add(".medals .next", Style().font(15).opacity(0.85f).tabularNums(true));
   sheet.add(".results", Style().gap(5).margin({0, 0, 12, 0}).width(pct(100)));
   sheet.add(".res", Style()
                         .grid({44, 36, fr(), overlay::autoLength(), overlay::autoLength()})

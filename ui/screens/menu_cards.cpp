@@ -1,7 +1,9 @@
 #include "ui/screens/menu_cards.h"
 
 #include "race/kart_table.h"
+#include "race/target_ghosts.h"
 #include "ui/hud/race_text.h"
+#include "world/circuit_id.h"
 #include "world/track.h"
 
 namespace ui {
@@ -51,7 +53,14 @@ ElementPtr footer(const race::GameSave& save) {
             linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
 }
 
-ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race::GameSave& save, int raceLaps) {
+ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race::GameSave& save, int raceLaps,
+                       const race::TrialRecord* trials) {
+  std::string name = def.name;
+  if (trials) {
+    const std::string circuit = world::circuitId(def);
+    const race::Medal medal = race::medalTimesFor(circuit).reached(trials->bestOn(circuit));
+    if (medal != race::Medal::none) name += std::string(" ") + race::medalIcon(medal);
+  }
   std::string line;
   if (const auto best = save.best.find(def.name); best != save.best.end()) {
     line = "Best " + formatTime(best->second);
@@ -59,8 +68,21 @@ ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race
     line = std::string(def.night ? "Night · " : "") + std::to_string(raceLaps) + " laps";
   }
   return el("button", {.cls = "trk", .attrs = {{"data-track", std::to_string(index)}}},
-            el("div", {.cls = "tp tp" + std::to_string(index)}), el("div", {.cls = "name", .text = def.name}),
+            el("div", {.cls = "tp tp" + std::to_string(index)}), el("div", {.cls = "name", .text = name}),
             el("div", {.cls = "small", .text = line}));
+}
+
+// Whom a time trial runs against; the choice is kept in the trial record.
+ElementPtr opponentRow(const race::TrialRecord& trials) {
+  constexpr std::pair<race::Opponent, const char*> kChoices[] = {
+      {race::Opponent::none, "No ghost"}, {race::Opponent::best, "My best"}, {race::Opponent::target, "Target"}};
+  auto row = el("div", {.cls = "seg ghosts"});
+  for (const auto& [opponent, label] : kChoices) {
+    row->append(el("button", {.cls = trials.opponentOr() == opponent ? "opt on" : "opt",
+                              .text = label,
+                              .attrs = {{"data-ghost", race::opponentName(opponent)}}}));
+  }
+  return row;
 }
 
 ElementPtr paragraph(const std::string& label, const std::string& text) {
@@ -87,12 +109,12 @@ ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, Elemen
             footer(save));
 }
 
-ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps) {
+ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps, const race::TrialRecord* trials) {
   auto grid = el("div", {.cls = "tracks"});
   const auto& defs = world::trackDefs();
-  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, raceLaps));
+  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, raceLaps, trials));
   return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"), std::move(grid),
-            linkButton("← Back", "menu"));
+            trial && trials ? opponentRow(*trials) : nullptr, linkButton("← Back", "menu"));
 }
 
 ElementPtr helpCard(bool coarse) {

@@ -5,6 +5,7 @@
 
 #include "platform/overlay/build.h"
 #include "race/game_save.h"
+#include "race/trial_record.h"
 #include "ui/screens/portraits.h"
 
 namespace ui {
@@ -14,7 +15,10 @@ namespace ui {
 overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar);
 
 // The track choice for the mode ("trial" or any other for a race), with best times.
-overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps);
+// With the time trial's record, each circuit shows its best medal, and the time trial's choice
+// also offers the opponent (buttons carrying `data-ghost`).
+overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps,
+                                  const race::TrialRecord* trials = nullptr);
 
 overlay::ElementPtr helpCard(bool coarsePointer);
 overlay::ElementPtr loadingCard();

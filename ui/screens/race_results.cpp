@@ -53,7 +53,9 @@ RaceResult RaceResults::raceResult(const race::Game& game) const {
 
 void RaceResults::showResultsCard(const race::Game& game) {
   if (last_.mode == race::Mode::trial) {
-    screens_.showCard(trialCard({last_.newBest, last_.time, last_.lapTimes}));
+    TrialResult trial{last_.newBest, last_.time, last_.lapTimes, std::nullopt, {}};
+    if (last_.medal) trial.medal = last_.medal->reached, trial.medalTimes = last_.medal->times;
+    screens_.showCard(trialCard(trial));
     return;
   }
   MetaLinks& links = screens_.metaLinks();

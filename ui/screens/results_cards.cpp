@@ -34,10 +34,25 @@ std::string raceTitle(int place) {
   return ordinal(place) + (place <= 3 ? " place!" : " place");
 }
 
+ElementPtr medalRow(race::Medal medal, const race::MedalTimes& times) {
+  auto row = el("div", {.cls = "medals"});
+  const std::string held = medal == race::Medal::none
+                               ? std::string("No medal yet")
+                               : std::string(race::medalIcon(medal)) + " " + race::medalName(medal);
+  row->append(el("div", {.cls = medal == race::Medal::none ? "medal none" : "medal", .text = held}));
+  if (const race::Medal next = race::nextMedal(medal); next != race::Medal::none) {
+    row->append(el("div", {.cls = "next",
+                           .text = "Next: " + std::string(race::medalIcon(next)) + " " + race::medalName(next) + " " +
+                                   formatTime(times.of(next))}));
+  }
+  return row;
+}
+
 ElementPtr trialCard(const TrialResult& result) {
   return el("div", {.cls = "card results-card trial"}, title(result.newBest ? "New best!" : "Finished!"),
             el("div", {.cls = "big", .text = formatTime(result.time)}), lapChips(result.lapTimes),
-            goButton("Try again", "again"), linkButton("Menu", "menu"));
+            result.medal ? medalRow(*result.medal, result.medalTimes) : nullptr, goButton("Try again", "again"),
+            linkButton("Menu", "menu"));
 }
 
 ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr share, ElementPtr more) {

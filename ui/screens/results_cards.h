@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/overlay/build.h"
+#include "race/medals.h"
 #include "ui/screens/portraits.h"
 
 namespace ui {
@@ -15,6 +16,9 @@ struct TrialResult {
   bool newBest = false;
   double time = 0;
   std::vector<double> lapTimes;
+  // On a circuit with medals: the medal of the circuit's best trial and the medal times.
+  std::optional<race::Medal> medal;
+  race::MedalTimes medalTimes;
 };
 
 // One row of the race card, in ranking order; `time` is empty for a kart still racing.
@@ -40,6 +44,9 @@ struct CupRow {
 };
 
 overlay::ElementPtr trialCard(const TrialResult& result);
+// The medal row of the time-trial card: the medal held ("🥇 Gold") or "No medal yet", then the
+// next one to chase with its time ("Next: 💎 Platinum 1:20.64"); nothing after platinum.
+overlay::ElementPtr medalRow(race::Medal medal, const race::MedalTimes& times);
 // `share` is the meta layer's share button (placed on a win), `more` its block of links; both
 // may be null.
 overlay::ElementPtr raceCard(const RaceResult& result, Portraits& portraits, overlay::ElementPtr share,

@@ -23,7 +23,7 @@ std::optional<int> parseIndex(const std::string& text, int count) {
 }  // namespace
 
 void ScreenActions::install(overlay::ClickDispatcher& clicks) {
-  clicks.on({"data-kart", "data-diff", "data-track", "data-act"},
+  clicks.on({"data-kart", "data-diff", "data-track", "data-act", "data-ghost"},
             [this](overlay::Element& target, const std::string& attr) { handle(target, attr); });
 }
 
@@ -39,6 +39,15 @@ void ScreenActions::handle(const overlay::Element& target, const std::string& at
     startTrack(value);
   else if (attr == "data-act")
     act(value);
+  else if (attr == "data-ghost")
+    chooseOpponent(value);
+}
+
+void ScreenActions::chooseOpponent(const std::string& name) {
+  const auto opponent = race::opponentFromName(name);
+  if (!opponent) return;
+  game_->chooseOpponent(*opponent);
+  screens_.showTrackPick(true);
 }
 
 void ScreenActions::chooseKart(const std::string& id) { game_->chooseKart(id); }

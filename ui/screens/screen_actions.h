@@ -1,7 +1,8 @@
 // The action dispatcher of the screens: a click on a button carrying `data-kart`, `data-diff`,
-// `data-track` or `data-act` (or on anything inside it) first unlocks the sound, then chooses a
-// kart or a difficulty, starts a race, or runs the named action (track choice, cup, restart,
-// pause, menu, help, sound). Everything that changes the game goes through its commands.
+// `data-track`, `data-act` or `data-ghost` (or on anything inside it) first unlocks the sound,
+// then chooses a kart, a difficulty or a time trial's opponent, starts a race, or runs the named
+// action (track choice, cup, restart, pause, menu, help, sound). Everything that changes the game goes through its
+// commands.
 #pragma once
 
 #include <string>
@@ -22,7 +23,7 @@ class ScreenActions {
   ScreenActions(ScreenView& screens, RaceResults& results) : screens_(screens), results_(results) {}
 
   void attach(race::Game& game) { game_ = &game; }
-  // Registers the four attributes with the overlay's dispatcher.
+  // Registers the five attributes with the overlay's dispatcher.
   void install(overlay::ClickDispatcher& clicks);
   // Handles a click on `target`, which carries `attr`.
   void handle(const overlay::Element& target, const std::string& attr);
@@ -32,6 +33,7 @@ class ScreenActions {
   void chooseKart(const std::string& id);
   void chooseDifficulty(const std::string& index);
   void startTrack(const std::string& index);
+  void chooseOpponent(const std::string& name);
 
   ScreenView& screens_;
   RaceResults& results_;

@@ -37,7 +37,8 @@ void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
 
 void ScreenView::showTrackPick(bool trial) {
   static const race::GameSave kEmpty;
-  showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->state().raceLaps : 3));
+  showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->state().raceLaps : 3,
+                         game_ ? &game_->trialRecord() : nullptr));
 }
 
 void ScreenView::showHelp() { showCard(helpCard(coarse_)); }

@@ -60,6 +60,7 @@ void PresentationRig::boot() {
   view.render = &render;
   race::GameHooks hooks = ui->hooks();
   hooks.sound = &sound;
+  if (options.meta) hooks.meta = options.meta;
   game = std::make_unique<race::Game>(race::GameDeps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks,
                                                      &random, options.coarsePointer});
   ui->attach(*game);

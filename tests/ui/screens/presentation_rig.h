@@ -17,7 +17,8 @@ overlay::TextEngine& sharedText();
 
 struct RigOptions {
   bool coarsePointer = false;
-  bool boot = true;  // construct and start the game right away
+  bool boot = true;                // construct and start the game right away
+  race::GameMeta* meta = nullptr;  // the meta layer's stand-in, when a test watches it
 };
 
 class PresentationRig {
