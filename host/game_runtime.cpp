@@ -12,6 +12,7 @@
 #include "host/app_identity.h"
 #include "host/content_table.h"
 #include "host/frame_timings.h"
+#include "host/game_music.h"
 #include "host/meta_bridge.h"
 #include "host/open_address.h"
 #include "host/player_input.h"
@@ -90,6 +91,7 @@ struct GameRuntime::Parts {
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
         sound(synth),
+        music(synth),
         store(store),
         http(app.tasks(), httpOptions()),
         opener(app.tasks(), AddressOpener::systemLauncher()) {}
@@ -106,6 +108,7 @@ struct GameRuntime::Parts {
   race::LoaderStage stage;
   ui::sound::SoundSynth synth;
   ui::sound::SynthGameSound sound;
+  GameMusic music;
   platform::KeyValueStore& store;
   platform::CurlHttpClient http;
   AddressOpener opener;
@@ -298,6 +301,7 @@ void GameRuntime::frame(double nowMs) {
             .count();
   const double cpuStart = FrameTimings::threadCpuMs();
   p.game->frame(nowMs);
+  p.music.frame(*p.game);
   // Quality steps taken by the game reach the renderer here.
   if (p.renderer.pixelRatio() != p.world.render.pixelRatio) p.renderer.setPixelRatio(p.world.render.pixelRatio);
   p.renderer.setShadowsEnabled(p.world.render.shadows);
@@ -350,6 +354,7 @@ std::string GameRuntime::console(const std::string& line) {
     return std::string(buf) + " renderer " + p.renderer.rendererName();
   }
   if (line == "focus") return p.input->describeFocus();
+  if (line == "music") return p.music.describe();
   if (line == "startup") {
     if (!p.menuOnScreenMs) return "error the menu is not on screen yet";
     return "menu on screen at " + std::to_string(*p.menuOnScreenMs) + " ms since the epoch";

@@ -19,6 +19,19 @@ AudioContext::AudioContext(double sampleRate)
 
 double AudioContext::currentTime() const { return static_cast<double>(graph_.framesRendered()) / graph_.sampleRate(); }
 
+void AudioContext::render(float* out, std::size_t frames) {
+  graph_.render(out, frames);
+  if (frames == 0) return;
+  double sum = 0.0;
+  for (std::size_t i = 0; i < frames; ++i) sum += static_cast<double>(out[i]) * out[i];
+  // An exponential average over a tenth of a second, whatever the block size.
+  constexpr double kMeterSeconds = 0.1;
+  const double keep = std::exp(-static_cast<double>(frames) / (kMeterSeconds * graph_.sampleRate()));
+  const double blockMean = sum / static_cast<double>(frames);
+  meanSquare_.store(keep * meanSquare_.load(std::memory_order_relaxed) + (1.0 - keep) * blockMean,
+                    std::memory_order_relaxed);
+}
+
 void AudioContext::reclaim() {
   std::uint16_t index = 0;
   while (freed_->pop(index)) {

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,7 +63,9 @@ class AudioContext {
   std::size_t nodesInUse();
 
   // Audio thread: renders mono frames. Offline, the caller is the audio thread.
-  void render(float* out, std::size_t frames) { graph_.render(out, frames); }
+  void render(float* out, std::size_t frames);
+  // The RMS level of what was rendered over about the last tenth of a second; any thread.
+  double outputLevel() const { return std::sqrt(meanSquare_.load(std::memory_order_relaxed)); }
   // Offline inspection (from the rendering thread only).
   const AudioGraph& graph() const { return graph_; }
 
@@ -92,6 +96,7 @@ class AudioContext {
   std::vector<std::uint16_t> releasedInBatch_;
   bool overflowed_ = false;
   std::vector<std::unique_ptr<const std::vector<float>>> buffers_;
+  std::atomic<double> meanSquare_{0.0};
 };
 
 }  // namespace platform::audio

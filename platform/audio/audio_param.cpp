@@ -108,6 +108,13 @@ void AudioParam::fill(std::int64_t frame, std::size_t count, float* out) {
 }
 
 bool AudioParam::render(std::int64_t firstFrame, std::size_t count, float* out) {
+  // Held through the whole block (no event in it, no ramp heading for the next one): the
+  // common case of a node waiting for its note or long settled.
+  if (mode_ == Mode::Hold && (count_ == 0 || (events_[0].type != ParamEventType::ExponentialRamp &&
+                                              frameOf(events_[0]) >= firstFrame + static_cast<std::int64_t>(count)))) {
+    std::fill_n(out, count, value_);
+    return true;
+  }
   std::size_t i = 0;
   while (i < count) {
     const std::int64_t frame = firstFrame + static_cast<std::int64_t>(i);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <vector>
 
 namespace platform::audio {
 
@@ -68,6 +69,47 @@ double peak(std::span<const float> samples) {
   double p = 0.0;
   for (const float s : samples) p = std::max(p, static_cast<double>(std::abs(s)));
   return p;
+}
+
+double onsetTempo(std::span<const float> samples, double sampleRate, double loBpm, double hiBpm) {
+  constexpr std::size_t kHop = 128;
+  constexpr std::size_t kWindow = 256;
+  if (!(loBpm > 0.0 && hiBpm > loBpm) || samples.size() < kWindow * 4) return 0.0;
+  // The onset curve: how much the log energy rises from one hop to the next.
+  std::vector<double> onset;
+  double previous = 0.0;
+  for (std::size_t at = 0; at + kWindow <= samples.size(); at += kHop) {
+    double energy = 0.0;
+    for (std::size_t i = at; i < at + kWindow; ++i) energy += static_cast<double>(samples[i]) * samples[i];
+    const double level = std::log(energy + 1e-9);
+    onset.push_back(at == 0 ? 0.0 : std::max(0.0, level - previous));
+    previous = level;
+  }
+  double mean = 0.0;
+  for (const double v : onset) mean += v;
+  mean /= static_cast<double>(onset.size());
+  for (double& v : onset) v -= mean;
+  const double hopsPerMinute = 60.0 * sampleRate / kHop;
+  const auto lo = static_cast<std::size_t>(std::floor(hopsPerMinute / hiBpm));
+  const auto hi = static_cast<std::size_t>(std::ceil(hopsPerMinute / loBpm));
+  if (lo < 1 || hi + 1 >= onset.size()) return 0.0;
+  auto correlation = [&onset](std::size_t lag) {
+    double sum = 0.0;
+    for (std::size_t i = lag; i < onset.size(); ++i) sum += onset[i] * onset[i - lag];
+    return sum / static_cast<double>(onset.size() - lag);
+  };
+  std::vector<double> r(hi + 2, 0.0);
+  for (std::size_t lag = lo - 1; lag <= hi + 1; ++lag) r[lag] = correlation(lag);
+  std::size_t best = lo;
+  for (std::size_t lag = lo; lag <= hi; ++lag) {
+    if (r[lag] > r[best]) best = lag;
+  }
+  if (r[best] <= 0.0) return 0.0;
+  // The peak between hops, from the parabola through it and its neighbours.
+  const double a = r[best - 1], b = r[best], c = r[best + 1];
+  const double denominator = a - 2.0 * b + c;
+  const double shift = denominator < 0.0 ? std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5) : 0.0;
+  return hopsPerMinute / (static_cast<double>(best) + shift);
 }
 
 }  // namespace platform::audio

@@ -1,5 +1,6 @@
 // Measurements on rendered sound: the level of one frequency (a Hann-windowed single-bin DFT,
-// scaled so a sine of amplitude A reads A), the strongest frequency in a range, RMS and peak.
+// scaled so a sine of amplitude A reads A), the strongest frequency in a range, RMS and peak, and
+// the tempo of a piece of music.
 // Used to check what the synthesiser plays and to summarise recordings.
 #pragma once
 
@@ -12,6 +13,9 @@ double toneAmplitude(std::span<const float> samples, double frequency, double sa
 double dominantFrequency(std::span<const float> samples, double sampleRate, double lo, double hi,
                          double resolution = 0.01);
 double rms(std::span<const float> samples);
+// The beat of a rendered piece from its onsets (rises in short-time energy), in beats a minute:
+// the strongest period of the onset curve between loBpm and hiBpm. 0 when there is none.
+double onsetTempo(std::span<const float> samples, double sampleRate, double loBpm, double hiBpm);
 double peak(std::span<const float> samples);
 
 }  // namespace platform::audio
