@@ -27,7 +27,7 @@ std::string PlayerInput::describeFocus() {
   overlay::Element* e = menus_.ring().focused();
   if (!e) return "focus none";
   std::string out = "focus";
-  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-track", "data-lm"})
+  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm"})
     if (e->hasAttr(attr)) out += std::string(" ") + attr + "=" + e->attr(attr);
   return out + " text=" + e->text();
 }

@@ -149,7 +149,8 @@ std::string DebugConsole::execute(const std::string& line) {
         << " countT=" << fmt(s.countT) << " raceLaps=" << s.raceLaps << " lapTimes=";
     for (double t : s.lapTimes) out << fmt(t) << ";";
     out << " fps=" << fmt(s.fps) << " quality=" << dbg->quality() << " auto=" << s.autoDrive
-        << " track=" << (game_.track() ? game_.track()->def.name : "none");
+        << " track=" << (game_.track() ? game_.track()->def.name : "none")
+        << " way=" << (game_.track() ? world::variantSlug(game_.track()->variant) : "none");
     return out.str();
   }
   if (cmd == "kart") {

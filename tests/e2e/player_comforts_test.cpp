@@ -1,6 +1,7 @@
 // The comforts a PC player expects, in the real game in a real window: the menus and a race with
 // the keyboard alone, a gamepad that moves through the menus, drives a lap, pauses, and pauses the
-// race when it is unplugged, and borderless fullscreen toggled both ways and remembered.
+// race when it is unplugged, borderless fullscreen toggled both ways and remembered, and races
+// the other way round and mirrored, chosen on the track card with the keyboard.
 //
 // The pad is SDL's virtual joystick, plugged in through the debug console: it enters SDL below its
 // joystick layer, as a pad's driver does, so the game sees it through the same events, button
@@ -478,6 +479,37 @@ TEST_F(NoWindowManagerTest, AFullscreenNobodyGrantsKeepsTheLayoutAndIsNotRemembe
   EXPECT_NEAR(backLeft, left, 6);
   EXPECT_NEAR(backRight, right, 6);
   EXPECT_EQ(phase(), "menu");
+}
+
+// The way-round switch with the keyboard alone: a reverse race, then a mirror race, each chosen
+// on the track card and started from it.
+TEST_F(ComfortsTest, KeyboardAloneRacesReverseAndThenMirror) {
+  for (const char* way : {"reverse", "mirror"}) {
+    ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=pick"));
+    tap("Return");
+    ASSERT_TRUE(focusOn([&] { tap("Tab"); }, std::string("data-variant=") + way));
+    tap("Return");
+    // The card is drawn again with the choice marked; the ring stays on it.
+    EXPECT_TRUE(waitFor("focus", std::string("data-variant=") + way, 10s));
+    shot(std::string("ways-") + way);
+    ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-track=1"));
+    tap("Return");
+    ASSERT_TRUE(waitPhase("count"));
+    const std::string game = answer("game");
+    EXPECT_TRUE(contains(game, "track=Sunset Speedway")) << game;
+    EXPECT_TRUE(contains(game, std::string("way=") + way)) << game;
+    answer("skip");
+    ASSERT_TRUE(waitPhase("race"));
+    x_.key("Up", true);
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_GT(numberField(answer("kart"), "speed"), 1.0) << "driving " << way;
+    x_.key("Up", false);
+    tap("Escape");
+    ASSERT_TRUE(waitPhase("paused"));
+    ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=menu"));
+    tap("Return");
+    ASSERT_TRUE(waitPhase("menu"));
+  }
 }
 
 }  // namespace

@@ -46,24 +46,46 @@ ElementPtr modeButton(const std::string& text, const std::string& second, const 
             el("div", {.cls = "small", .text = second}));
 }
 
-ElementPtr footer(const race::GameSave& save) {
+ElementPtr footer(const race::GameSave& save, bool mirrorCup) {
   const std::string counts =
       std::to_string(save.wins.value_or(0)) + " wins · " + std::to_string(save.cups.value_or(0)) + " cups";
   return el("div", {.cls = "foot"}, el("span", {.text = counts}),
+            linkButton(mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off", "mirrorcup"),
             linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
 }
 
-ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race::GameSave& save, int raceLaps,
-                       const race::TrialRecord* trials) {
+// Normal, Reverse, Mirror, Mirror reverse: the way round the next race is driven.
+ElementPtr variantRow(world::TrackVariant chosen) {
+  auto row = el("div", {.cls = "seg ways"});
+  for (world::TrackVariant v : world::kTrackVariants) {
+    row->append(el("button", {.cls = v == chosen ? "opt on" : "opt",
+                              .text = world::variantLabel(v),
+                              .attrs = {{"data-variant", world::variantSlug(v)}}}));
+  }
+  return row;
+}
+
+// The best race time on a circuit the chosen way round: the normal direction's from the save.
+std::optional<double> bestTime(const world::TrackDef& def, const race::GameSave& save,
+                               const race::VariantSave& variants) {
+  const world::TrackVariant v = variants.chosen();
+  const auto& times = v == world::TrackVariant::normal ? save.best : variants.best;
+  const auto best = times.find(v == world::TrackVariant::normal ? def.name : world::circuitId(def, v));
+  if (best == times.end()) return std::nullopt;
+  return best->second;
+}
+
+ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race::GameSave& save,
+                       const race::VariantSave& variants, int raceLaps, const race::TrialRecord* trials) {
   std::string name = def.name;
   if (trials) {
-    const std::string circuit = world::circuitId(def);
+    const std::string circuit = world::circuitId(def, variants.chosen());
     const race::Medal medal = race::medalTimesFor(circuit).reached(trials->bestOn(circuit));
     if (medal != race::Medal::none) name += std::string(" ") + race::medalIcon(medal);
   }
   std::string line;
-  if (const auto best = save.best.find(def.name); best != save.best.end()) {
-    line = "Best " + formatTime(best->second);
+  if (const auto best = bestTime(def, save, variants)) {
+    line = "Best " + formatTime(*best);
   } else {
     line = std::string(def.night ? "Night · " : "") + std::to_string(raceLaps) + " laps";
   }
@@ -101,20 +123,22 @@ ElementPtr linkButton(const std::string& text, const std::string& action) {
   return el("button", {.cls = "link", .text = text, .attrs = {{"data-act", action}}});
 }
 
-ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, ElementPtr metaBar) {
+ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, ElementPtr metaBar, bool mirrorCup) {
   return el("div", {.cls = "card main"}, title(), el("div", {.cls = "sub", .text = "Kart Racer"}), std::move(metaBar),
             kartRow(save, portraits), difficultyRow(save), goButton("Race", "pick"),
             el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
                modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
-            footer(save));
+            footer(save, mirrorCup));
 }
 
-ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps, const race::TrialRecord* trials) {
+ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants, int raceLaps,
+                         const race::TrialRecord* trials) {
   auto grid = el("div", {.cls = "tracks"});
   const auto& defs = world::trackDefs();
-  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, raceLaps, trials));
-  return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"), std::move(grid),
-            trial && trials ? opponentRow(*trials) : nullptr, linkButton("← Back", "menu"));
+  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, variants, raceLaps, trials));
+  return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"),
+            variantRow(variants.chosen()), std::move(grid), trial && trials ? opponentRow(*trials) : nullptr,
+            linkButton("← Back", "menu"));
 }
 
 ElementPtr helpCard(bool coarse) {

@@ -6,19 +6,22 @@
 #include "platform/overlay/build.h"
 #include "race/game_save.h"
 #include "race/trial_record.h"
+#include "race/variant_save.h"
 #include "ui/screens/portraits.h"
 
 namespace ui {
 
 // The main menu: title, "Kart Racer", the meta bar (when given), kart and difficulty rows,
-// "Race", the two mode buttons and the footer.
-overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar);
+// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch.
+overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar,
+                                 bool mirrorCup = false);
 
-// The track choice for the mode ("trial" or any other for a race), with best times.
-// With the time trial's record, each circuit shows its best medal, and the time trial's choice
-// also offers the opponent (buttons carrying `data-ghost`).
-overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, int raceLaps,
-                                  const race::TrialRecord* trials = nullptr);
+// The track choice for the mode ("trial" or any other for a race), with best times: the
+// way-round switch (Normal, Reverse, Mirror, Mirror reverse) and the circuits with their best
+// times that way round. With the time trial's record, each circuit shows its best medal, and the
+// time trial's choice also offers the opponent (buttons carrying `data-ghost`).
+overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants,
+                                  int raceLaps, const race::TrialRecord* trials = nullptr);
 
 overlay::ElementPtr helpCard(bool coarsePointer);
 overlay::ElementPtr loadingCard();

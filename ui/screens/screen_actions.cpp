@@ -23,7 +23,7 @@ std::optional<int> parseIndex(const std::string& text, int count) {
 }  // namespace
 
 void ScreenActions::install(overlay::ClickDispatcher& clicks) {
-  clicks.on({"data-kart", "data-diff", "data-track", "data-act", "data-ghost"},
+  clicks.on({"data-kart", "data-diff", "data-variant", "data-track", "data-act", "data-ghost"},
             [this](overlay::Element& target, const std::string& attr) { handle(target, attr); });
 }
 
@@ -35,6 +35,8 @@ void ScreenActions::handle(const overlay::Element& target, const std::string& at
     chooseKart(value);
   else if (attr == "data-diff")
     chooseDifficulty(value);
+  else if (attr == "data-variant")
+    chooseVariant(value);
   else if (attr == "data-track")
     startTrack(value);
   else if (attr == "data-act")
@@ -54,6 +56,13 @@ void ScreenActions::chooseKart(const std::string& id) { game_->chooseKart(id); }
 
 void ScreenActions::chooseDifficulty(const std::string& index) {
   if (const auto diff = parseIndex(index, static_cast<int>(race::kDifficulties.size()))) game_->chooseDifficulty(*diff);
+}
+
+void ScreenActions::chooseVariant(const std::string& slug) {
+  const auto variant = world::variantFromSlug(slug);
+  if (!variant) return;
+  game_->chooseVariant(*variant);
+  screens_.showTrackPick(pickTrial_);
 }
 
 void ScreenActions::startTrack(const std::string& index) {
@@ -88,6 +97,9 @@ void ScreenActions::act(const std::string& action) {
     screens_.showHelp();
   } else if (action == "sound") {
     g.setSoundOn(!g.save().soundOn());
+  } else if (action == "mirrorcup") {
+    g.setMirrorCup(!g.variantSave().mirrorCupOn());
+    g.showMenu();
   }
 }
 

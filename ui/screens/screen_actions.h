@@ -32,6 +32,7 @@ class ScreenActions {
  private:
   void chooseKart(const std::string& id);
   void chooseDifficulty(const std::string& index);
+  void chooseVariant(const std::string& slug);
   void startTrack(const std::string& index);
   void chooseOpponent(const std::string& name);
 

@@ -37,8 +37,9 @@ void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
 
 void ScreenView::showTrackPick(bool trial) {
   static const race::GameSave kEmpty;
-  showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->state().raceLaps : 3,
-                         game_ ? &game_->trialRecord() : nullptr));
+  static const race::VariantSave kNoVariants;
+  showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->variantSave() : kNoVariants,
+                         game_ ? game_->state().raceLaps : 3, game_ ? &game_->trialRecord() : nullptr));
 }
 
 void ScreenView::showHelp() { showCard(helpCard(coarse_)); }
@@ -47,7 +48,8 @@ void ScreenView::showLoading() { showCard(loadingCard()); }
 
 void ScreenView::showMainMenu() {
   static const race::GameSave kEmpty;
-  showCard(mainMenuCard(game_ ? game_->save() : kEmpty, portraits_, links_->menuBar()));
+  showCard(mainMenuCard(game_ ? game_->save() : kEmpty, portraits_, links_->menuBar(),
+                        game_ && game_->variantSave().mirrorCupOn()));
 }
 
 void ScreenView::showPause() { showCard(pauseCard(), "menu dim"); }

@@ -40,7 +40,8 @@ TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
   EXPECT_EQ(deepText(*card->findByAttr("data-act", "trialpick")), "⏱️ Time TrialBeat your best lap");
 
   Element* foot = card->findByClass("foot");
-  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🔊 Sound on", "How to play"}));
+  EXPECT_EQ(childTexts(*foot),
+            (std::vector<std::string>{"0 wins · 0 cups", "🪞 Mirror cup off", "🔊 Sound on", "How to play"}));
 
   // Parts in order: title, subtitle, kart row, difficulty row, Race, mode row, footer.
   std::vector<std::string> order;
