@@ -23,7 +23,21 @@ void MetaBridge::init(race::MetaInit init) {
 
 void MetaBridge::usagePing(const std::string& gameId) {
   if (!http_) return;
-  meta::usagePing(store_, *http_, {.game = gameId, .baseUrl = serverBase_, .nowMs = clock_.wallMs()});
+  const meta::UsagePingOptions options{.game = gameId, .baseUrl = serverBase_, .nowMs = clock_.wallMs()};
+  platform::StoreWorker* writer = panel_.storeWriter();
+  if (!writer) {
+    meta::usagePing(store_, *http_, options);
+    return;
+  }
+  // The date is read and written by the store worker; the request goes out from its answer.
+  writer->run([http = http_, options, alive = std::weak_ptr<bool>(alive_)](
+                  platform::KeyValueStore& kv) -> platform::StoreWorker::Continuation {
+    auto request = meta::usagePingRequest(kv, options);
+    if (!request) return {};
+    return [http, alive, request = std::move(*request)]() mutable {
+      if (!alive.expired()) http->send(std::move(request), [](platform::HttpResponse) {});
+    };
+  });
 }
 
 }  // namespace host

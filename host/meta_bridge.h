@@ -5,6 +5,7 @@
 // other.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "meta/panel/meta_panel.h"
@@ -35,6 +36,7 @@ class MetaBridge final : public race::GameMeta, public race::GamePing, public ui
   platform::HttpClient* http_;
   const platform::Clock& clock_;
   std::string serverBase_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace host

@@ -8,8 +8,13 @@
 namespace meta {
 
 CalendarSource::CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
-                               std::function<std::int64_t()> now)
-    : kv_(kv), http_(http), baseUrl_(std::move(baseUrl)), now_(std::move(now)), alive_(std::make_shared<bool>(true)) {}
+                               std::function<std::int64_t()> now, platform::StoreWorker* writer)
+    : kv_(kv),
+      http_(http),
+      baseUrl_(std::move(baseUrl)),
+      now_(std::move(now)),
+      writer_(writer),
+      alive_(std::make_shared<bool>(true)) {}
 
 CalendarSource::~CalendarSource() = default;
 
@@ -35,12 +40,23 @@ void CalendarSource::refresh(const SeasonCalendar& inForce, std::function<void(S
                if (alive.expired() || !response.ok()) return;
                auto calendar = parseCalendar(response.body);
                if (!calendar || calendar->updated <= updated || !runsSeasonsAhead(*calendar, now_())) return;
-               try {
-                 kv_.set(kCalendarKey, response.body);
-               } catch (const platform::StoreError&) {
-                 return;  // not stored, so not used this run either
+               // Stored first; one that cannot be stored is not used this run either.
+               auto store = [text = std::move(response.body), newer = std::move(*calendar), alive,
+                             onNewer](platform::KeyValueStore& kv) mutable -> platform::StoreWorker::Continuation {
+                 try {
+                   kv.set(kCalendarKey, text);
+                 } catch (const platform::StoreError&) {
+                   return {};
+                 }
+                 return [newer = std::move(newer), alive, onNewer]() mutable {
+                   if (!alive.expired() && onNewer) onNewer(std::move(newer));
+                 };
+               };
+               if (writer_) {
+                 writer_->run(std::move(store));
+               } else if (auto next = store(kv_)) {
+                 next();
                }
-               if (onNewer) onNewer(std::move(*calendar));
              });
 }
 

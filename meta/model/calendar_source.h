@@ -13,6 +13,7 @@
 #include "meta/model/season_def.h"
 #include "platform/net/http_client.h"
 #include "platform/store/kv_store.h"
+#include "platform/store/store_worker.h"
 
 namespace meta {
 
@@ -20,9 +21,10 @@ inline constexpr const char* kCalendarKey = "lumora.seasons";
 
 class CalendarSource {
  public:
-  // `now` gives the wall-clock milliseconds of "today".
+  // `now` gives the wall-clock milliseconds of "today". A downloaded calendar is stored through
+  // `writer`; without one (tests) at once on the caller's thread.
   CalendarSource(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl,
-                 std::function<std::int64_t()> now);
+                 std::function<std::int64_t()> now, platform::StoreWorker* writer = nullptr);
   ~CalendarSource();
 
   // The calendar to start with: the cached one when it passes, else the built-in one.
@@ -37,6 +39,7 @@ class CalendarSource {
   platform::HttpClient& http_;
   std::string baseUrl_;
   std::function<std::int64_t()> now_;
+  platform::StoreWorker* writer_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -8,18 +8,18 @@
 
 namespace meta {
 
-bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options) {
-  if (options.automated || debugMode(kv)) return false;
+std::optional<platform::HttpRequest> usagePingRequest(platform::KeyValueStore& kv, const UsagePingOptions& options) {
+  if (options.automated || debugMode(kv)) return std::nullopt;
   const std::string today = utcDayKey(options.nowMs);
   const std::string key = "lumora.hello." + options.game;
   bool first = false;
   try {
     const auto previous = kv.get(key);
-    if (previous == today) return false;
+    if (previous == today) return std::nullopt;
     first = !previous.has_value();
     kv.set(key, today);
   } catch (const platform::StoreError&) {
-    return false;
+    return std::nullopt;
   }
   platform::HttpRequest request;
   request.method = "POST";
@@ -27,7 +27,13 @@ bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const Us
   request.headers = {{"Content-Type", "text/plain"}};
   request.body = dumpJson(Json{{"g", options.game}, {"p", "windows"}, {"n", first ? 1 : 0}});
   request.keepalive = true;
-  http.send(std::move(request), [](platform::HttpResponse) {});
+  return request;
+}
+
+bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options) {
+  auto request = usagePingRequest(kv, options);
+  if (!request) return false;
+  http.send(std::move(*request), [](platform::HttpResponse) {});
   return true;
 }
 

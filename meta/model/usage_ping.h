@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/net/http_client.h"
@@ -17,7 +18,11 @@ struct UsagePingOptions {
   bool automated = false;  // the program is driven by automation: no ping
 };
 
-// Returns true when a ping was sent. Never throws.
+// The store's part of the ping (is one due today? the date is written first): the request to send,
+// or nullopt. Never throws. The store worker runs it, so the start-up never waits on the store.
+std::optional<platform::HttpRequest> usagePingRequest(platform::KeyValueStore& kv, const UsagePingOptions& options);
+
+// Both parts at once on the caller's thread. Returns true when a ping was sent. Never throws.
 bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options);
 
 }  // namespace meta

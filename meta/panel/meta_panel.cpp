@@ -35,7 +35,11 @@ std::string swatchKey(bool ofSeason, const std::string& id, int size) {
 
 }  // namespace
 
-MetaPanel::MetaPanel(PanelDeps deps) : deps_(std::move(deps)), toasts_(deps_.layer, deps_.tasks) {}
+MetaPanel::MetaPanel(PanelDeps deps) : deps_(std::move(deps)), toasts_(deps_.layer, deps_.tasks) {
+  if (deps_.store)
+    writer_ = std::make_unique<platform::StoreWorker>(
+        *deps_.store, [&tasks = deps_.tasks](platform::StoreWorker::Continuation fn) { tasks.post(std::move(fn)); });
+}
 
 MetaPanel::~MetaPanel() {
   for (auto id : timers_) deps_.tasks.cancel(id);
@@ -51,8 +55,6 @@ void MetaPanel::init(MetaInit init) {
   h = std::move(init);
   platform::KeyValueStore* kv = deps_.store;
   if (kv) {
-    writer_ = std::make_unique<platform::StoreWorker>(
-        *kv, [&tasks = deps_.tasks](platform::StoreWorker::Continuation fn) { tasks.post(std::move(fn)); });
     store = std::make_unique<PlayerStore>(*kv, h.game, h.addCoins, writer_.get());
     store->setCatalogue([this](std::string_view id) { return findLook(items, id); });
     debug_ = meta::debugMode(*kv);
@@ -65,7 +67,8 @@ void MetaPanel::init(MetaInit init) {
       toast(kUnsavedToast);
     });
   if (kv && deps_.http) {
-    calendar_ = std::make_unique<CalendarSource>(*kv, *deps_.http, deps_.serverBase, [this] { return now(); });
+    calendar_ = std::make_unique<CalendarSource>(
+        *kv, *deps_.http, deps_.serverBase, [this] { return now(); }, writer_.get());
     file = calendar_->initial();
     syncer_ = std::make_unique<MetaSync>(*kv, *deps_.http, deps_.serverBase,
                                          MetaSync::Hooks{[this] { reapplyLooks(); },

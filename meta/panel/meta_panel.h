@@ -127,6 +127,8 @@ class MetaPanel {
   const MetaInit& game() const { return h; }
   std::deque<std::string> toasts() const { return toasts_.texts(); }
   const PanelDeps& deps() const { return deps_; }
+  // The worker that makes the layer's store writes; null without a store.
+  platform::StoreWorker* storeWriter() { return writer_.get(); }
 
   MetaInit h;
   std::unique_ptr<PlayerStore> store;

@@ -102,10 +102,14 @@ TEST_F(PlayerDataE2E, EarningUnderAnotherCopysWriteLockHoldsUpNoFrame) {
   EXPECT_EQ(answers[0], "ok");
   EXPECT_GE(underLock, std::max(3L, unlocked / 4)) << answers[2];
 
-  const bool landed = waitForAnswer(
-      *game, "meta toasts", [&](const std::string&) { return stored().gems == 10; }, 15s);
-  EXPECT_TRUE(landed) << "gems stored: " << stored().gems;
-  EXPECT_EQ(stored().seasons.at("winter-2026").pts, 8);
+  auto landed = [&] {
+    const meta::PlayerState s = stored();
+    const auto season = s.seasons.find("winter-2026");
+    return s.gems == 10 && season != s.seasons.end() && season->second.pts == 8;
+  };
+  EXPECT_TRUE(waitForAnswer(
+      *game, "meta toasts", [&](const std::string&) { return landed(); }, 15s))
+      << "stored: " << meta::dumpJson(meta::toJson(stored()));
   EXPECT_FALSE(contains(*game->command("meta toasts"), "can't be saved"));
 }
 
