@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "content/kart_paint.h"
 #include "content/model_names.h"
 #include "gltf_model_source.h"
 #include "host/app_identity.h"
@@ -199,6 +200,10 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
                       &p.random,
                       app.coarsePointer(),
                       std::string(kVersionText)};
+  for (const content::KartPaint& paint : content::kKartPaints) {
+    deps.kartPaints[std::string(paint.id)] = {
+        std::string(paint.base), std::string(paint.deep), std::string(paint.light), std::string(paint.accent), {}};
+  }
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);

@@ -10,6 +10,7 @@
 // and the model source and finish later through the task queue.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -59,6 +60,8 @@ struct GameDeps {
   RandomSource* random = nullptr;  // null: an unseeded system source
   bool coarsePointer = false;
   std::string version = {};  // the program's version, as the meta panel shows it
+  // Each built-in kart's own paint by kart id, which a kart paint look repaints (KartView).
+  std::map<std::string, LookPalette> kartPaints = {};
 };
 
 class Game {
@@ -231,6 +234,7 @@ class Game {
   AiDriver::UseItem noItem_;
   std::optional<LookPalette> kartLook_;
   std::optional<LookPalette> trailLook_;
+  std::map<std::string, LookPalette> kartPaints_;
   double lastFrameMs_ = 0.0;
   int spawnGen_ = 0;
   int raceGen_ = 0;

@@ -64,6 +64,7 @@ Game::Game(GameDeps deps)
   meta_ = deps.hooks.meta ? deps.hooks.meta : &defaultMeta_;
   ping_ = deps.hooks.ping ? deps.hooks.ping : &defaultPing_;
   controls_.coarsePointer = deps.coarsePointer;
+  kartPaints_ = std::move(deps.kartPaints);
   rivalUseItem_ = [this](Kart& k) { useItem(k); };
   noItem_ = [](Kart&) {};
   lastFrameMs_ = clock_.monotonicMs();
@@ -132,8 +133,8 @@ void Game::setLook(const std::string& slot, std::optional<LookPalette> look) {
 void Game::applyLooks() {
   if (views_.empty()) return;
   KartView& player = *views_.front();
-  player.paint(kartLook_ ? std::optional<std::string>(kartLook_->base) : std::nullopt);
-  player.setTrail(trailLook_ ? std::optional<std::string>(trailLook_->accent) : std::nullopt);
+  player.paintLook(kartLook_);
+  player.setTrail(trailLook_ ? std::optional<std::string>(KartView::trailColour(*trailLook_)) : std::nullopt);
 }
 
 void Game::removeKartNodes() {
@@ -172,6 +173,10 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
       spawn->drivers.emplace_back(base * (0.96 + 0.025 * t), t + 1);
       ++t;
     }
+  }
+
+  for (auto& v : spawn->views) {
+    if (auto own = kartPaints_.find(v->kart().id); own != kartPaints_.end()) v->setOwnPaint(own->second);
   }
 
   // Every kart loads its model; the last one to arrive installs the whole set, unless a newer

@@ -2,6 +2,8 @@
 // per-frame step that places them from the driving state.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 
 #include "platform/gfx/color.h"
 #include "race/angles.h"
@@ -29,6 +31,43 @@ std::shared_ptr<gfx::Material> particleMaterial(const char* color, float size, f
   m->depthWrite = false;
   m->blending = blending;
   return m;
+}
+
+bool rgbOf(const std::string& hex, std::array<std::uint8_t, 3>& out) {
+  if (hex.size() != 7 || hex[0] != '#') return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const auto byte = std::strtoul(hex.substr(1 + 2 * i, 2).c_str(), nullptr, 16);
+    out[i] = static_cast<std::uint8_t>(byte);
+  }
+  return true;
+}
+
+// A copy of `source` in which every texel of one of the `from` colours has the matching `to`
+// colour instead (a colour that does not parse is left alone).
+std::shared_ptr<gfx::Texture> recoloured(const gfx::Texture& source, const LookPalette& from, const LookPalette& to) {
+  auto copy = std::make_shared<gfx::Texture>(source);
+  copy->version = 1;
+  std::vector<std::pair<std::array<std::uint8_t, 3>, std::array<std::uint8_t, 3>>> swaps;
+  for (const auto& [a, b] : {std::pair{&from.base, &to.base}, std::pair{&from.deep, &to.deep},
+                             std::pair{&from.light, &to.light}, std::pair{&from.accent, &to.accent}}) {
+    std::array<std::uint8_t, 3> f{}, t{};
+    if (rgbOf(*a, f) && rgbOf(*b, t)) swaps.emplace_back(f, t);
+  }
+  for (std::size_t i = 0; i + 3 < copy->rgba.size(); i += 4) {
+    std::uint8_t* px = &copy->rgba[i];
+    for (const auto& [f, t] : swaps) {
+      if (px[0] == f[0] && px[1] == f[1] && px[2] == f[2]) {
+        std::copy(t.begin(), t.end(), px);
+        break;
+      }
+    }
+  }
+  return copy;
+}
+
+double luminance(const std::string& hex) {
+  const glm::vec3 c = gfx::linearFromHex(hex);
+  return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
 }
 
 // Gives every body mesh its own material copy; wheels and the driver keep the shared ones.
@@ -159,16 +198,40 @@ void KartView::attachModel(const gfx::NodePtr& copy) {
     model->material = model->material->clone();
     bodyMats.push_back(model->material);
   }
+  for (const auto& m : bodyMats) bodyMaps_.push_back(m->map);
   makeSmokeAndFlame();
 }
 
-void KartView::paint(std::optional<std::string> color) {
-  glm::vec3 c(1.0f);
-  if (color) c = glm::mix(gfx::linearFromHex(*color), glm::vec3(1.0f), 0.35f);
-  for (auto& m : bodyMats) {
-    m->color = c;
-    m->touch();
+void KartView::paintLook(std::optional<LookPalette> look) {
+  const bool swap = look && ownPaint_;
+  std::shared_ptr<gfx::Texture> from, to;  // the last map recoloured, and its copy
+  for (std::size_t i = 0; i < bodyMats.size(); ++i) {
+    gfx::Material& m = *bodyMats[i];
+    const std::shared_ptr<gfx::Texture>& own = bodyMaps_[i];
+    if (swap && own && !own->rgba.empty()) {
+      if (own != from) to = recoloured(*own, *ownPaint_, *look), from = own;
+      m.map = to;
+      m.color = glm::vec3(1.0f);
+    } else {
+      m.map = own;
+      // Nothing to repaint texel by texel: the body is tinted with the look's base instead, the
+      // colour taken 35 % of the way toward white as it multiplies the model's own.
+      m.color = look ? glm::mix(gfx::linearFromHex(look->base), glm::vec3(1.0f), 0.35f) : glm::vec3(1.0f);
+    }
+    m.touch();
   }
+}
+
+void KartView::paint(std::optional<std::string> color) {
+  if (!color) return paintLook(std::nullopt);
+  LookPalette look = ownPaint_.value_or(LookPalette{});
+  look.base = *color;
+  paintLook(look);
+}
+
+std::string KartView::trailColour(const LookPalette& look) {
+  constexpr double kDarkest = 0.05;  // linear luminance
+  return luminance(look.base) < kDarkest && !look.light.empty() ? look.light : look.base;
 }
 
 void KartView::setTrail(std::optional<std::string> color) {

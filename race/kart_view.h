@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gfx/scene.h"
+#include "race/game_hooks.h"
 #include "race/kart.h"
 #include "race/random_source.h"
 #include "world/model_source.h"
@@ -47,8 +48,18 @@ class KartView {
   void attachModel(const gfx::NodePtr& model);
   bool loaded() const { return model != nullptr; }
 
+  // The kart's own paint: the colours its model's bodywork is painted in. Known, a look repaints
+  // exactly those colours; unknown (a model of no built-in kart), a look tints the body.
+  void setOwnPaint(LookPalette own) { ownPaint_ = std::move(own); }
+  // A kart paint look: where the model shows its own base, deep, light and accent, it shows the
+  // look's; none gives the kart its own colours back.
+  void paintLook(std::optional<LookPalette> look);
+  // One colour for the body (the own base's place), the kart's other colours kept.
   void paint(std::optional<std::string> color);
   void setTrail(std::optional<std::string> color);
+  // The flame's colour for a boost trail look: its base, or its light where the base is too dark
+  // to show in a flame that adds its light to the picture (a night look's base).
+  static std::string trailColour(const LookPalette& look);
 
   // Places the nodes from the kart's state and steps the particles by `dt` seconds.
   void follow(float dt);
@@ -77,6 +88,7 @@ class KartView {
   std::vector<std::shared_ptr<gfx::Material>> bodyMats;
 
  private:
+  void tint(const std::optional<std::string>& color);
   void makeSparks();
   void makeSmokeAndFlame();
   void followSparks(float dt, const glm::vec3& back, const glm::vec3& side);
@@ -88,6 +100,8 @@ class KartView {
   float spin_ = 0.0f;     // wheel roll angle
   int smokeTone_ = -1;    // colour the smoke has: -1 as made, 0 white, 1 dust
   int sparkLevel_ = 1;
+  std::optional<LookPalette> ownPaint_;
+  std::vector<std::shared_ptr<gfx::Texture>> bodyMaps_;  // the body materials' own maps, in bodyMats order
 };
 
 }  // namespace race

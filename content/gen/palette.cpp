@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "content/kart_paint.h"
 #include "platform/gfx/color.h"
 
 namespace content {
@@ -11,27 +12,27 @@ namespace {
 
 // Grouped by use; the order fixes each colour's cell, so new colours go at the end.
 const std::vector<PaletteEntry> kStandardColours = {
-    // Kart paint: base, deep and light tone per kart, then its accent.
-    {"blaze", "#ee4a2f"},
-    {"blaze-deep", "#a8251c"},
-    {"blaze-light", "#ff8f3f"},
-    {"blaze-accent", "#ffd23a"},
-    {"dash", "#2f86f6"},
-    {"dash-deep", "#1b4cab"},
-    {"dash-light", "#7cc4ff"},
-    {"dash-accent", "#f4f7ff"},
-    {"lime", "#8ed83c"},
-    {"lime-deep", "#4a9a22"},
-    {"lime-light", "#c8f27a"},
-    {"lime-accent", "#ffe45c"},
-    {"pixie", "#ff6fb8"},
-    {"pixie-deep", "#c23c8a"},
-    {"pixie-light", "#ffb3de"},
-    {"pixie-accent", "#b98cff"},
-    {"zap", "#ffd21f"},
-    {"zap-deep", "#d69a00"},
-    {"zap-light", "#fff08a"},
-    {"zap-accent", "#2b2d42"},
+    // Kart paint: base, deep and light tone per kart, then its accent (content/kart_paint.h).
+    {"blaze", kKartPaints[0].base},
+    {"blaze-deep", kKartPaints[0].deep},
+    {"blaze-light", kKartPaints[0].light},
+    {"blaze-accent", kKartPaints[0].accent},
+    {"dash", kKartPaints[1].base},
+    {"dash-deep", kKartPaints[1].deep},
+    {"dash-light", kKartPaints[1].light},
+    {"dash-accent", kKartPaints[1].accent},
+    {"lime", kKartPaints[2].base},
+    {"lime-deep", kKartPaints[2].deep},
+    {"lime-light", kKartPaints[2].light},
+    {"lime-accent", kKartPaints[2].accent},
+    {"pixie", kKartPaints[3].base},
+    {"pixie-deep", kKartPaints[3].deep},
+    {"pixie-light", kKartPaints[3].light},
+    {"pixie-accent", kKartPaints[3].accent},
+    {"zap", kKartPaints[4].base},
+    {"zap-deep", kKartPaints[4].deep},
+    {"zap-light", kKartPaints[4].light},
+    {"zap-accent", kKartPaints[4].accent},
     // Kart parts and driver.
     {"tyre", "#2a2a30"},
     {"tyre-wall", "#3c3c44"},

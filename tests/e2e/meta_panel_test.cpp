@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -161,7 +162,8 @@ class MetaPanelE2E : public ::testing::Test {
   // How red the player's kart looks: the red standing above green and blue, summed over the middle
   // of the 3D view, with the camera pinned near the kart and the interface switched off so that the
   // menu card does not stand in front of it.
-  long kartRedness(GameProcess& game, unsigned long window) {
+  // Pixels of the player's kart that `test` picks, seen from close by with the interface off.
+  int kartPixels(GameProcess& game, unsigned long window, const std::function<bool(const Rgb&)>& test) {
     const std::string kart = *game.command("kart");
     const double x = numberField(kart, "pos"),
                  z = std::strtod(kart.c_str() + kart.find(',', kart.find("pos=")) + 1, nullptr);
@@ -171,15 +173,12 @@ class MetaPanelE2E : public ::testing::Test {
     EXPECT_EQ(*game.command("ui off"), "ok");
     std::this_thread::sleep_for(1500ms);  // a frame or two under software rendering
     const Geometry g = x_.geometry(window);
-    long sum = 0;
+    int n = 0;
     for (int py = g.height / 2 - 120; py < g.height / 2 + 120; py += 4)
-      for (int px = g.width / 2 - 180; px < g.width / 2 + 180; px += 4) {
-        const Rgb c = x_.pixel(window, px, py);
-        sum += std::max(0, c.r - std::max(c.g, c.b));
-      }
+      for (int px = g.width / 2 - 180; px < g.width / 2 + 180; px += 4) n += test(x_.pixel(window, px, py));
     EXPECT_EQ(*game.command("ui on"), "ok");
     EXPECT_EQ(*game.command("view off"), "ok");
-    return sum;
+    return n;
   }
 
   // Pixels of the 3D view around the player's kart that `test` picks, with the interface off so
@@ -284,7 +283,10 @@ TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   ASSERT_EQ(*game->command("meta give 270"), "ok");
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
-  const long redBefore = kartRedness(*game, window);
+  // What the swatch shows: Aurora's base #3ad1b0 (its gradient runs to a dark #0e2a3a). The body
+  // lit in the 3D view is lighter or darker than the flat swatch, never another colour.
+  const auto swatchLike = [base = hueOf(hexColour("#3ad1b0"))](const Rgb& c) { return isHue(c, base, 18); };
+  const int swatchBefore = kartPixels(*game, window, swatchLike);
   ASSERT_TRUE(clickText(*game, window, "Shop"));
   ASSERT_TRUE(waitAnswer(*game, "meta view", "open shop looks"));
   shot(window, "meta-shop-looks");
@@ -296,10 +298,11 @@ TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   shot(window, "meta-shop-bought");
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
-  // Aurora's base #3ad1b0 tints the body: the model's texture times the colour taken 35 % toward
-  // white takes a quarter of the red off Blaze (the driver keeps his).
-  const long redAfter = kartRedness(*game, window);
-  EXPECT_LT(redAfter, redBefore * 85 / 100) << "red of the kart before " << redBefore << ", after " << redAfter;
+  // The bodywork shows the look's colours where it showed Blaze's own red.
+  const int swatchAfter = kartPixels(*game, window, swatchLike);
+  EXPECT_GT(swatchAfter, swatchBefore + 150)
+      << "pixels of the swatch's colour on the kart before " << swatchBefore << ", after " << swatchAfter;
+  shot(window, "meta-kart-painted");
 
   // The race waits while the panel is open, and closing it leaves the pause to the player.
   ASSERT_TRUE(waitAnswer(*game, "start 0", "starting track 0", 60s));
@@ -313,9 +316,9 @@ TEST_F(MetaPanelE2E, ClaimSeasonBuyAndPauseAsAPlayerDoes) {
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }
 
-// The default flame is orange; Aurora's boost trail gives it Aurora's accent, violet #8a7dff. The
-// race is paused in the middle of a nitro boost, so the flame stays lit while the look changes.
-bool violet(const Rgb& c) { return c.b > 150 && c.b > c.r + 25 && c.r > c.g + 12; }
+// The default flame is orange; Aurora's boost trail gives it the swatch's colour, teal #3ad1b0.
+// The race is paused in the middle of a nitro boost, so the flame stays lit while the look changes.
+bool teal(const Rgb& c) { return c.g > 150 && c.g > c.r + 40 && c.b > c.r + 20; }
 
 TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   TempDir home("meta-trail");
@@ -346,7 +349,7 @@ TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   std::ostringstream view;
   view << "view 0 " << x - 4.5 * fx << " 2.2 " << z - 4.5 * fz << " " << x - 1.6 * fx << " 0.7 " << z - 1.6 * fz;
   ASSERT_EQ(*game->command(view.str()), "ok");
-  const int before = countAroundKart(*game, window, violet);
+  const int before = countAroundKart(*game, window, teal);
 
   ASSERT_EQ(*game->command("meta open shop"), "ok");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "open shop looks"));
@@ -354,7 +357,7 @@ TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   ASSERT_TRUE(waitAnswer(*game, "meta state", "\"trail\":\"aurora-trail\""));
   x_.tapKey("Escape");
   ASSERT_TRUE(waitAnswer(*game, "meta view", "hidden"));
-  const int after = countAroundKart(*game, window, violet);
+  const int after = countAroundKart(*game, window, teal);
   EXPECT_EQ(*game->command("ui off"), "ok");
   std::this_thread::sleep_for(1500ms);
   shot(window, "meta-trail-boost");
@@ -362,8 +365,8 @@ TEST_F(MetaPanelE2E, BoostTrailLookColoursTheFlame) {
   EXPECT_EQ(*game->command("view off"), "ok");
   // The race is paused and the camera pinned: the flame's colour is all that changes. The flame
   // keeps the random flicker of the frame it was paused on, and at its narrowest much of it hides
-  // in the bodywork: 35 violet samples then, where a wide one gives 140, and without the look 0-4.
-  EXPECT_GT(after, before + 15) << "violet pixels near the kart before " << before << ", after " << after;
+  // in the bodywork.
+  EXPECT_GT(after, before + 15) << "teal pixels near the kart before " << before << ", after " << after;
   x_.requestClose(window);
   EXPECT_TRUE(game->waitExit(20s).has_value());
 }

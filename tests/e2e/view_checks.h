@@ -124,6 +124,25 @@ inline Rgb hexColour(const char* hex) {
   return {static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff), static_cast<int>(v & 0xff)};
 }
 
+// The hue of a colour in degrees (0 red, 120 green, 240 blue); 0 for a grey.
+inline double hueOf(const Rgb& c) {
+  const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi == lo) return 0;
+  const double d = hi - lo;
+  double h = hi == c.r ? std::fmod((c.g - c.b) / d, 6.0) : hi == c.g ? (c.b - c.r) / d + 2 : (c.r - c.g) / d + 4;
+  h *= 60;
+  return h < 0 ? h + 360 : h;
+}
+
+// A clearly coloured pixel (not a grey, not near black) whose hue is within `tolerance` degrees
+// of `hue`: the same colour lit brighter or darker.
+inline bool isHue(const Rgb& c, double hue, double tolerance) {
+  const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+  if (hi < 40 || hi - lo < 0.35 * hi) return false;
+  const double d = std::fabs(hueOf(c) - hue);
+  return std::min(d, 360 - d) <= tolerance;
+}
+
 namespace detail {
 
 inline double toLinear(int c) {

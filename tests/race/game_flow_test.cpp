@@ -295,7 +295,7 @@ TEST(GameLooks, PaintAndTrailReachOnlyThePlayersKart) {
   ASSERT_EQ(init.slots.size(), 2u);
   EXPECT_EQ(init.slots[1].name, "Boost trails");
   init.apply("kart", LookPalette{"#000000", "", "", "#ffffff", ""});
-  init.apply("trail", LookPalette{"#000000", "", "", "#ffffff", ""});
+  init.apply("trail", LookPalette{"#ffffff", "", "", "#000000", ""});  // the flame takes the base
   auto playerView = [&] { return g.view(*g.player()); };
   EXPECT_NEAR(playerView()->bodyMats[0]->color.r, 0.35f, 1e-5f);
   EXPECT_EQ(playerView()->flame->material->color, glm::vec3(1.0f));

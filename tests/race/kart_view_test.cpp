@@ -60,6 +60,61 @@ TEST_F(KartViewBench, LoadCopiesBodyMaterialsAndFindsWheels) {
   EXPECT_LT(view.flame->material->color.b, 0.1f);
 }
 
+// A model painted as the built-in ones are: one shared colour texture, here a row of texels in
+// the kart's four own colours and a metal grey.
+TEST_F(KartViewBench, AKartPaintLookTakesThePlaceOfTheKartsOwnColours) {
+  const LookPalette own{"#ee4a2f", "#a8251c", "#ff8f3f", "#ffd23a", {}};
+  const LookPalette aurora{"#3ad1b0", "#0e2a3a", "#e6fff8", "#8a7dff", "#b8fff0"};
+  auto texture = std::make_shared<gfx::Texture>();
+  texture->width = 5, texture->height = 1;
+  texture->rgba = {0xee, 0x4a, 0x2f, 255,  0xa8, 0x25, 0x1c, 255,  0xff, 0x8f,
+                   0x3f, 255,  0xff, 0xd2, 0x3a, 255,  0x9a, 0xa3, 0xad, 255};
+  const std::vector<std::uint8_t> asMade = texture->rgba;
+  auto model = testing::kartModel("kart-oobi");
+  model->traverse([&](gfx::Node& n) {
+    if (n.material) n.material->map = texture;
+  });
+  view.setOwnPaint(own);
+  view.attachModel(model);
+  const auto shared = model->find("head")->material;
+
+  view.paintLook(aurora);
+  ASSERT_EQ(view.bodyMats.size(), 2u);
+  for (const auto& m : view.bodyMats) {
+    ASSERT_TRUE(m->map);
+    EXPECT_NE(m->map, texture);
+    EXPECT_EQ(m->color, glm::vec3(1.0f)) << "the look's colours as they are, not multiplied onto the kart's";
+    EXPECT_EQ(m->map->rgba, (std::vector<std::uint8_t>{0x3a, 0xd1, 0xb0, 255,  0x0e, 0x2a, 0x3a, 255,  0xe6, 0xff,
+                                                       0xf8, 255,  0x8a, 0x7d, 0xff, 255,  0x9a, 0xa3, 0xad, 255}))
+        << "base, deep, light and accent swapped; the metal kept";
+  }
+  EXPECT_EQ(view.bodyMats[0]->map, view.bodyMats[1]->map) << "one copy for the kart";
+  EXPECT_EQ(texture->rgba, asMade) << "the shared texture is never repainted";
+  EXPECT_EQ(shared->map, texture) << "the driver and the wheels keep their colours";
+
+  view.paint(std::string("#4a5bd6"));  // one colour: the body's, the trim kept
+  EXPECT_EQ(std::vector<std::uint8_t>(view.bodyMats[0]->map->rgba.begin(), view.bodyMats[0]->map->rgba.begin() + 8),
+            (std::vector<std::uint8_t>{0x4a, 0x5b, 0xd6, 255, 0xa8, 0x25, 0x1c, 255}));
+
+  view.paintLook(std::nullopt);
+  for (const auto& m : view.bodyMats) {
+    EXPECT_EQ(m->map, texture);
+    EXPECT_EQ(m->color, glm::vec3(1.0f));
+  }
+}
+
+TEST(KartTrail, TheFlameTakesTheLooksBaseUnlessItIsTooDarkToShow) {
+  const struct {
+    LookPalette look;
+    const char* flame;
+  } cases[] = {
+      {{"#ff8fc8", "#4a1f3e", "#fff0f8", "#7fd7ff", "#ffe0f2"}, "#ff8fc8"},  // a pink look: pink, not its blue accent
+      {{"#4a5bd6", "#0a0e26", "#e6e9ff", "#c9a8ff", "#9fb0ff"}, "#4a5bd6"},
+      {{"#4a1f3e", "#05060c", "#ff8fc8", "#7fd7ff", "#ffe0f2"}, "#ff8fc8"},  // its night look: the light
+  };
+  for (const auto& c : cases) EXPECT_EQ(KartView::trailColour(c.look), c.flame) << c.look.base;
+}
+
 TEST_F(KartViewBench, SparksFollowTheChargeAndSmokeFollowsTheGround) {
   view.attachModel(testing::kartModel("kart-oobi"));
   kart.speed = 25.0f;
