@@ -91,8 +91,8 @@ struct GameRuntime::Parts {
                    [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
-        sound(synth),
         music(synth),
+        sound(synth, music.player()),
         store(store),
         http(app.tasks(), httpOptions()),
         opener(app.tasks(), AddressOpener::systemLauncher()) {}
@@ -108,8 +108,8 @@ struct GameRuntime::Parts {
   world::TrackLoader loader;
   race::LoaderStage stage;
   ui::sound::SoundSynth synth;
-  ui::sound::SynthGameSound sound;
   GameMusic music;
+  ui::sound::SynthGameSound sound;
   platform::KeyValueStore& store;
   platform::CurlHttpClient http;
   AddressOpener opener;

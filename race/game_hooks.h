@@ -63,6 +63,8 @@ class GameSound {
   virtual void update(double load, bool drifting, bool offroad, bool active) {
     (void)load, (void)drifting, (void)offroad, (void)active;
   }
+  // The volume sliders, each 0 to 1: everything, the music, the engine and effects.
+  virtual void setVolumes(double master, double music, double effects) { (void)master, (void)music, (void)effects; }
 
  private:
   bool muted_ = false;

@@ -1,5 +1,6 @@
 #include "ui/sound/sound_synth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -33,6 +34,9 @@ constexpr double kPitchTimeConstant = 0.05;
 constexpr double kEngineGainTimeConstant = 0.1;
 constexpr double kSkidTimeConstant = 0.05;
 constexpr float kBlipFloor = 0.0001f;
+constexpr double kVolumeTimeConstant = 0.05;
+
+double volumeOf(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 1.0; }
 
 }  // namespace
 
@@ -57,7 +61,7 @@ void SoundSynth::build() {
   const double now = ctx.currentTime();
   Graph& g = graph_;
 
-  g.master = ctx.createGain(kMasterGain);
+  g.master = ctx.createGain(kMasterGain * static_cast<float>(master_));
   ctx.connect(g.master, ctx.destination());
 
   // The engine starts at its idle pitch, silent until update raises its gain.
@@ -87,6 +91,16 @@ void SoundSynth::build() {
   ctx.commit();
 }
 
+void SoundSynth::setVolumes(double master, double effects) {
+  master_ = volumeOf(master);
+  effects_ = volumeOf(effects);
+  if (!ctx_) return;
+  AudioContext& ctx = ctx_->context();
+  ctx.setTargetAtTime(ctx.gain(graph_.master), kMasterGain * static_cast<float>(master_), ctx.currentTime(),
+                      kVolumeTimeConstant);
+  ctx.commit();
+}
+
 void SoundSynth::update(double load, bool drifting, bool offroad, bool active) {
   if (!ctx_) return;
   if (!std::isfinite(load)) load = 0.0;
@@ -95,8 +109,9 @@ void SoundSynth::update(double load, bool drifting, bool offroad, bool active) {
   const auto l = static_cast<float>(load);
   const float f = kIdleHz + kEngineHzPerLoad * l;
   const float cutoff = kCutoffBaseHz + kCutoffPerLoad * l - (offroad ? kOffroadCutoffDrop : 0.0f);
-  const float engineGain = muted || !active ? 0.0f : kEngineGainBase + kEngineGainPerLoad * l;
-  const float skidGain = muted || !drifting ? 0.0f : kSkidGain;
+  const auto fx = static_cast<float>(effects_);
+  const float engineGain = muted || !active ? 0.0f : fx * (kEngineGainBase + kEngineGainPerLoad * l);
+  const float skidGain = muted || !drifting ? 0.0f : fx * kSkidGain;
   ctx.setTargetAtTime(ctx.frequency(graph_.osc), f, t, kPitchTimeConstant);
   ctx.setTargetAtTime(ctx.frequency(graph_.osc2), kSubRatio * f, t, kPitchTimeConstant);
   ctx.setTargetAtTime(ctx.frequency(graph_.lp), cutoff, t, kPitchTimeConstant);
@@ -106,7 +121,8 @@ void SoundSynth::update(double load, bool drifting, bool offroad, bool active) {
 }
 
 void SoundSynth::blip(double freq, double duration, Wave wave, double gain, std::optional<double> endFreq) {
-  if (!ctx_ || muted) return;
+  if (!ctx_ || muted || effects_ <= 0.0) return;
+  gain *= effects_;
   AudioContext& ctx = ctx_->context();
   const double t = ctx.currentTime();
   const double end = t + duration;

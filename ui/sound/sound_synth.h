@@ -45,6 +45,12 @@ class SoundSynth {
   void thud();             // wall, kart contact, spin-out: a falling knock
   void skid();             // a drift begins: a short tick
 
+  // The options screen's volumes, each 0 to 1 (1, the default, is the level described above):
+  // `master` scales the master gain, `effects` the engine, the skid hiss and the blips. Music
+  // has its own volume on its own gain (MusicPlayer).
+  void setVolumes(double master, double effects);
+  double effectsVolume() const { return effects_; }
+
   // When set, no sound is made: blips are skipped and the engine and skid glide to silence.
   bool muted = false;
 
@@ -59,6 +65,8 @@ class SoundSynth {
   std::unique_ptr<platform::audio::AudioOutput> ctx_;
   bool outputMissing_ = false;  // the platform had no output: stay silent for good
   Graph graph_;
+  double master_ = 1.0;
+  double effects_ = 1.0;
 };
 
 }  // namespace ui::sound

@@ -9,6 +9,7 @@
 #include "music_fixture.h"
 #include "platform/audio/signal_measure.h"
 #include "ui/sound/song_book.h"
+#include "ui/sound/synth_game_sound.h"
 
 namespace ui::sound {
 namespace {
@@ -133,6 +134,38 @@ TEST(MusicPlayerTest, DucksUnderTheCardsAndFadesOutAtTheFinish) {
   ducked.music.setDucked(false);
   const std::vector<float> a2 = plain.play(3.0), b2 = ducked.play(3.0);
   EXPECT_NEAR(db(rms(slice(b2, 0.5, 3.0)) / rms(slice(a2, 0.5, 3.0))), 0.0, 0.25);
+}
+
+// The volume sliders through the game's sound hook: each scales its own part, the master both.
+TEST(MusicPlayerTest, EachVolumeActsOnItsOwnPart) {
+  struct Row {
+    double master, music, effects;
+    double musicDb, engineDb;
+  };
+  const Row rows[] = {{1.0, 0.5, 1.0, -6.02, 0.0},
+                      {1.0, 1.0, 0.5, 0.0, -6.02},
+                      {0.5, 1.0, 1.0, -6.02, -6.02},
+                      {1.0, 0.0, 1.0, -200.0, 0.0}};
+  // Music alone, then the engine alone, at the given volumes.
+  auto levels = [](const Row* row) {
+    MusicRig rig;
+    SynthGameSound sound(rig.synth, rig.music);
+    sound.unlock();
+    if (row) sound.setVolumes(row->master, row->music, row->effects);
+    rig.music.play(circuitSong(1), 0.0, false);
+    const double music = rms(slice(rig.play(4.0), 1.0, 4.0));
+    rig.music.play(nullptr);
+    rig.play(2.0);
+    const double engine = rms(slice(rig.play(2.0, [&] { sound.update(0.8, false, false, true); }), 1.0, 2.0));
+    return std::make_pair(music, engine);
+  };
+  const auto [music, engine] = levels(nullptr);
+  for (const Row& row : rows) {
+    const auto [m, e] = levels(&row);
+    EXPECT_NEAR(std::max(db(m / music), -200.0), row.musicDb, 0.1)
+        << row.master << " " << row.music << " " << row.effects;
+    EXPECT_NEAR(db(e / engine), row.engineDb, 0.1) << row.master << " " << row.music << " " << row.effects;
+  }
 }
 
 // The rig's synthesiser graph and the music gain: what is left when no note is playing.

@@ -41,7 +41,8 @@ class RaceSoundRig {
   platform::MemoryStore store;
   platform::audio::OfflineAudioOutput* output = nullptr;
   SoundSynth synth;
-  SynthGameSound sound{synth};
+  MusicPlayer music{synth};
+  SynthGameSound sound{synth, music};
   std::unique_ptr<race::Game> game;
 
   std::vector<float> heard;                         // every frame's sound; silence before the unlock
