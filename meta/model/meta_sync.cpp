@@ -32,10 +32,10 @@ const char* toString(SyncResult result) {
   return "offline";
 }
 
-void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
-              bool keepalive, std::function<void(SyncReply)> done) {
-  const std::string player = body.player.empty() ? playerId(kv) : body.player;
-  const std::string device = deviceId(kv);
+namespace {
+
+void sendSync(platform::HttpClient& http, const std::string& baseUrl, const SyncBody& body, const std::string& player,
+              const std::string& device, bool keepalive, std::function<void(SyncReply)> done) {
   if (player.empty() || device.empty()) {
     done({});
     return;
@@ -58,11 +58,35 @@ void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std
   http.send(std::move(request), [done = std::move(done)](platform::HttpResponse response) { done(replyOf(response)); });
 }
 
-MetaSync::MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks)
+}  // namespace
+
+void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
+              bool keepalive, std::function<void(SyncReply)> done, platform::StoreWorker* writer) {
+  if (!writer) {
+    const std::string player = body.player.empty() ? playerId(kv) : body.player;
+    sendSync(http, baseUrl, body, player, deviceId(kv), keepalive, std::move(done));
+    return;
+  }
+  // The player id is looked up here, where the key view reads it too; the device id, which only a
+  // sync needs, is looked up (and made on a fresh install) by the worker.
+  std::string player = body.player.empty() ? playerId(kv) : body.player;
+  writer->run([&http, baseUrl, body = std::move(body), player = std::move(player), keepalive,
+               done = std::move(done)](platform::KeyValueStore& own) mutable -> platform::StoreWorker::Continuation {
+    std::string device = deviceId(own);
+    return [&http, baseUrl = std::move(baseUrl), body = std::move(body), player = std::move(player),
+            device = std::move(device), keepalive, done = std::move(done)]() mutable {
+      sendSync(http, baseUrl, body, player, device, keepalive, std::move(done));
+    };
+  });
+}
+
+MetaSync::MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks,
+                   platform::StoreWorker* writer)
     : kv_(kv),
       http_(http),
       baseUrl_(std::move(baseUrl)),
       hooks_(std::move(hooks)),
+      writer_(writer),
       alive_(std::make_shared<bool>(true)) {}
 
 MetaSync::~MetaSync() = default;
@@ -89,20 +113,33 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
     if (reply.kind == SyncReply::Kind::unknown) {
       result = SyncResult::unknown;
     } else if (reply.kind == SyncReply::Kind::answer && store_) {
-      merge(reply.answer, delta, seq, join);
-      if (hooks_.reapplyLooks) hooks_.reapplyLooks();
-      if (hooks_.redraw) hooks_.redraw();
-      result = SyncResult::ok;
+      auto merged = [this, alive, reply, delta, seq, join, done] {
+        if (alive.expired()) return;
+        merge(reply.answer, delta, seq);
+        if (hooks_.reapplyLooks) hooks_.reapplyLooks();
+        if (hooks_.redraw) hooks_.redraw();
+        syncing = false;
+        done(SyncResult::ok);
+      };
+      // A joined key is adopted first, so what is drawn after the merge shows the new key.
+      if (!join) return merged();
+      if (!writer_) {
+        adoptPlayer(kv_, *join);
+        return merged();
+      }
+      writer_->run([id = *join, merged](platform::KeyValueStore& own) -> platform::StoreWorker::Continuation {
+        adoptPlayer(own, id);
+        return merged;
+      });
+      return;
     }
     syncing = false;
     done(result);
   };
-  postSync(http_, kv_, baseUrl_, std::move(body), options.keepalive, std::move(finish));
+  postSync(http_, kv_, baseUrl_, std::move(body), options.keepalive, std::move(finish), writer_);
 }
 
-void MetaSync::merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq,
-                     const std::optional<std::string>& join) {
-  if (join) adoptPlayer(kv_, *join);
+void MetaSync::merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq) {
   PlayerState& s = store_->s;
   // Only the delta that was sent is acknowledged; what changed meanwhile stays pending.
   s.pend -= delta;

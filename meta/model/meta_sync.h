@@ -17,6 +17,7 @@
 #include "meta/model/sync_answer.h"
 #include "platform/net/http_client.h"
 #include "platform/store/kv_store.h"
+#include "platform/store/store_worker.h"
 
 namespace meta {
 
@@ -47,8 +48,9 @@ struct SyncReply {
 };
 
 // The exchange with /api/sync. `done` runs on the interface thread (at once when there is no id).
+// With `writer`, the ids are looked up (and made, when missing) by the store worker.
 void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
-              bool keepalive, std::function<void(SyncReply)> done);
+              bool keepalive, std::function<void(SyncReply)> done, platform::StoreWorker* writer = nullptr);
 
 class MetaSync {
  public:
@@ -57,7 +59,9 @@ class MetaSync {
     std::function<void()> redraw;        // redraw the open view, if the panel is open
   };
 
-  MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks = {});
+  // With `writer`, the identity's store writes (ids made, a joined key adopted) go through it.
+  MetaSync(platform::KeyValueStore& kv, platform::HttpClient& http, std::string baseUrl, Hooks hooks = {},
+           platform::StoreWorker* writer = nullptr);
   ~MetaSync();
 
   void setStore(PlayerStore* store) { store_ = store; }
@@ -72,12 +76,13 @@ class MetaSync {
   std::string lastSig;
 
  private:
-  void merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq, const std::optional<std::string>& join);
+  void merge(const SyncAnswer& answer, std::int64_t delta, std::int64_t seq);
 
   platform::KeyValueStore& kv_;
   platform::HttpClient& http_;
   std::string baseUrl_;
   Hooks hooks_;
+  platform::StoreWorker* writer_;
   PlayerStore* store_ = nullptr;
   std::shared_ptr<bool> alive_;
 };

@@ -74,7 +74,8 @@ void MetaPanel::init(MetaInit init) {
                                          MetaSync::Hooks{[this] { reapplyLooks(); },
                                                          [this] {
                                                            if (isOpen()) open(tab);
-                                                         }});
+                                                         }},
+                                         writer_.get());
     syncer_->setStore(store.get());
   } else {
     file = builtinCalendar();

@@ -130,6 +130,9 @@ void MetaPanel::chooseFx(const std::string& choice) {
 
 void MetaPanel::makeKey() {
   if (!deps_.store) return;
+  // Made here, once per install, rather than by the worker: the key view and the console read the
+  // id on this thread at once, and a second maker elsewhere could store another.
+  playerId(*deps_.store);
   markKey(*deps_.store);
   sync({}, [this, alive = std::weak_ptr<bool>(alive_)](SyncResult) {
     if (!alive.expired()) open("shop");

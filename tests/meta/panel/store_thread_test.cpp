@@ -50,13 +50,13 @@ class ThreadNotingStore final : public platform::KeyValueStore {
 
 class StoreThread : public PanelRig {
  protected:
-  // Runs what the worker hands back until the record's writes are done (bounded).
-  void settle() {
+  // Runs what the worker hands back until the record's writes are done and `also` holds (bounded).
+  void settle(const std::function<bool()>& also = [] { return true; }) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       tasks.runUntilIdle();
-    } while (panel->store->busy() && std::chrono::steady_clock::now() < deadline);
+    } while ((panel->store->busy() || !also()) && std::chrono::steady_clock::now() < deadline);
   }
 
   ThreadNotingStore::Shared shared{kv, {}, {}};
