@@ -1,34 +1,59 @@
 # Every library comes from the system (scripts/setup installs the Debian packages), except libcurl
-# on Linux, which the game builds with only what it uses (linux_curl.cmake).
-find_package(PkgConfig REQUIRED)
+# on Linux, which the game builds with only what it uses (linux_curl.cmake). Anything missing stops
+# the configuration with one line that names the set-up script, rather than a compiler or ninja
+# error halfway through the build.
+function(skidlark_missing_setup what)
+  message(FATAL_ERROR "skidlark: ${what}; run scripts/setup, which installs everything the build needs.")
+endfunction()
+
+# pkg_check_modules(<prefix> IMPORTED_TARGET <modules>...), failing through skidlark_missing_setup.
+macro(skidlark_require_modules prefix)
+  pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${ARGN})
+  if(NOT ${prefix}_FOUND)
+    skidlark_missing_setup("the development files of ${ARGN} are not installed")
+  endif()
+endmacro()
+
+# find_package(<name> CONFIG), failing through skidlark_missing_setup.
+macro(skidlark_require_package name)
+  find_package(${name} QUIET)
+  if(NOT ${name}_FOUND)
+    skidlark_missing_setup("the package ${name} is not installed")
+  endif()
+endmacro()
+
+find_package(PkgConfig QUIET)
+if(NOT PKG_CONFIG_FOUND)
+  skidlark_missing_setup("pkg-config is not installed")
+endif()
 find_package(Threads REQUIRED)
 
 # The light Windows build (host and platform tests only) needs none of the window, drawing, sound
 # or HTTPS libraries.
 if(NOT SKIDLARK_WINDOWS_HOST_TESTS_ONLY)
-  pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-  pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
-  pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
-  pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo pangoft2 fontconfig freetype2)
-  pkg_check_modules(WEBP REQUIRED IMPORTED_TARGET libwebp libwebpdemux)
+  skidlark_require_modules(SDL2 sdl2)
+  skidlark_require_modules(EPOXY epoxy)
+  skidlark_require_modules(CAIRO cairo)
+  skidlark_require_modules(PANGOCAIRO pangocairo pangoft2 fontconfig freetype2)
+  skidlark_require_modules(WEBP libwebp libwebpdemux)
   if(NOT CMAKE_CROSSCOMPILING)
     # The content generator draws its SVG artwork with librsvg; the game itself renders no SVG.
-    pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+    skidlark_require_modules(RSVG librsvg-2.0)
   endif()
   if(WIN32)
-    pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+    skidlark_require_modules(CURL libcurl)
   else()
     include(${CMAKE_CURRENT_LIST_DIR}/linux_curl.cmake)
   endif()
 endif()
-pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlidec libbrotlienc)
-pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-find_package(nlohmann_json REQUIRED)
-find_package(glm REQUIRED)
-find_package(GTest REQUIRED)
+skidlark_require_modules(BROTLI libbrotlidec libbrotlienc)
+skidlark_require_modules(SQLITE sqlite3)
+skidlark_require_modules(SODIUM libsodium)
+skidlark_require_package(nlohmann_json)
+skidlark_require_package(glm)
+skidlark_require_package(GTest)
 if(SKIDLARK_BENCH)
-  find_package(benchmark REQUIRED)
+  skidlark_require_package(benchmark)
 endif()
 
 # Header-only libraries shipped by Debian: tinygltf and stb. They are marked as system headers

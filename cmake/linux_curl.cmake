@@ -7,7 +7,7 @@ execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/linux-deps/build" --where
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/scripts/linux-deps/build"
              "${PROJECT_SOURCE_DIR}/scripts/curl-recipe-lib.sh" "${PROJECT_SOURCE_DIR}/scripts/debian-source-lib.sh")
 if(NOT EXISTS "${SKIDLARK_LINUX_DEPS}/.complete")
-  message(FATAL_ERROR "The game's libcurl is not built in ${SKIDLARK_LINUX_DEPS}: run scripts/setup.")
+  skidlark_missing_setup("the game's own libcurl is not built in ${SKIDLARK_LINUX_DEPS}")
 endif()
 find_package(CURL REQUIRED CONFIG PATHS "${SKIDLARK_LINUX_DEPS}" NO_DEFAULT_PATH)
 

@@ -12,6 +12,17 @@ StartupSteps defaultStartupSteps(std::function<std::string(const HostConfig&)> r
   return steps;
 }
 
+namespace {
+
+int fail(const StartupSteps& steps, std::ostream& err, const std::string& line, int status) {
+  err << line << "\n";
+  err.flush();
+  if (steps.showFailure) steps.showFailure(line);
+  return status;
+}
+
+}  // namespace
+
 int runStartup(const StartupSteps& steps, std::ostream& err) {
   std::optional<HostConfig> config;
   std::string configError;
@@ -24,13 +35,11 @@ int runStartup(const StartupSteps& steps, std::ostream& err) {
       threw = true;
     }
   });
-  if (!started) {
-    err << "unable to create thread with 8MiB stack\n";
-    return kExitStartFailed;
-  }
+  if (!started) return fail(steps, err, "unable to create thread with 8MiB stack", kExitStartFailed);
   if (!config || threw) {
-    err << "error while building the configuration: " << (configError.empty() ? "unknown error" : configError) << "\n";
-    return kExitConfigFailed;
+    return fail(steps, err,
+                "error while building the configuration: " + (configError.empty() ? "unknown error" : configError),
+                kExitConfigFailed);
   }
   std::string error;
   try {
@@ -38,10 +47,7 @@ int runStartup(const StartupSteps& steps, std::ostream& err) {
   } catch (const std::exception& e) {
     error = e.what();
   }
-  if (!error.empty()) {
-    err << "skidlark could not start: " << error << "\n";
-    return kExitStartFailed;
-  }
+  if (!error.empty()) return fail(steps, err, "skidlark could not start: " + error, kExitStartFailed);
   return 0;
 }
 

@@ -1,6 +1,8 @@
 // The host's start-up sequence: build the configuration on a thread with an 8 MiB stack, open
 // the window, run the game until the window closes. Failures are reported once, on the error
-// stream, with the exit statuses the program promises:
+// stream and, where the program is given a way to show it (a message box: a graphical program on
+// Windows has no error stream a player sees), on screen too, with the exit statuses the program
+// promises:
 //   "unable to create thread with 8MiB stack"          -> 1
 //   building the configuration failed                  -> 101
 //   "skidlark could not start: <reason>"               -> 1
@@ -27,6 +29,8 @@ struct StartupSteps {
   std::function<std::optional<HostConfig>(std::string& error)> buildConfig;
   // Opens the window and runs the game; returns an error text, or "" once the window closed.
   std::function<std::string(const HostConfig&)> runApp;
+  // Shows the failure's line (without its newline) to the player; empty: the error stream only.
+  std::function<void(const std::string&)> showFailure;
 };
 
 StartupSteps defaultStartupSteps(std::function<std::string(const HostConfig&)> runApp);

@@ -1,7 +1,8 @@
-// The content generator: writes every file of the built-in content table into one folder, and the
-// Windows icon file for the executable's resources beside it.
+// The content generator: writes every file of the built-in content table into one folder, the
+// Windows icon file for the executable's resources beside it, and the desktop icons a Linux
+// install puts in the icon theme (ICON_DIR/hicolor/<size>/apps/ICON_NAME.png and .svg).
 //
-//   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE
+//   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME
 //
 // OUT_DIR is emptied first, so it holds exactly the table. The output depends only on the sources
 // and the font files: running it twice gives the same bytes.
@@ -45,7 +46,18 @@ Image paletteImage() {
   return image;
 }
 
-void generate(const fs::path& out, const fs::path& fonts, const fs::path& licence, const fs::path& ico) {
+// The launcher icons of a Linux desktop: the tile at the hicolor theme's usual sizes and as SVG.
+void writeDesktopIcons(const fs::path& dir, const std::string& name, const std::string& tile) {
+  fs::remove_all(dir);
+  for (int size : {48, 64, 128, 256}) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    writeFile(dir / "hicolor" / folder / "apps" / (name + ".png"), encodePng(renderSvg(tile, size, size)));
+  }
+  writeFile(dir / "hicolor/scalable/apps" / (name + ".svg"), tile);
+}
+
+void generate(const fs::path& out, const fs::path& fonts, const fs::path& licence, const fs::path& ico,
+              const fs::path& iconDir, const std::string& iconName) {
   fs::remove_all(out);
   fs::create_directories(out);
 
@@ -86,6 +98,7 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
   std::vector<Image> sizes;
   for (int size : {16, 24, 32, 48, 64, 128, 256}) sizes.push_back(renderSvg(tile, size, size));
   writeFile(ico, buildIco(sizes));
+  writeDesktopIcons(iconDir, iconName, tile);
 
   // Every entry of the table must now exist, and nothing else.
   std::size_t files = 0;
@@ -101,12 +114,12 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE\n", argv[0]);
+  if (argc != 7) {
+    std::fprintf(stderr, "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME\n", argv[0]);
     return 2;
   }
   try {
-    generate(argv[1], argv[2], argv[3], argv[4]);
+    generate(argv[1], argv[2], argv[3], argv[4], argv[5], argv[6]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "content generation failed: %s\n", e.what());
     return 1;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace e2e {
@@ -15,13 +16,21 @@ namespace {
 
 Display* dpy(void* d) { return static_cast<Display*>(d); }
 
+// The window's WM_NAME as text, whichever 8-bit encoding it was set in (Latin-1 STRING, or
+// UTF8_STRING as SDL's message box sets it; for the titles tests look for, the bytes are the same).
+std::optional<std::string> windowName(Display* d, Window w) {
+  XTextProperty prop{};
+  if (!XGetWMName(d, w, &prop) || !prop.value) return std::nullopt;
+  std::optional<std::string> name;
+  if (prop.format == 8) name = std::string(reinterpret_cast<const char*>(prop.value), prop.nitems);
+  XFree(prop.value);
+  return name;
+}
+
 Window findByTitle(Display* d, Window w, const std::string& title) {
-  char* name = nullptr;
-  if (XFetchName(d, w, &name) && name) {
-    const bool hit = title == name;
-    XFree(name);
+  if (const auto name = windowName(d, w); name && *name == title) {
     XWindowAttributes a;
-    if (hit && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
   }
   Window root, parent, *kids = nullptr;
   unsigned n = 0;
@@ -80,12 +89,15 @@ std::optional<std::pair<int, int>> X11Probe::minimumSize(unsigned long w) {
   return std::make_pair(hints.min_width, hints.min_height);
 }
 
-std::string X11Probe::title(unsigned long w) {
-  char* name = nullptr;
+std::string X11Probe::title(unsigned long w) { return windowName(dpy(display_), w).value_or(""); }
+
+std::string X11Probe::windowClass(unsigned long w) {
+  XClassHint hint{};
   std::string out;
-  if (XFetchName(dpy(display_), w, &name) && name) {
-    out = name;
-    XFree(name);
+  if (XGetClassHint(dpy(display_), w, &hint)) {
+    if (hint.res_class) out = hint.res_class;
+    XFree(hint.res_name);
+    XFree(hint.res_class);
   }
   return out;
 }

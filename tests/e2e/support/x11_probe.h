@@ -28,6 +28,8 @@ class X11Probe {
   Geometry geometry(unsigned long window);
   std::optional<std::pair<int, int>> minimumSize(unsigned long window);
   std::string title(unsigned long window);
+  // The window's class (WM_CLASS's second string), which desktops match a launcher entry by.
+  std::string windowClass(unsigned long window);
   // Colour of a pixel inside the window, (x, y) from its top-left corner.
   Rgb pixel(unsigned long window, int x, int y);
   // Saves the window's content as a PPM image (for looking at after a failure).
