@@ -18,6 +18,14 @@ constexpr double kCueTau = 0.005;       // a song starting on its cue
 constexpr double kStartAhead = 0.05;    // the first step, after the band is built
 // Nodes a step can make at most: every part at once, the pad's chord and the snare's two sources.
 constexpr std::size_t kNodesPerStep = 17;
+constexpr double kMostDetached = 0.03;  // seconds
+
+// How long a note of `steps` steps sounds: a little short of the next note, so that repeated
+// notes are heard apart, but long notes do not leave a hole.
+double soundingLength(int steps, double stepSeconds, double share) {
+  const double full = steps * stepSeconds;
+  return full - std::min(full * share, kMostDetached);
+}
 
 // Steps a note starting at `at` lasts: itself and the holds after it, up to `end`.
 int heldSteps(const char* pattern, int at, int end) {
@@ -164,7 +172,7 @@ void MusicPlayer::playStep(Playing& p, std::int64_t step, double time, double st
   if (const int offset = noteOffset(patternStep(section->lead, leadAt)); offset >= 0) {
     const int held = heldSteps(section->lead, leadAt, sectionBars(*section) * kStepsPerBar);
     band.tone(Part::Lead, song.lead, scaleNote(song.tonic + 12 * song.lead.octave, song.scale, offset), time,
-              held * stepSeconds * 0.92, 1.0f);
+              soundingLength(held, stepSeconds, 0.08), 1.0f);
   }
   const std::pair<Part, const Voice*> chordParts[] = {{Part::Bass, &song.bass}, {Part::Arp, &song.arp}};
   for (const auto& [part, voice] : chordParts) {
@@ -172,7 +180,7 @@ void MusicPlayer::playStep(Playing& p, std::int64_t step, double time, double st
     if (const int offset = noteOffset(patternStep(pattern, s)); offset >= 0) {
       const int held = heldSteps(pattern, s, kStepsPerBar);
       band.tone(part, *voice, scaleNote(song.tonic + 12 * voice->octave, song.scale, root + offset), time,
-                held * stepSeconds * 0.85, 1.0f);
+                soundingLength(held, stepSeconds, 0.15), 1.0f);
     }
   }
   if (section->pad && s == 0) {

@@ -5,7 +5,8 @@
 //   sox menu.wav -n spectrogram -o menu.png     podium, finish)
 //
 // A theme plays once through, a stinger with a second of its tail. It prints the song's length,
-// tempo and loudness (RMS and peak over the whole render).
+// its written tempo and the tempo heard from its onsets, and its loudness (RMS and peak over the
+// whole render).
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -83,8 +84,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const double level = platform::audio::rms(all);
-  std::printf("%s: %.1f s, %d bars at %.0f bpm, rms %.4f (%.1f dBFS), peak %.3f, wrote %s\n", song->name,
-              written / kRate, songBars(*song), song->bpm, level, 20.0 * std::log10(level + 1e-12),
+  const double heard = platform::audio::onsetTempo(all, kRate, 90.0, 180.0);
+  std::printf("%s: %.1f s, %d bars at %.0f bpm (heard %.2f), rms %.4f (%.1f dBFS), peak %.3f, wrote %s\n", song->name,
+              written / kRate, songBars(*song), song->bpm, heard, level, 20.0 * std::log10(level + 1e-12),
               platform::audio::peak(all), path.c_str());
   return 0;
 }
