@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <future>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <thread>
 
+#include "held_write_lock.h"
 #include "meta/model/player_state.h"
 #include "platform/store/sqlite_store.h"
 #include "view_checks.h"
@@ -77,15 +77,7 @@ TEST_F(PlayerDataE2E, EarningUnderAnotherCopysWriteLockHoldsUpNoFrame) {
   std::this_thread::sleep_for(2s);
   const long unlocked = framesOf(*game->command("perf"));
 
-  platform::SqliteStore other(storeFile(home_.path()));
-  std::promise<void> locked, release;
-  std::thread holder([&] {
-    other.transaction([&](platform::KeyValueStore&) {
-      locked.set_value();
-      release.get_future().wait();
-    });
-  });
-  locked.get_future().wait();
+  storetest::HeldWriteLock lock(storeFile(home_.path()));
   ASSERT_EQ(game->command("perf reset"), "ok");
   // Sent without waiting for their answers: a save that waited for the lock would hold up these
   // answers, the `perf` after them and every frame meanwhile.
@@ -95,8 +87,7 @@ TEST_F(PlayerDataE2E, EarningUnderAnotherCopysWriteLockHoldsUpNoFrame) {
   game->send("perf");
   std::vector<std::string> answers;
   for (int k = 0; k < 3; ++k) answers.push_back(game->readLine(15s).value_or("(no answer)"));
-  release.set_value();
-  holder.join();
+  lock.release();
   const long underLock = framesOf(answers[2]);
   std::cout << "frames in 2 s: " << unlocked << " unlocked, " << underLock << " under the held lock\n";
   EXPECT_EQ(answers[0], "ok");

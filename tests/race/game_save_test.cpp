@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <future>
 #include <thread>
 
+#include "held_write_lock.h"
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "platform/store/memory_store.h"
@@ -224,21 +224,12 @@ TEST_F(SqliteKeeperTest, UnreadableRecordIsKeptAsideBeforeItIsReplaced) {
 TEST_F(SqliteKeeperTest, SavingDoesNotWaitForTheStoresLock) {
   platform::SqliteStore store(file);
   GameSave live = GameSave::load(&store);
-  platform::SqliteStore other(file);
-  std::promise<void> locked, release;
-  std::thread holder([&] {
-    other.transaction([&](platform::KeyValueStore&) {
-      locked.set_value();
-      release.get_future().wait();
-    });
-  });
-  locked.get_future().wait();
+  storetest::HeldWriteLock lock(file);
   SaveKeeper keeper(&store, tasks);
   live.wins = 1;
   keeper.save(live);
   EXPECT_TRUE(keeper.busy());  // returned while the lock is still held
-  release.set_value();
-  holder.join();
+  lock.release();
   settle(keeper);
   EXPECT_FALSE(keeper.failing());
   EXPECT_EQ(GameSave::parse(*store.get(race::kSaveKey)).wins, 1);

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "held_write_lock.h"
 #include "meta/model/player_store.h"
 #include "model_fixtures.h"
 #include "platform/store/sqlite_store.h"
@@ -132,21 +132,12 @@ TEST_F(SharedRecord, WhatTwoCopiesEarnAddsUp) {
 // While another copy holds the write lock, a gift returns at once and lands once the lock goes.
 TEST_F(SharedRecord, ASaveDoesNotWaitForAnotherCopysLock) {
   Copy a(file(), posted);
-  platform::SqliteStore other(file());
-  std::promise<void> locked, release;
-  std::thread holder([&] {
-    other.transaction([&](platform::KeyValueStore&) {
-      locked.set_value();
-      release.get_future().wait();
-    });
-  });
-  locked.get_future().wait();
+  storetest::HeldWriteLock lock(file());
   a.store.give(Reward::ofGems(10));  // would fail after the busy wait if made on this thread
   a.store.addPoints("winter-2026", 8);
   EXPECT_TRUE(a.store.busy());
   EXPECT_EQ(stored().gems, 500);
-  release.set_value();
-  holder.join();
+  lock.release();
   posted.until([&] { return !a.store.busy(); });
   EXPECT_FALSE(a.store.failing());
   EXPECT_EQ(stored().gems, 510);
