@@ -56,6 +56,15 @@ std::string playerId(platform::KeyValueStore& kv) { return storedOrNew(kv, kPlay
 
 std::string deviceId(platform::KeyValueStore& kv) { return storedOrNew(kv, kDeviceKey, isDeviceId, "", 12); }
 
+std::string storedDeviceId(platform::KeyValueStore& kv) {
+  try {
+    const auto id = kv.get(kDeviceKey);
+    return id && isDeviceId(*id) ? *id : std::string();
+  } catch (const platform::StoreError&) {
+    return {};
+  }
+}
+
 std::string playerCode(std::string_view id) {
   std::string body(id.size() > 3 ? id.substr(3) : std::string_view{});
   for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

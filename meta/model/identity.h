@@ -20,6 +20,8 @@ bool isDeviceId(std::string_view id);
 std::string playerId(platform::KeyValueStore& kv);
 // The stored device id, or a new one; empty when the store fails.
 std::string deviceId(platform::KeyValueStore& kv);
+// The stored device id, without making one: empty when there is none or the store fails.
+std::string storedDeviceId(platform::KeyValueStore& kv);
 
 // "LUM-" and the id's body in upper case, in groups of five (current) or six (legacy).
 std::string playerCode(std::string_view id);

@@ -62,20 +62,21 @@ void sendSync(platform::HttpClient& http, const std::string& baseUrl, const Sync
 
 void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std::string& baseUrl, SyncBody body,
               bool keepalive, std::function<void(SyncReply)> done, platform::StoreWorker* writer) {
-  if (!writer) {
-    const std::string player = body.player.empty() ? playerId(kv) : body.player;
-    sendSync(http, baseUrl, body, player, deviceId(kv), keepalive, std::move(done));
+  // The player id is looked up here, where the key view reads it too. The device id is read here
+  // as well once it exists, so a sync asked for as the program closes goes out at once; only the
+  // first sync of an install has the worker make it.
+  const std::string player = body.player.empty() ? playerId(kv) : body.player;
+  const std::string device = writer ? storedDeviceId(kv) : deviceId(kv);
+  if (!writer || !device.empty()) {
+    sendSync(http, baseUrl, body, player, device, keepalive, std::move(done));
     return;
   }
-  // The player id is looked up here, where the key view reads it too; the device id, which only a
-  // sync needs, is looked up (and made on a fresh install) by the worker.
-  std::string player = body.player.empty() ? playerId(kv) : body.player;
-  writer->run([&http, baseUrl, body = std::move(body), player = std::move(player), keepalive,
+  writer->run([&http, baseUrl, body = std::move(body), player, keepalive,
                done = std::move(done)](platform::KeyValueStore& own) mutable -> platform::StoreWorker::Continuation {
-    std::string device = deviceId(own);
+    std::string made = deviceId(own);
     return [&http, baseUrl = std::move(baseUrl), body = std::move(body), player = std::move(player),
-            device = std::move(device), keepalive, done = std::move(done)]() mutable {
-      sendSync(http, baseUrl, body, player, device, keepalive, std::move(done));
+            made = std::move(made), keepalive, done = std::move(done)]() mutable {
+      sendSync(http, baseUrl, body, player, made, keepalive, std::move(done));
     };
   });
 }

@@ -1,4 +1,5 @@
 // The player key in the shop: taking one, copying it, and the checks before adopting another.
+#include <algorithm>
 #include <cctype>
 
 #include "meta/model/identity.h"
@@ -33,6 +34,27 @@ TEST_F(Key, TakingAKeyShowsTheCodeAndStartsASync) {
   ASSERT_NE(code, nullptr);
   EXPECT_EQ(code->text(), playerCode(playerId(kv)));
   EXPECT_EQ(panel->shopTab, "key");
+}
+
+// Hiding the view (as when the window closes) with a key syncs at once, inside the call: when the
+// program is closing nothing runs after it. The first sync of an install, which has to make the
+// device id first, is sent once the store has made it.
+TEST_F(Key, HidingTheViewSendsTheSyncAtOnce) {
+  auto syncs = [this] {
+    return std::count_if(http.requests.begin(), http.requests.end(),
+                         [](const platform::HttpRequest& r) { return r.url.ends_with("/api/sync"); });
+  };
+  markKey(kv);
+  start();
+  panel->viewVisible(false);
+  tasks.runUntilIdle();
+  ASSERT_EQ(syncs(), 1);
+  EXPECT_TRUE(isDeviceId(kv.values.at("lumora.device")));
+  panel->store->give(Reward::ofGems(5));
+  tasks.runUntilIdle();
+  panel->viewVisible(false);
+  ASSERT_EQ(syncs(), 2) << "sent before anything else runs";
+  EXPECT_TRUE(http.requests.back().keepalive);
 }
 
 TEST_F(Key, CopyKeyUsesTheClipboardOrFallsBackToSelecting) {
