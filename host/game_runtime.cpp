@@ -14,6 +14,7 @@
 #include "host/content_table.h"
 #include "host/frame_timings.h"
 #include "host/game_music.h"
+#include "host/ghost_exchange.h"
 #include "host/meta_bridge.h"
 #include "host/open_address.h"
 #include "host/player_input.h"
@@ -121,6 +122,7 @@ struct GameRuntime::Parts {
   std::unique_ptr<ui::Presentation> presentation;
   std::unique_ptr<meta::MetaPanel> panel;
   std::unique_ptr<MetaBridge> bridge;
+  std::unique_ptr<GhostExchange> ghostExchange;
   std::unique_ptr<meta::PanelConsole> metaConsole;
   std::unique_ptr<race::Game> game;
   std::unique_ptr<race::DebugConsole> console;
@@ -189,6 +191,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   hooks.sound = &p.sound;
   hooks.meta = p.bridge.get();
   hooks.ping = p.bridge.get();
+  p.ghostExchange = std::make_unique<GhostExchange>(store, &p.http, gameServerAddress(), std::string(kProductName));
+  hooks.ghosts = p.ghostExchange.get();
   race::GameDeps deps{app.tasks(),
                       app.clock(),
                       p.stage,

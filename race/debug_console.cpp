@@ -8,6 +8,7 @@
 
 #include "race/debug_handle.h"
 #include "race/game.h"
+#include "race/ghost_code.h"
 
 namespace race {
 
@@ -53,7 +54,7 @@ std::string describe(const Kart& k) {
 constexpr const char* kHelp =
     "commands: start [track] [race|trial|gp] [normal|reverse|mirror|mirror-reverse], skip, sim <seconds>, auto on|off, "
     "override <field>=<value>... | override clear, laps <n>, game, kart [0-4], standings, "
-    "press <key>, release <key>, item [0-4], give <item> [0-4], menu, pause, help";
+    "press <key>, release <key>, item [0-4], give <item> [0-4], menu, pause, ghost [none|best|target|<code>], help";
 
 }  // namespace
 
@@ -199,7 +200,28 @@ std::string DebugConsole::execute(const std::string& line) {
     game_.togglePause();
     return std::string("phase=") + phaseName(game_.state().phase);
   }
+  if (cmd == "ghost") return ghost(w);
   return "error: unknown command '" + cmd + "'; " + kHelp;
+}
+
+std::string DebugConsole::ghost(const std::vector<std::string>& w) {
+  if (w.size() >= 2) {
+    std::string code;
+    for (std::size_t i = 1; i < w.size(); ++i) code += w[i];
+    if (const auto opponent = opponentFromName(w[1]); opponent && opponent != Opponent::friendGhost) {
+      game_.chooseOpponent(*opponent);
+    } else if (!game_.chooseFriend(code)) {
+      return "error: ghost none|best|target|<ghost code>";
+    }
+  }
+  const TrialRecord& r = game_.trialRecord();
+  const Ghost* g = game_.opponentGhost();
+  std::string out = std::string("opponent=") + opponentName(r.opponentOr());
+  if (r.friendCode) out += " friend=" + printGhostCode(*r.friendCode);
+  out += " racing=" + (g ? game_.opponentLabel() + " " + std::to_string(g->time) : std::string("none"));
+  const std::string mine = game_.ghostNet().myCode();
+  if (!mine.empty()) out += " mine=" + mine;
+  return out;
 }
 
 }  // namespace race

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace race {
 
@@ -17,6 +18,8 @@ class DebugConsole {
   std::string execute(const std::string& line);
 
  private:
+  std::string ghost(const std::vector<std::string>& words);
+
   Game& game_;
 };
 

@@ -115,6 +115,10 @@ class Game {
   void setLook(const std::string& slot, std::optional<LookPalette> look);
   // Whom the next time trials run against; remembered.
   void chooseOpponent(Opponent opponent);
+  // Races the friend with that ghost code from now on; false (nothing changes) for text that is
+  // no ghost code.
+  bool chooseFriend(const std::string& typedCode);
+  GameGhosts& ghostNet() { return *ghostNet_; }
   MetaInit metaInit();
 
   // Read-only state.
@@ -219,6 +223,8 @@ class Game {
   GameResults defaultResults_;
   GameMeta defaultMeta_;
   GamePing defaultPing_;
+  GameGhosts defaultGhostNet_;
+  GameGhosts* ghostNet_;
   GameScreens* screens_;
   GameHud* hud_;
   GameSound* sound_;

@@ -63,6 +63,11 @@ Game::Game(GameDeps deps)
   results_ = deps.hooks.results ? deps.hooks.results : &defaultResults_;
   meta_ = deps.hooks.meta ? deps.hooks.meta : &defaultMeta_;
   ping_ = deps.hooks.ping ? deps.hooks.ping : &defaultPing_;
+  ghostNet_ = deps.hooks.ghosts ? deps.hooks.ghosts : &defaultGhostNet_;
+  // A player with a key sends each new best's ghost to the game server once it is stored.
+  ghosts_.onKept([this](const std::string& circuit, const std::string& text) {
+    if (ghostNet_->online()) ghostNet_->upload(circuit, text);
+  });
   controls_.coarsePointer = deps.coarsePointer;
   kartPaints_ = std::move(deps.kartPaints);
   rivalUseItem_ = [this](Kart& k) { useItem(k); };

@@ -2,6 +2,8 @@
 // a ghost that only the view shows.
 #include "race/debug_handle.h"
 #include "race/game.h"
+#include "race/ghost_code.h"
+#include "race/ghost_codec.h"
 #include "race/kart_table.h"
 #include "race/target_ghosts.h"
 #include "world/circuit_id.h"
@@ -14,6 +16,13 @@ std::string Game::circuitId() const {
 
 void Game::chooseOpponent(Opponent opponent) { ghosts_.chooseOpponent(opponent); }
 
+bool Game::chooseFriend(const std::string& typedCode) {
+  const auto code = parseGhostCode(typedCode);
+  if (!code) return false;
+  ghosts_.chooseOpponent(Opponent::friendGhost, *code);
+  return true;
+}
+
 void Game::loadOpponent(int gen) {
   switch (trialRecord().opponentOr()) {
     case Opponent::best:
@@ -25,8 +34,17 @@ void Game::loadOpponent(int gen) {
       if (auto target = targetGhost(circuitId()))
         raceAgainst(std::make_shared<const Ghost>(std::move(*target)), gen, "TARGET");
       break;
-    case Opponent::none:
-    case Opponent::friendGhost: break;
+    case Opponent::friendGhost:
+      if (const auto& code = trialRecord().friendCode; code && ghostNet_->online()) {
+        ghostNet_->fetch(*code, circuitId(),
+                         whileAlive([this, gen, label = printGhostCode(*code)](std::optional<std::string> text) {
+                           if (!text) return;
+                           if (auto ghost = decodeGhost(*text))
+                             raceAgainst(std::make_shared<const Ghost>(std::move(*ghost)), gen, label);
+                         }));
+      }
+      break;
+    case Opponent::none: break;
   }
 }
 

@@ -108,6 +108,25 @@ class GameMeta {
   virtual void autoDaily() {}
 };
 
+// Ghosts that travel with the player key: a player with a key sends the ghost of each new best
+// to the game server, and races friends' ghosts fetched by their ghost code. Without a key (or
+// without this hook) nothing is sent and no friend's ghost is found.
+class GameGhosts {
+ public:
+  using Fetched = std::function<void(std::optional<std::string> ghostText)>;
+  virtual ~GameGhosts() = default;
+  // The player has a key, so ghosts travel.
+  virtual bool online() { return false; }
+  // The player's own ghost code as friends type it, or empty without a key.
+  virtual std::string myCode() { return {}; }
+  virtual void upload(const std::string& circuit, const std::string& ghostText) { (void)circuit, (void)ghostText; }
+  // `done` runs later on the interface thread, with the stored text or nothing.
+  virtual void fetch(const std::string& code, const std::string& circuit, Fetched done) {
+    (void)code, (void)circuit;
+    done(std::nullopt);
+  }
+};
+
 class GamePing {
  public:
   virtual ~GamePing() = default;
@@ -122,6 +141,7 @@ struct GameHooks {
   GameResults* results = nullptr;
   GameMeta* meta = nullptr;
   GamePing* ping = nullptr;
+  GameGhosts* ghosts = nullptr;
 };
 
 }  // namespace race

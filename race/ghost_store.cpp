@@ -30,8 +30,9 @@ void GhostStore::load() {
   }
 }
 
-void GhostStore::chooseOpponent(Opponent opponent) {
+void GhostStore::chooseOpponent(Opponent opponent, std::optional<std::string> friendCode) {
   record_.opponent = opponent;
+  if (friendCode) record_.friendCode = std::move(friendCode);
   writeRecord({}, std::nullopt);
 }
 
@@ -53,6 +54,7 @@ void GhostStore::writeRecord(const std::string& circuit, std::optional<Ghost> gh
     // Encoding takes a few milliseconds, so it is done here rather than on the interface thread.
     const std::string text = ghost ? encodeGhost(*ghost) : std::string();
     std::optional<TrialRecord> written;
+    bool storedGhost = false;
     try {
       kv.transaction([&](platform::KeyValueStore& tx) {
         TrialRecord stored;
@@ -61,17 +63,23 @@ void GhostStore::writeRecord(const std::string& circuit, std::optional<Ghost> gh
         if (!text.empty()) {
           const auto before = stored.bestOn(circuit);
           // Another copy of the game may have stored a faster run meanwhile: it stays.
-          if (!before || ghost->time < *before) tx.set(ghostKey(circuit), text);
+          if (!before || ghost->time < *before) {
+            tx.set(ghostKey(circuit), text);
+            storedGhost = true;
+          }
         }
         tx.set(kTrialKey, out.toJson());
         written = std::move(out);
       });
     } catch (const std::exception&) {
       written.reset();  // the record in memory stands; the next write carries it
+      storedGhost = false;
     }
-    return [writes, alive, written = std::move(written), this] {
+    return [writes, alive, written = std::move(written), circuit, text = storedGhost ? text : std::string(), this] {
       --*writes;
-      if (!alive.expired() && written) record_ = TrialRecord::merge(*written, record_);
+      if (alive.expired() || !written) return;
+      record_ = TrialRecord::merge(*written, record_);
+      if (!text.empty() && kept_) kept_(circuit, text);
     };
   });
 }

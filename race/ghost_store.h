@@ -39,8 +39,8 @@ class GhostStore {
   void load();
   const TrialRecord& record() const { return record_; }
 
-  // The player's choice of opponent, written at once.
-  void chooseOpponent(Opponent opponent);
+  // The player's choice of opponent (and of the friend raced), written at once.
+  void chooseOpponent(Opponent opponent, std::optional<std::string> friendCode = std::nullopt);
 
   // A finished run of `time` on `circuit`: when it beats the record (or there is none) it becomes
   // the record and its recording (if any) the circuit's ghost, and true is returned.
@@ -54,11 +54,16 @@ class GhostStore {
   // Writes are queued or under way.
   bool busy() const { return *writes_ > 0; }
 
+  // Runs on the interface thread after a run's ghost was stored, with its stored text.
+  using Kept = std::function<void(const std::string& circuit, const std::string& text)>;
+  void onKept(Kept fn) { kept_ = std::move(fn); }
+
  private:
   void writeRecord(const std::string& circuit, std::optional<Ghost> ghost);
 
   platform::KeyValueStore* store_;
   TrialRecord record_;
+  Kept kept_;
   std::shared_ptr<int> writes_ = std::make_shared<int>(0);
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<platform::StoreWorker> worker_;  // last: it goes first, finishing its jobs

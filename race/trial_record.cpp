@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "race/game_save.h"
+#include "race/ghost_code.h"
 
 namespace race {
 
@@ -54,6 +55,8 @@ TrialRecord TrialRecord::parse(const std::string& text) {
   }
   if (const auto it = obj.find("opponent"); it != obj.end() && it->is_string())
     r.opponent = opponentFromName(it->get<std::string>());
+  if (const auto it = obj.find("friend"); it != obj.end() && it->is_string())
+    r.friendCode = parseGhostCode(it->get<std::string>());
   return r;
 }
 
@@ -61,6 +64,7 @@ std::string TrialRecord::toJson() const {
   json obj = json::object();
   if (!best.empty()) obj["best"] = best;
   if (opponent) obj["opponent"] = opponentName(*opponent);
+  if (friendCode) obj["friend"] = *friendCode;
   return obj.dump();
 }
 
@@ -71,6 +75,7 @@ TrialRecord TrialRecord::merge(const TrialRecord& stored, const TrialRecord& min
     if (it == out.best.end() || t < it->second) out.best[circuit] = t;
   }
   if (mine.opponent) out.opponent = mine.opponent;
+  if (mine.friendCode) out.friendCode = mine.friendCode;
   return out;
 }
 

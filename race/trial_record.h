@@ -3,9 +3,9 @@
 // and the opponent the player last chose. Medals are read from these times, so a ghost lost to
 // a damaged store never takes a medal with it.
 //
-// JSON text: {"best": {"<circuit id>": seconds, ...}, "opponent": "best"}. Every field may be
-// absent; a time that is not a positive number under a day, or an opponent not of the list, is
-// dropped alone.
+// JSON text: {"best": {"<circuit id>": seconds, ...}, "opponent": "best", "friend": code}.
+// Every field may be absent; a time that is not a positive number under a day, an opponent not
+// of the list or a friend that is no ghost code is dropped alone.
 #pragma once
 
 #include <map>
@@ -27,6 +27,7 @@ std::optional<Opponent> opponentFromName(std::string_view name);
 struct TrialRecord {
   std::map<std::string, double> best;  // circuit id to seconds
   std::optional<Opponent> opponent;
+  std::optional<std::string> friendCode;  // the ghost code (canonical form) of the friend raced
 
   // The opponent to run against: the chosen one, else the player's own best.
   Opponent opponentOr() const { return opponent.value_or(Opponent::best); }

@@ -7,9 +7,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "race/ghost_code.h"
 #include "server/folder_file.h"
 #include "server/game_page.h"
+#include "server/ghost_request.h"
 #include "server/hello_request.h"
+#include "server/id_forms.h"
 #include "server/sync_request.h"
 
 namespace server {
@@ -107,6 +110,35 @@ void GameServer::addRoutes() {
     try {
       store_.countHello(*hello, utcDay());
       res.status = 204;
+    } catch (const StoreError&) {
+      answerError(res, 503, "storage unavailable");
+    }
+  });
+
+  // Ghosts: a player's new best goes up under the player key; friends fetch it by ghost code.
+  http_->Post("/api/ghost", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string error;
+    const std::optional<GhostUpload> upload = parseGhostUpload(req.body, error);
+    if (!upload) return answerError(res, 400, error);
+    try {
+      const bool kept = store_.putGhost(*upload);
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(Json{{"kept", kept}}.dump(), "application/json");
+    } catch (const StoreError&) {
+      answerError(res, 503, "storage unavailable");
+    }
+  });
+  http_->Get(R"(/api/ghost/([^/]+)/([^/]+)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const std::string game = req.matches[1].str();
+    const auto code = race::parseGhostCode(req.matches[2].str());
+    const std::string circuit = req.matches[3].str();
+    if (!isShortId(game, 32) || !code || !isShortId(circuit, kMaxCircuitIdLength))
+      return answerError(res, 400, "bad address");
+    try {
+      const auto text = store_.ghost(game, *code, circuit);
+      if (!text) return answerError(res, 404, "no ghost");
+      res.set_header("Cache-Control", "no-store");
+      res.set_content(Json{{"t", *text}}.dump(), "application/json");
     } catch (const StoreError&) {
       answerError(res, 503, "storage unavailable");
     }

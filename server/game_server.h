@@ -1,6 +1,8 @@
 // The game server's HTTPS routes on cpp-httplib:
 //   POST /api/sync                     account sync (400 bad body, 404 join of an unknown player)
 //   POST /api/hello                    daily usage ping, counted per UTC day (204)
+//   POST /api/ghost                    a player's best run of a circuit (400 bad body or ghost)
+//   GET  /api/ghost/<game>/<code>/<c>  the ghost kept under a ghost code for a circuit (404 none)
 //   GET  /seasons.json                 the calendar file (no-store)
 //   GET  /updates/skidlark/<file>      the update manifest and the packages beside it
 //   GET  /skidlark/                    the game's page (from the page folder or built in)

@@ -7,7 +7,11 @@
 #include <stdexcept>
 #include <string_view>
 
+#include <optional>
+#include <string>
+
 #include "server/account_progress.h"
+#include "server/ghost_request.h"
 #include "server/hello_request.h"
 #include "server/sync_request.h"
 
@@ -35,6 +39,11 @@ class ServerStore {
   virtual void countHello(const HelloRequest& hello, std::string_view utcDay) = 0;
   // The pings counted for that day, game, platform and first-start flag.
   virtual std::int64_t helloCount(std::string_view utcDay, const HelloRequest& hello) = 0;
+  // Keeps a player's ghost of a circuit (per game) unless the one kept there is as fast or
+  // faster; true when it was kept.
+  virtual bool putGhost(const GhostUpload& upload) = 0;
+  // The ghost text kept under a ghost code for a game and circuit, or nothing.
+  virtual std::optional<std::string> ghost(std::string_view game, std::string_view code, std::string_view circuit) = 0;
 };
 
 }  // namespace server

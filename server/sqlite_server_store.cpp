@@ -36,6 +36,16 @@ CREATE TABLE IF NOT EXISTS hello(
   first INTEGER NOT NULL,
   count INTEGER NOT NULL,
   PRIMARY KEY(day, game, platform, first));
+CREATE TABLE IF NOT EXISTS ghosts(
+  player TEXT NOT NULL,
+  game TEXT NOT NULL,
+  circuit TEXT NOT NULL,
+  code TEXT NOT NULL,
+  time_ms INTEGER NOT NULL,
+  ghost TEXT NOT NULL,
+  updated INTEGER NOT NULL,
+  PRIMARY KEY(player, game, circuit));
+CREATE INDEX IF NOT EXISTS ghosts_by_code ON ghosts(code, game, circuit);
 )sql";
 
 std::int64_t nowSeconds() {
@@ -61,12 +71,21 @@ struct SqliteServerStore::Statements {
                    "INSERT INTO hello(day, game, platform, first, count) VALUES(?1, ?2, ?3, ?4, 1) "
                    "ON CONFLICT(day, game, platform, first) DO UPDATE SET count = count + 1"),
         readHello(db, "SELECT count FROM hello WHERE day = ?1 AND game = ?2 AND platform = ?3 AND first = ?4"),
+        // A newer best replaces the older; a slower run leaves it.
+        putGhost(db,
+                 "INSERT INTO ghosts(player, game, circuit, code, time_ms, ghost, updated) "
+                 "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) ON CONFLICT(player, game, circuit) DO UPDATE SET "
+                 "code = excluded.code, time_ms = excluded.time_ms, ghost = excluded.ghost, updated = excluded.updated "
+                 "WHERE excluded.time_ms < ghosts.time_ms"),
+        readGhost(db,
+                  "SELECT ghost FROM ghosts WHERE code = ?1 AND game = ?2 AND circuit = ?3 "
+                  "ORDER BY time_ms LIMIT 1"),
         begin(db, "BEGIN IMMEDIATE"),
         commit(db, "COMMIT"),
         rollback(db, "ROLLBACK") {}
 
   SqliteStatement findPlayer, addPlayer, readProgress, writeProgress, readDevice, writeDevice, countHello, readHello,
-      begin, commit, rollback;
+      putGhost, readGhost, begin, commit, rollback;
 };
 
 SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
@@ -178,6 +197,30 @@ std::int64_t SqliteServerStore::helloCount(std::string_view utcDay, const HelloR
   const std::int64_t count = q.step() ? q.integer(0) : 0;
   q.start();
   return count;
+}
+
+bool SqliteServerStore::putGhost(const GhostUpload& upload) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  statements_->putGhost.start()
+      .bind(1, upload.player)
+      .bind(2, upload.game)
+      .bind(3, upload.circuit)
+      .bind(4, upload.code)
+      .bind(5, upload.timeMs)
+      .bind(6, upload.ghost)
+      .bind(7, nowSeconds())
+      .step();
+  return sqlite3_changes(db_) > 0;
+}
+
+std::optional<std::string> SqliteServerStore::ghost(std::string_view game, std::string_view code,
+                                                    std::string_view circuit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  SqliteStatement& q = statements_->readGhost;
+  std::optional<std::string> out;
+  if (q.start().bind(1, code).bind(2, game).bind(3, circuit).step()) out = q.text(0);
+  q.start();
+  return out;
 }
 
 }  // namespace server

@@ -25,6 +25,8 @@ class SqliteServerStore final : public ServerStore {
   SyncOutcome sync(const SyncRequest& request) override;
   void countHello(const HelloRequest& hello, std::string_view utcDay) override;
   std::int64_t helloCount(std::string_view utcDay, const HelloRequest& hello) override;
+  bool putGhost(const GhostUpload& upload) override;
+  std::optional<std::string> ghost(std::string_view game, std::string_view code, std::string_view circuit) override;
 
   static constexpr const char* kFileName = "skidlark-server.sqlite";
 

@@ -56,11 +56,13 @@ TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   DebugConsole console(*rig.game);
   for (const char* line :
        {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "sim nan", "sim inf", "auto maybe", "override steer=2",
-        "override speed=1", "laps 0", "kart 9", "give cake", "skip", "teleport"}) {
+        "override speed=1", "laps 0", "kart 9", "give cake", "skip", "teleport", "ghost LUM-12345", "ghost friend"}) {
     EXPECT_EQ(console.execute(line).rfind("error:", 0), 0u) << line;
   }
   EXPECT_EQ(rig.game->state().phase, Phase::menu);
   EXPECT_EQ(console.execute("   "), "");
+  EXPECT_EQ(console.execute("ghost target"), "opponent=target racing=none");
+  EXPECT_EQ(console.execute("ghost RIDE-ABCDE 12345"), "opponent=friend friend=RIDE-ABCDE-12345 racing=none");
 
   // A start sent while the game is still booting is refused, not dropped behind a "starting".
   ViewObjects view;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "race/ghost.h"
+#include "race/ghost_code.h"
 #include "race/ghost_codec.h"
 
 namespace race {
@@ -173,6 +174,28 @@ TEST(GhostPlayback, LapLinesAreTheRunsOwnLapTimes) {
   EXPECT_DOUBLE_EQ(g.lapLineTime(2), 30.0);
   EXPECT_LT(g.lapLineTime(3), 0.0);
   EXPECT_LT(g.lapLineTime(0), 0.0);
+}
+
+TEST(GhostCode, PrintsAndReadsBackButGivesNothingOfTheKeyAway) {
+  const std::string code = ghostCodeOf("lk_0123456789abcdefghjk");
+  ASSERT_EQ(code.size(), kGhostCodeLength);
+  EXPECT_EQ(ghostCodeOf("lk_0123456789abcdefghjk"), code) << "the same player, the same code";
+  EXPECT_NE(ghostCodeOf("lk_0123456789abcdefghjm"), code);
+  EXPECT_EQ(code.find("0123456789"), std::string::npos);
+  const std::string printed = printGhostCode(code);
+  EXPECT_EQ(printed.size(), 16u);
+  EXPECT_TRUE(printed.starts_with("RIDE-"));
+  std::string lower = printed;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string& typed : {printed, lower, printed.substr(5), std::string("ride ") + code, "  " + lower + " "})
+    EXPECT_EQ(parseGhostCode(typed), code) << typed;
+  // o, i and l read as 0, 1 and 1, as on the player code.
+  EXPECT_EQ(parseGhostCode("RIDE-OIL00-11111"),
+            "01100"
+            "11111");
+  for (const char* bad :
+       {"", "RIDE-", "RIDE-ABCDE-FGHI", "RIDE-ABCDE-FGHIJK", "RIDE-ABCDE-FGHIU", "LUM-ABCDE-FGHJK", "../../etc/x"})
+    EXPECT_FALSE(parseGhostCode(bad)) << bad;
 }
 
 }  // namespace

@@ -192,6 +192,46 @@ TEST_F(TrialOn, ADamagedGhostIsDroppedAloneAndTheRecordStands) {
   EXPECT_NE(g.ghostView(), nullptr);
 }
 
+TEST_F(TrialOn, WithAKeyANewBestTravelsAndAFriendsGhostIsRaced) {
+  driveTrial(1, 2.0);
+  EXPECT_TRUE(rig.ghostNet.uploads.empty()) << "offline play sends nothing";
+  rig.ghostNet.isOnline = true;
+  driveTrial(1, 3.0);  // slower: nothing to send
+  EXPECT_TRUE(rig.ghostNet.uploads.empty());
+  driveTrial(1);
+  ASSERT_EQ(rig.ghostNet.uploads.size(), 1u);
+  EXPECT_EQ(rig.ghostNet.uploads[0].first, g.circuitId());
+  EXPECT_EQ(rig.ghostNet.uploads[0].second, *storedGhost());
+
+  // A friend's ghost: the code as typed, fetched for the circuit, raced under the printed code.
+  EXPECT_FALSE(g.chooseFriend("LUM-NOT-A-GHOST-CODE"));
+  ASSERT_TRUE(g.chooseFriend("ride 7k3mq-xz9pa"));
+  rig.settle();
+  EXPECT_EQ(TrialRecord::parse(*rig.store.get(kTrialKey)).friendCode, "7k3mqxz9pa");
+  Ghost theirs = *decodeGhost(*storedGhost());
+  theirs.paint = "#00ff00";
+  rig.ghostNet.server["7k3mqxz9pa/" + g.circuitId()] = encodeGhost(theirs);
+  rig.startRace(0, Mode::trial, 1);
+  ASSERT_NE(g.opponentGhost(), nullptr);
+  EXPECT_EQ(g.opponentGhost()->paint, "#00ff00");
+  EXPECT_EQ(g.opponentLabel(), "RIDE-7K3MQ-XZ9PA");
+
+  // No ghost of the friend's on this circuit, or a damaged one, or offline: the trial runs alone.
+  g.showMenu();
+  rig.startRace(1, Mode::trial, 1);
+  EXPECT_EQ(g.opponentGhost(), nullptr);
+  g.showMenu();
+  rig.ghostNet.server["7k3mqxz9pa/sunny-circuit"] = "garbage";
+  rig.startRace(0, Mode::trial, 1);
+  EXPECT_EQ(g.opponentGhost(), nullptr);
+  g.showMenu();
+  rig.ghostNet.isOnline = false;
+  const std::size_t asked = rig.ghostNet.fetches.size();
+  rig.startRace(0, Mode::trial, 1);
+  EXPECT_EQ(g.opponentGhost(), nullptr);
+  EXPECT_EQ(rig.ghostNet.fetches.size(), asked) << "offline, nothing is asked";
+}
+
 TEST_F(TrialOn, NoGhostWhenThePlayerChoseNone) {
   driveTrial(1);
   g.chooseOpponent(Opponent::none);

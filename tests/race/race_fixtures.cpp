@@ -81,6 +81,7 @@ void GameRig::boot() {
   hooks.sound = &sound;
   hooks.hud = &hud;
   hooks.screens = &screens;
+  hooks.ghosts = &ghostNet;
   game = std::make_unique<Game>(
       GameDeps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"});
   game->start(1100, 800);

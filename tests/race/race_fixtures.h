@@ -116,6 +116,25 @@ class RecordingScreens final : public GameScreens {
   std::vector<std::string> log;
 };
 
+// The game server's ghosts as a map: offline until `online` is set; what is uploaded is kept
+// under the player's own code.
+class FakeGhostNet final : public GameGhosts {
+ public:
+  bool online() override { return isOnline; }
+  std::string myCode() override { return isOnline ? "RIDE-MYOWN-CODE0" : ""; }
+  void upload(const std::string& circuit, const std::string& text) override { uploads.emplace_back(circuit, text); }
+  void fetch(const std::string& code, const std::string& circuit, Fetched done) override {
+    fetches.push_back(code + "/" + circuit);
+    const auto it = server.find(code + "/" + circuit);
+    done(it == server.end() ? std::nullopt : std::optional<std::string>(it->second));
+  }
+
+  bool isOnline = false;
+  std::map<std::string, std::string> server;  // "<canonical code>/<circuit>" to ghost text
+  std::vector<std::pair<std::string, std::string>> uploads;
+  std::vector<std::string> fetches;
+};
+
 // A whole game on fake layers with a pinned random source and a manual clock.
 class GameRig {
  public:
@@ -145,6 +164,7 @@ class GameRig {
   RecordingSound sound;
   RecordingHud hud;
   RecordingScreens screens;
+  FakeGhostNet ghostNet;
   platform::MemoryStore store;
   std::unique_ptr<Game> game;
 
