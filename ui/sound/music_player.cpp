@@ -40,11 +40,9 @@ MusicPlayer::MusicPlayer(SoundSynth& synth) : synth_(synth) {}
 
 double MusicPlayer::length(const Song& song) { return songBars(song) * barSeconds(song); }
 
-float MusicPlayer::targetGain() const {
-  if (synth_.muted) return 0.0f;
-  const double duck = ducked_ ? std::pow(10.0, kDuckDb / 20.0) : 1.0;
-  return static_cast<float>(kLevel * volume_ * duck);
-}
+float MusicPlayer::targetGain() const { return synth_.muted ? 0.0f : static_cast<float>(kLevel * volume_); }
+
+float MusicPlayer::songLevel() const { return ducked_ ? static_cast<float>(std::pow(10.0, kDuckDb / 20.0)) : 1.0f; }
 
 void MusicPlayer::play(const Song* song, double delay, bool fadeIn) {
   if (song && song == song_.song) return;
@@ -99,7 +97,10 @@ void MusicPlayer::begin(Playing& p, AudioContext& ctx) {
   p.band = MusicBand{};
   p.band.build(ctx, gain_, *p.song, noise_);
   const double start = ctx.currentTime() + kStartAhead + p.delay;
-  p.band.fade(1.0f, start, p.fadeIn ? kFadeSeconds / 5.0 : kCueTau);
+  p.level = &p == &song_ ? songLevel() : 1.0f;
+  p.fadeTau = p.fadeIn ? kFadeSeconds / 5.0 : kCueTau;
+  p.band.fade(p.level, start, p.fadeTau);
+  p.start = start;
   p.nextStep = start;
   p.delay = 0.0;
 }
@@ -118,6 +119,15 @@ void MusicPlayer::update() {
   for (Playing* p : {&song_, &stinger_}) {
     if (!p->song) continue;
     if (!p->band.built() || !ctx.alive(p->band.gain())) begin(*p, ctx);
+    if (p == &song_ && p->level != songLevel()) {
+      // The duck follows the cards; a song still waiting for its start comes in at the new level.
+      p->level = songLevel();
+      const double now = ctx.currentTime();
+      if (now < p->start)
+        p->band.fade(p->level, p->start, p->fadeTau);
+      else
+        p->band.fade(p->level, now, kMixTau);
+    }
     schedule(*p, ctx, !synth_.muted);
     if (p->done) {
       p->band.release();

@@ -1,10 +1,10 @@
 // The game's music: a step sequencer beside the SoundSynth, on the same audio graph.
 //
-// The music has its own gain node into the synthesiser's master gain; it carries the volume,
-// the duck under the pause and results cards and the mute flag. Each song plays on a band of
-// its own (see MusicBand) whose gain fades it in and out, so a song can fade away while the
-// next one starts. `update`, called every frame on the interface thread, schedules the notes of
-// the steps that begin within the next bar on the audio clock, so timing never depends on the
+// The music has its own gain node into the synthesiser's master gain; it carries the volume and
+// the mute flag. Each song plays on a band of its own (see MusicBand) whose gain fades it in and
+// out, so a song can fade away while the next one starts, and ducks it under the pause and
+// results cards; a stinger plays over the duck at its full level. `update`, called every frame on the interface thread,
+// schedules the notes of the steps that begin within the next bar on the audio clock, so timing never depends on the
 // frame rate; a frame that comes too late skips the steps that have passed rather than playing
 // them in a heap. A stinger plays once over the song. Nothing plays before the synthesiser's
 // first unlock, and nothing is scheduled while it is muted.
@@ -55,6 +55,8 @@ class MusicPlayer {
   double volume() const { return volume_; }
   // The level the music gain is heading for.
   float targetGain() const;
+  // The level of the song's own gain: 1, or the duck.
+  float songLevel() const;
   // Seconds a song lasts once through, at its own tempo.
   static double length(const Song& song);
   platform::audio::NodeId output() const { return gain_; }
@@ -69,6 +71,9 @@ class MusicPlayer {
     double tempoScale = 1.0;  // fixed for a bar at a time
     bool fadeIn = true;
     bool done = false;
+    double start = 0.0;    // audio time of the first step
+    double fadeTau = 0.0;  // of the fade in
+    float level = 1.0f;    // the band's gain, faded in to
   };
 
   void build(platform::audio::AudioContext& ctx);

@@ -122,7 +122,6 @@ TEST(MusicPlayerTest, DucksUnderTheCardsAndFadesOutAtTheFinish) {
   faded.music.fadeOut();
   const std::vector<float> a = plain.play(6.0), b = ducked.play(6.0), c = faded.play(6.0);
   EXPECT_NEAR(db(rms(slice(b, 0.5, 6.0)) / rms(slice(a, 0.5, 6.0))), MusicPlayer::kDuckDb, 0.25);
-  EXPECT_NEAR(db(ducked.value(ducked.music.output()) / plain.value(plain.music.output())), MusicPlayer::kDuckDb, 0.05);
   // The fade takes its second: under way at a quarter of it, all but silent at its end.
   const double early = db(rms(slice(c, 0.2, 0.3)) / rms(slice(a, 0.2, 0.3)));
   EXPECT_LT(early, -1.0);
@@ -131,9 +130,30 @@ TEST(MusicPlayerTest, DucksUnderTheCardsAndFadesOutAtTheFinish) {
   EXPECT_EQ(peak(slice(c, 3.0, 6.0)), 0.0);
   EXPECT_EQ(faded.music.song(), nullptr);
 
+  // A stinger over the ducked song plays at its full level (the song alone is ducked).
+  MusicRig stingerAlone, stingerDucked;
+  for (MusicRig* r : {&stingerAlone, &stingerDucked}) r->synth.unlock();
+  stingerDucked.music.setDucked(true);
+  for (MusicRig* r : {&stingerAlone, &stingerDucked}) r->music.stinger(stingerSong(Stinger::Podium));
+  EXPECT_NEAR(db(rms(stingerDucked.play(3.0)) / rms(stingerAlone.play(3.0))), 0.0, 0.05);
+
   ducked.music.setDucked(false);
   const std::vector<float> a2 = plain.play(3.0), b2 = ducked.play(3.0);
   EXPECT_NEAR(db(rms(slice(b2, 0.5, 3.0)) / rms(slice(a2, 0.5, 3.0))), 0.0, 0.25);
+}
+
+// The results card ducks the menu theme that is still waiting to come in after the finish
+// stinger: it comes in at the ducked level, and rises when the card goes.
+TEST(MusicPlayerTest, ASongWaitingToStartComesInAtTheDuckedLevel) {
+  MusicRig plain, ducked;
+  for (MusicRig* r : {&plain, &ducked}) {
+    r->synth.unlock();
+    r->music.play(&menuSong(), 2.0, false);
+    r->play(0.5);
+  }
+  ducked.music.setDucked(true);
+  const std::vector<float> a = plain.play(6.0), b = ducked.play(6.0);
+  EXPECT_NEAR(db(rms(slice(b, 2.0, 6.0)) / rms(slice(a, 2.0, 6.0))), MusicPlayer::kDuckDb, 0.25);
 }
 
 // The volume sliders through the game's sound hook: each scales its own part, the master both.
