@@ -293,6 +293,9 @@ void GameRuntime::resize(int width, int height, int drawableWidth, int drawableH
 }
 
 void GameRuntime::pad(const platform::PadEvent& e) {
+  // A player who plugs a controller in (or loses one) sees that the game noticed.
+  if (e.kind == platform::PadEvent::Kind::Added) parts_->panel->toast("Controller connected");
+  if (e.kind == platform::PadEvent::Kind::Removed) parts_->panel->toast("Controller disconnected");
   parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); });
 }
 

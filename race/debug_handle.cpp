@@ -46,7 +46,7 @@ void DebugHandle::sim(double seconds) {
 
 void DebugHandle::step(double dt, FrameEvents& events) { game_.raceStep(dt, events); }
 void DebugHandle::resolveContacts() { game_.resolveContacts(); }
-void DebugHandle::onItemEvent(ItemEvent kind, Kart& k) { game_.onItemEvent(kind, k); }
+void DebugHandle::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) { game_.onItemEvent(kind, k, by); }
 void DebugHandle::adaptQuality(float dt, double fps, bool racing) { game_.camera_.adaptQuality(dt, fps, racing); }
 
 }  // namespace race

@@ -41,7 +41,7 @@ class DebugHandle {
   // One race step of `dt` seconds, whatever the phase.
   void step(double dt, FrameEvents& events);
   void resolveContacts();
-  void onItemEvent(ItemEvent kind, Kart& kart);
+  void onItemEvent(ItemEvent kind, Kart& kart, const Kart* by = nullptr);
   void adaptQuality(float dt, double fps, bool racing);
 
  private:

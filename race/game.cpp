@@ -100,7 +100,7 @@ void Game::raceStep(double dt, FrameEvents& events) {
 
   if (state_.mode != Mode::trial) {
     if (ItemField* field = stage_.items()) {
-      field->update(dt, all_, [this](ItemEvent kind, Kart& k) { onItemEvent(kind, k); });
+      field->update(dt, all_, [this](ItemEvent kind, Kart& k, const Kart* by) { onItemEvent(kind, k, by); });
     }
   }
 
@@ -210,7 +210,12 @@ void Game::resolveContacts() {
   }
 }
 
-void Game::onItemEvent(ItemEvent kind, Kart& k) {
+void Game::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) {
+  // The player's rocket or oil spinning a rival is news to the player.
+  if (kind == ItemEvent::spin && by == kart_.get() && &k != kart_.get()) {
+    hud_->raceToast("Hit " + k.name + "!");
+    return;
+  }
   if (&k != kart_.get()) return;
   switch (kind) {
     case ItemEvent::item: sound_->beep(990); break;

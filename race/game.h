@@ -160,7 +160,7 @@ class Game {
   void finishRace();
   void useItem(Kart& kart);
   void resolveContacts();
-  void onItemEvent(ItemEvent kind, Kart& kart);
+  void onItemEvent(ItemEvent kind, Kart& kart, const Kart* by = nullptr);
   void spawnKarts(bool withRivals, std::function<void()> done = {});
   void placeGrid();
   void respawnMenuKart();

@@ -337,6 +337,9 @@ void Game::showMenu() {
   recorder_.stop();
   hud_->hideRaceHud();
   screens_->showMainMenu();
+  // Back from a race: the player's kart alone on its spot, as at start, not among the rivals
+  // where the race left them (one may stand right inside it).
+  if (!rivals_.empty()) respawnMenuKart();
 }
 
 void Game::chooseKart(const std::string& kartId) {

@@ -120,7 +120,7 @@ void ItemField::updateBoxes(double dt, const std::vector<Kart*>& karts, const Em
       kart->item = kItemOrder[std::min(pick, kItemOrder.size() - 1)];
       box.respawn = kBoxRespawn;
       mesh.visible = false;
-      emit(ItemEvent::item, *kart);
+      emit(ItemEvent::item, *kart, nullptr);
       break;
     }
   }
@@ -131,7 +131,7 @@ void ItemField::updatePads(const std::vector<Kart*>& karts, const Emit& emit) {
     for (Kart* kart : karts) {
       if (groundDist2(kart->pos, pad.pos) > kPad2 || !sim_timer::below(kart->boostT, 0.4)) continue;
       kart->boostFor(0.9);
-      emit(ItemEvent::pad, *kart);
+      emit(ItemEvent::pad, *kart, nullptr);
     }
   }
 }
@@ -146,7 +146,7 @@ void ItemField::updateSlicks(double dt, const std::vector<Kart*>& karts, const E
     for (Kart* kart : karts) {
       if (groundDist2(kart->pos, slick.pos) > kSlick2) continue;
       if (kart->hit()) {
-        emit(ItemEvent::spin, *kart);
+        emit(ItemEvent::spin, *kart, slick.owner);
         slick.life = std::min(slick.life, 0.3);
       }
     }
@@ -170,16 +170,17 @@ void ItemField::updateRockets(double dt, const std::vector<Kart*>& karts, const 
     const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     dir = len > 1e-6f ? dir / len : glm::vec3(0.0f);
     rocket.pos += dir * kRocketSpeed * static_cast<float>(dt);
-    rocket.mesh->position = glm::vec3(rocket.pos.x, 1.1f, rocket.pos.z);
+    const auto flown = static_cast<float>(std::clamp((kRocketLife - rocket.life) / kRocketDescent, 0.0, 1.0));
+    rocket.mesh->position = glm::vec3(rocket.pos.x, glm::mix(kRocketLaunchHeight, kRocketHeight, flown), rocket.pos.z);
     if (len > 1e-6f) rocket.mesh->rotation = glm::vec3(0.0f, std::atan2(dir.x, dir.z), 0.0f);
 
     for (Kart* kart : karts) {
       if (kart == rocket.owner || groundDist2(kart->pos, rocket.pos) > kRocketHit2) continue;
       const bool shielded = kart->shield > 0.0;
       if (kart->hit()) {
-        emit(ItemEvent::spin, *kart);
+        emit(ItemEvent::spin, *kart, rocket.owner);
       } else if (shielded) {
-        emit(ItemEvent::blocked, *kart);
+        emit(ItemEvent::blocked, *kart, rocket.owner);
       }
       rocket.life = 0.0f;
       break;
@@ -210,6 +211,7 @@ void ItemField::dropSlick(const Kart& kart) {
   slick.mesh->position = glm::vec3(slick.pos.x, 0.06f, slick.pos.z);
   slick.mesh->receiveShadow = true;
   slick.life = kSlickLife;
+  slick.owner = &kart;
   group_->add(slick.mesh);
   slicks.push_back(std::move(slick));
 }
@@ -227,7 +229,7 @@ void ItemField::fireRocket(Kart& kart, const std::vector<Kart*>& karts) {
   rocket.idx = std::max(0, kart.idx);
   rocket.life = kRocketLife;
   rocket.mesh = item_art::rocketModel();
-  rocket.mesh->position = glm::vec3(rocket.pos.x, 1.1f, rocket.pos.z);
+  rocket.mesh->position = glm::vec3(rocket.pos.x, kRocketLaunchHeight, rocket.pos.z);
   rocket.mesh->rotation.y = kart.heading;
   group_->add(rocket.mesh);
   rockets.push_back(std::move(rocket));
@@ -238,6 +240,7 @@ void ItemField::forgetKarts() {
     rocket.owner = nullptr;
     rocket.target = nullptr;
   }
+  for (Slick& slick : slicks) slick.owner = nullptr;
 }
 
 }  // namespace race

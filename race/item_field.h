@@ -28,7 +28,9 @@ enum class ItemEvent { item, pad, spin, blocked };
 
 class ItemField final : public world::TrackItems {
  public:
-  using Emit = std::function<void(ItemEvent, Kart&)>;
+  // What happened, to which kart, and whose item did it (a rocket's or slick's owner; none for
+  // boxes and pads).
+  using Emit = std::function<void(ItemEvent, Kart&, const Kart* by)>;
 
   struct Box {
     gfx::NodePtr mesh;
@@ -47,6 +49,7 @@ class ItemField final : public world::TrackItems {
     gfx::NodePtr mesh;
     glm::vec3 pos{0.0f};
     double life = 0.0;
+    const Kart* owner = nullptr;
   };
   struct Rocket {
     gfx::NodePtr mesh;
@@ -66,6 +69,11 @@ class ItemField final : public world::TrackItems {
   static constexpr double kSlickLife = 18.0;
   static constexpr double kRocketLife = 6.0;
   static constexpr float kRocketSpeed = 70.0f;
+  // A rocket leaves from over its kart's head, where the chase camera sees it go, and comes down
+  // to its flying height over its first stretch.
+  static constexpr float kRocketHeight = 1.1f;
+  static constexpr float kRocketLaunchHeight = 5.0f;
+  static constexpr double kRocketDescent = 0.5;  // s
 
   ItemField(const world::Track& track, RandomSource& random, const ItemTextures& textures = {});
 
@@ -79,7 +87,8 @@ class ItemField final : public world::TrackItems {
   void update(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void use(Kart& kart, const std::vector<Kart*>& karts);
 
-  // Forgets every kart it points at (rocket owners and targets), before karts are replaced.
+  // Forgets every kart it points at (rocket owners and targets, slick owners), before karts are
+  // replaced.
   void forgetKarts();
 
   const world::Track& track;

@@ -135,6 +135,23 @@ KartView::KartView(const Kart& kart, RandomSource& random) : kart_(kart), random
   body = gfx::Node::group("body");
   root->add(body);
   makeSparks();
+  makeShield();
+}
+
+void KartView::makeShield() {
+  auto m = std::make_shared<gfx::Material>();
+  m->kind = gfx::MaterialKind::Unlit;
+  m->color = gfx::linearFromHex(kShieldColor);
+  m->transparent = true;
+  m->opacity = 0.28f;
+  m->blending = gfx::Blending::Additive;
+  m->depthWrite = false;
+  shieldBubble = gfx::Node::mesh(shapes::sphere(kShieldRadius, 10, 16), m, "shield");
+  shieldBubble->position = glm::vec3(0.0f, 1.9f, 0.0f);
+  shieldBubble->scale = glm::vec3(1.0f, 0.8f, 1.15f);  // round the kart's length, not its height
+  shieldBubble->castShadow = false;
+  shieldBubble->visible = false;
+  root->add(shieldBubble);
 }
 
 void KartView::makeSparks() {
@@ -252,6 +269,8 @@ void KartView::follow(float dt) {
   float roll = 0.15f * k.slide;
   if (k.offroad) roll += 0.02f * static_cast<float>(std::sin(clockMs_ / 40.0));
   body->rotation = glm::vec3(0.0f, yaw, roll);
+
+  shieldBubble->visible = k.shield > 0.0;
 
   if (flame) {
     flame->visible = k.boostT > 0.0;

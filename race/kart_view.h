@@ -29,6 +29,8 @@ class KartView {
   static constexpr int kSparkCount = 40;
   static constexpr int kSmokeCount = 30;
   static constexpr const char* kFlameColor = "#ffb02e";
+  static constexpr const char* kShieldColor = "#7fd3ff";
+  static constexpr float kShieldRadius = 3.2f;
   static constexpr std::array<const char*, 3> kSparkColors{"#7fd3ff", "#ffb02e", "#ff5fd2"};
 
   // Makes root/body and the spark cloud; the model is attached later by `attachModel`. The
@@ -85,11 +87,14 @@ class KartView {
   std::shared_ptr<gfx::Material> smokeMat;
   std::array<float, kSmokeCount> smokeLife{};
   gfx::NodePtr flame;
+  // A see-through bubble round the kart, shown exactly while its shield holds.
+  gfx::NodePtr shieldBubble;
   std::vector<std::shared_ptr<gfx::Material>> bodyMats;
 
  private:
   void tint(const std::optional<std::string>& color);
   void makeSparks();
+  void makeShield();
   void makeSmokeAndFlame();
   void followSparks(float dt, const glm::vec3& back, const glm::vec3& side);
   void followSmoke(float dt, const glm::vec3& back, const glm::vec3& side);

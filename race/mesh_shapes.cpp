@@ -38,6 +38,30 @@ void addCap(gfx::Geometry& g, float radius, float y, int sides, float facing) {
 
 }  // namespace
 
+std::shared_ptr<gfx::Geometry> sphere(float radius, int rings, int sides) {
+  auto g = std::make_shared<gfx::Geometry>();
+  for (int r = 0; r <= rings; ++r) {
+    const float polar = kTau / 2.0f * static_cast<float>(r) / static_cast<float>(rings);
+    for (int i = 0; i <= sides; ++i) {
+      const float a = kTau * static_cast<float>(i) / static_cast<float>(sides);
+      const glm::vec3 n(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
+      g->positions.push_back(n * radius);
+      g->normals.push_back(n);
+      g->uvs.emplace_back(static_cast<float>(i) / static_cast<float>(sides),
+                          1.0f - static_cast<float>(r) / static_cast<float>(rings));
+    }
+  }
+  const auto stride = static_cast<std::uint32_t>(sides + 1);
+  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(rings); ++r) {
+    for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(sides); ++i) {
+      const std::uint32_t a = r * stride + i, b = a + stride;
+      addTriangle(*g, a, b, a + 1);
+      addTriangle(*g, a + 1, b, b + 1);
+    }
+  }
+  return g;
+}
+
 std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, float height, int sides, bool openEnded) {
   auto g = std::make_shared<gfx::Geometry>();
   const float half = height / 2.0f;

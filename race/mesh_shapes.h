@@ -13,6 +13,8 @@ std::shared_ptr<gfx::Geometry> cylinder(float radiusTop, float radiusBottom, flo
                                         bool openEnded = false);
 std::shared_ptr<gfx::Geometry> cone(float radius, float height, int sides, bool openEnded = false);
 std::shared_ptr<gfx::Geometry> box(float size);
+// A UV sphere round the origin: `rings` bands from pole to pole, `sides` round the y axis.
+std::shared_ptr<gfx::Geometry> sphere(float radius, int rings, int sides);
 std::shared_ptr<gfx::Geometry> circle(float radius, int segments);
 std::shared_ptr<gfx::Geometry> plane(float width, float height);
 // A cloud of `count` points, all parked out of sight, rewritten in place every step.

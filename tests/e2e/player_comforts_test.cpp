@@ -154,6 +154,7 @@ TEST_F(ComfortsTest, KeyboardAloneFromTheMenuIntoARaceAndBack) {
 
 TEST_F(ComfortsTest, PadMovesThroughMenusDrivesALapPausesAndPausesWhenUnplugged) {
   ASSERT_EQ(answer("pad attach"), "pad attached");
+  EXPECT_TRUE(waitFor("meta toasts", "Controller connected", 10s));
   ASSERT_TRUE(focusOn([&] { pad("dpdown"); }, "data-act=pick"));
   pad("a");
   ASSERT_TRUE(focusOn([&] { pad("dpdown"); }, "data-track=0", 6));
@@ -222,6 +223,7 @@ TEST_F(ComfortsTest, PadMovesThroughMenusDrivesALapPausesAndPausesWhenUnplugged)
   ASSERT_TRUE(waitPhase("race"));
   ASSERT_EQ(answer("pad press rt"), "ok");
   ASSERT_EQ(answer("pad detach"), "pad detached");
+  EXPECT_TRUE(waitFor("meta toasts", "Controller disconnected", 10s));
   EXPECT_TRUE(waitPhase("paused"));
   // The unplugged pad holds nothing: resumed, the kart does not drive by itself.
   tap("Escape");

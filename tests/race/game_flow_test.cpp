@@ -227,6 +227,23 @@ TEST(GameSpawn, AFailedModelStillGivesADrivableKart) {
   EXPECT_GT(rig.game->debug()->rivals()[1]->speed, 5.0f);
 }
 
+TEST(GameModes, BackOnTheMenuThePlayersKartStandsAloneOnItsSpot) {
+  GameRig rig;
+  Game& g = *rig.game;
+  rig.startRace(0);
+  rig.runCountdown();
+  g.debug()->sim(2);
+  Kart& rival = *g.debug()->rivals()[0];
+  rival.pos = g.debug()->kart()->pos;  // where a race can leave one: inside the player's kart
+  g.showMenu();
+  rig.settle();
+  EXPECT_TRUE(g.debug()->rivals().empty());
+  const world::TrackPoint menuSpot = g.track()->at(-6.0f, 0.0f);
+  EXPECT_NEAR(g.debug()->kart()->pos.x, menuSpot.p.x, 1e-4f);
+  EXPECT_NEAR(g.debug()->kart()->pos.z, menuSpot.p.z, 1e-4f);
+  EXPECT_EQ(rig.scene.root->children().size(), 3u) << "the player's kart's three nodes, no rival's";
+}
+
 TEST(GameModes, TimeTrialIsAloneWithoutItems) {
   GameRig rig;
   Game& g = *rig.game;

@@ -176,6 +176,25 @@ TEST_F(RaceOn, ItemEventsAreAnsweredForThePlayerOnly) {
   EXPECT_EQ(rig.hud.toasts, (std::vector<std::string>{"Spun out!", "Shield blocked it!"}));
 }
 
+TEST_F(RaceOn, ThePlayersRocketSpinningARivalSaysWhoWasHit) {
+  begin();
+  Kart& player = *g.debug()->kart();
+  Kart& dash = *g.debug()->rivals()[0];
+  ASSERT_EQ(dash.name, "Dash");
+  // Dash a few metres ahead, in the rocket's way.
+  teleport(*g.track(), player, 100.0f);
+  teleport(*g.track(), dash, 103.5f);
+  player.item = ItemId::rocket;
+  g.debug()->useItem(player);
+  ASSERT_EQ(g.debug()->items()->rockets.size(), 1u);
+  rig.frame();
+  EXPECT_GT(dash.spinT, 0.0);
+  EXPECT_EQ(rig.hud.toasts, (std::vector<std::string>{"Hit Dash!"}));
+  // A rival's item spinning another rival says nothing.
+  g.debug()->onItemEvent(ItemEvent::spin, *g.debug()->rivals()[1], &dash);
+  EXPECT_EQ(rig.hud.toasts.size(), 1u);
+}
+
 TEST_F(RaceOn, APadOnTheRoadBoostsThePlayerThroughTheRaceStep) {
   begin();
   g.debug()->kart()->pos = g.debug()->items()->pads[0].pos;

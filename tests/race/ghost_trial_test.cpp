@@ -118,7 +118,7 @@ TEST_F(TrialOn, TheNextTrialRacesTheGhostWhichNothingInTheRaceTouches) {
   });
   // The ghost's wheels are its own: the player's kart of the same model stays solid.
   g.view(*g.player())->root->traverse([&](const gfx::Node& n) {
-    if (n.kind == gfx::NodeKind::Mesh && n.name != "flame") {
+    if (n.kind == gfx::NodeKind::Mesh && n.name != "flame" && n.name != "shield") {
       EXPECT_FALSE(n.material->transparent) << n.name;
     }
   });

@@ -24,7 +24,11 @@ struct Field : ::testing::Test {
   Kart c{"kart-ooli", {"Lime", true}};
   std::vector<Kart*> karts{&a, &b, &c};
   std::vector<std::pair<ItemEvent, Kart*>> events;
-  ItemField::Emit emit = [this](ItemEvent e, Kart& k) { events.emplace_back(e, &k); };
+  std::vector<const Kart*> byWhom;  // whose item, for each event
+  ItemField::Emit emit = [this](ItemEvent e, Kart& k, const Kart* by) {
+    events.emplace_back(e, &k);
+    byWhom.push_back(by);
+  };
 
   void SetUp() override {
     // Park everyone well away from boxes and pads.
@@ -160,11 +164,20 @@ TEST_F(Field, RocketWithNoKartAheadFollowsTheTrackAndExpires) {
   EXPECT_EQ(field.rockets[0].target, nullptr);
   // Keep the other karts far from the line of flight.
   b.pos = c.pos = glm::vec3(5000.0f, 0.0f, 5000.0f);
+  // It leaves over the kart's 4.3 m, in sight of the camera behind, and is down at its flying
+  // height half a second later.
+  EXPECT_GT(field.rockets[0].mesh->position.y, 4.3f);
   for (int i = 0; i < 60 * 5; ++i) {
     update();
     ASSERT_EQ(field.rockets.size(), 1u);
     const auto& r = field.rockets[0];
     EXPECT_LT(std::fabs(track.nearest(r.pos.x, r.pos.z).lat), 6.0f) << "stays near the centre line";
+    if (i == 5) {
+      EXPECT_GT(r.mesh->position.y, 3.5f) << "still high as it leaves";
+    }
+    if (i >= 30) {
+      EXPECT_FLOAT_EQ(r.mesh->position.y, 1.1f);
+    }
   }
   update(1.01f);
   EXPECT_TRUE(field.rockets.empty());
@@ -187,6 +200,7 @@ TEST_F(Field, RocketPassesItsOwnerAndHitsTheFirstOtherKart) {
   EXPECT_EQ(a.spinT, 0.0f);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].second, &b);
+  EXPECT_EQ(byWhom[0], &a) << "the rocket's owner did it";
   EXPECT_TRUE(field.rockets.empty());
 }
 

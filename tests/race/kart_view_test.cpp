@@ -103,6 +103,19 @@ TEST_F(KartViewBench, AKartPaintLookTakesThePlaceOfTheKartsOwnColours) {
   }
 }
 
+TEST_F(KartViewBench, TheShieldShowsRoundTheKartWhileItHolds) {
+  view.attachModel(testing::kartModel("kart-oobi"));
+  step({});
+  EXPECT_FALSE(view.shieldBubble->visible);
+  kart.shield = 8.0;
+  step({});
+  EXPECT_TRUE(view.shieldBubble->visible);
+  EXPECT_EQ(view.shieldBubble->parent(), view.root.get()) << "round the kart, not spun with the body";
+  EXPECT_FALSE(kart.hit()) << "the shield takes the hit";
+  step({});
+  EXPECT_FALSE(view.shieldBubble->visible);
+}
+
 TEST(KartTrail, TheFlameTakesTheLooksBaseUnlessItIsTooDarkToShow) {
   const struct {
     LookPalette look;

@@ -28,7 +28,7 @@ struct Timers : ::testing::Test {
   Kart other{"kart-oodi", {"Dash", true}};
   std::vector<Kart*> karts{&kart};
   FrameEvents events;
-  ItemField::Emit emit = [](ItemEvent, Kart&) {};
+  ItemField::Emit emit = [](ItemEvent, Kart&, const Kart*) {};
 
   // Far from every box and pad, on the centre line.
   static constexpr float kClear = 150.0f;

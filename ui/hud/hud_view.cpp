@@ -117,7 +117,8 @@ void HudView::refreshHud() {
 
   lapN_->setText(std::to_string(std::min(g.raceLaps, std::max(1, k.laps + 1))));
   lapOf_->setText("/" + std::to_string(g.raceLaps));
-  time_->setText(formatTime(g.raceT));
+  // The clock stops at the player's finish and shows the time the race took them.
+  time_->setText(formatTime(k.finished ? k.finishT : g.raceT));
   spdN_->setText(std::to_string(static_cast<long>(std::lround(std::max(0.0f, k.speed) * 3.2))));
   if (g.mode != race::Mode::trial) refreshPosition();
 

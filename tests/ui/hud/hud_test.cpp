@@ -97,7 +97,7 @@ TEST(Hud, TextsChangeOnlyAtTheRefreshInterval) {
   EXPECT_EQ(rig.text("time"), formatTime(rig.g().state().raceT));
 }
 
-TEST(Hud, AfterTheFinishLapStaysAtTheLastAndTheClockRuns) {
+TEST(Hud, AfterTheFinishLapStaysAtTheLastAndTheClockStopsAtTheFinishTime) {
   HudRig rig;
   rig.start("pick", "Sunny Circuit");
   rig.driveToFinish(2);
@@ -105,8 +105,10 @@ TEST(Hud, AfterTheFinishLapStaysAtTheLastAndTheClockRuns) {
   rig.frames(10);
   EXPECT_EQ(rig.text("lap"), "LAP2/2");
   const std::string t1 = rig.text("time");
+  EXPECT_EQ(t1, formatTime(rig.g().player()->finishT));
   rig.frames(10);
-  EXPECT_NE(rig.text("time"), t1);
+  EXPECT_EQ(rig.text("time"), t1) << "the rivals race on; the player's clock does not";
+  EXPECT_GT(rig.g().state().raceT, rig.g().player()->finishT + 0.1);
   EXPECT_TRUE(rig.el("pause").hidden());
   EXPECT_TRUE(rig.el("item").hidden());
   EXPECT_FALSE(rig.el("hud").hidden());
