@@ -200,7 +200,7 @@ void MetaPanel::close() {
 void MetaPanel::frame(double nowMs) {
   if (!screensUi_) screensUi_ = deps_.overlay.root().find("ui");
   if (screensUi_) {
-    const overlay::Element* card = screensUi_->children().empty() ? nullptr : screensUi_->children().front().get();
+    const std::uint64_t card = screensUi_->children().empty() ? 0 : screensUi_->children().front()->uid();
     if (card != lastCard_) {
       lastCard_ = card;
       needPaint_ = true;

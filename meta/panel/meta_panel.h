@@ -173,7 +173,7 @@ class MetaPanel {
   std::optional<std::int64_t> pinnedNow_;
   overlay::Element* notice_ = nullptr;
   overlay::Element* screensUi_ = nullptr;
-  const overlay::Element* lastCard_ = nullptr;
+  std::uint64_t lastCard_ = 0;  // by uid: a new card may take the old one's address
   bool needPaint_ = true;
   bool debug_ = false;
   bool initialised_ = false;

@@ -33,7 +33,14 @@ Rect Rect::intersected(const Rect& o) const {
 
 Element::Element(std::string tag) : tag_(std::move(tag)), uid_(nextUid()) {}
 
-Element::~Element() = default;
+Element::~Element() {
+  if (self_) *self_ = nullptr;
+}
+
+ElementRef Element::ref() {
+  if (!self_) self_ = std::make_shared<Element*>(this);
+  return ElementRef(self_);
+}
 
 void Element::setClasses(std::string_view list) {
   std::vector<std::string> before = std::move(classes_);

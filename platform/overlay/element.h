@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/overlay/element_ref.h"
 #include "platform/overlay/image.h"
 #include "platform/overlay/style.h"
 
@@ -60,6 +61,8 @@ class Element {
   const std::string& id() const { return id_; }
   void setId(std::string id) { id_ = std::move(id); }
   std::uint64_t uid() const { return uid_; }
+  // A handle that reads null once this element is destroyed.
+  ElementRef ref();
 
   // Classes, as a space-separated list or one at a time.
   void setClasses(std::string_view list);
@@ -169,6 +172,7 @@ class Element {
   bool hidden_ = false;
   Element* parent_ = nullptr;
   std::vector<std::unique_ptr<Element>> children_;
+  std::shared_ptr<Element*> self_;  // what handles read; nulled by the destructor
 
   // Frame state kept by the overlay.
   bool styleDirty_ = true, layoutDirty_ = true, paintDirty_ = true;

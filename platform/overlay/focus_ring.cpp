@@ -27,16 +27,17 @@ float centreY(const Element& e) { return e.box().y + e.box().h / 2; }
 void FocusRing::addStyles(Stylesheet& sheet) { sheet.add(std::string(".") + kClass, Style().ring(3, "#ffffff")); }
 
 void FocusRing::setScope(Element* scope) {
-  if (scope == scope_) return;
+  if (scope == scope_.get()) return;
   // The old scope may be gone already (a rebuilt card), so it is not touched.
-  scope_ = scope;
+  scope_ = scope ? scope->ref() : ElementRef();
   uid_ = 0;  // found again by its key in the new scope
   if (shown_) focusOn(find());
 }
 
 std::vector<Element*> FocusRing::focusable() const {
-  if (!scope_) return {};
-  return scope_->findAll([this](const Element& e) { return clicks_.answers(e) && shown(e, scope_); });
+  Element* scope = scope_.get();
+  if (!scope) return {};
+  return scope->findAll([this, scope](const Element& e) { return clicks_.answers(e) && shown(e, scope); });
 }
 
 FocusRing::Key FocusRing::keyOf(const Element& e) const {
@@ -48,7 +49,7 @@ FocusRing::Key FocusRing::keyOf(const Element& e) const {
 }
 
 Element* FocusRing::find() {
-  if (!scope_) return nullptr;
+  if (!scope_) return nullptr;  // none, or a card destroyed since
   const std::vector<Element*> all = focusable();
   for (Element* e : all)
     if (e->uid() == uid_) return e;

@@ -35,9 +35,10 @@ class FocusRing {
   static void addStyles(Stylesheet& sheet);
 
   // The element under which focus moves (null: nothing is focusable). Call it with the card on
-  // screen before each use: the previous scope may have been destroyed since.
+  // screen before each use. The ring holds it by a handle, so a scope destroyed since (a rebuilt
+  // card) reads as none and is never touched.
   void setScope(Element* scope);
-  Element* scope() const { return scope_; }
+  Element* scope() const { return scope_.get(); }
 
   // Tab (or Shift+Tab): the next (previous) element, wrapping round. The first press only shows
   // the ring on the focused or first element. False when nothing is focusable.
@@ -64,7 +65,7 @@ class FocusRing {
   Key keyOf(const Element& e) const;
 
   ClickDispatcher& clicks_;
-  Element* scope_ = nullptr;
+  ElementRef scope_;
   std::uint64_t uid_ = 0;
   std::vector<Key> history_;  // the buttons focused lately, newest last
   bool shown_ = false;

@@ -137,5 +137,20 @@ TEST_F(Focus, FocusSurvivesTheCardBeingRebuilt) {
   EXPECT_EQ(focusedId(), "go");
 }
 
+TEST_F(Focus, ACardDestroyedUnderTheRingIsNeverTouched) {
+  Element* old = &card();
+  ring->step(false);
+  ui->root().remove(*old);  // destroyed: the ring's scope reads as none
+  EXPECT_EQ(ring->scope(), nullptr);
+  ring->hide();
+  EXPECT_EQ(ring->focused(), nullptr);
+  EXPECT_FALSE(ring->step(false));
+  EXPECT_FALSE(ring->activate());
+  EXPECT_TRUE(log.empty());
+  card();
+  ring->step(false);
+  EXPECT_EQ(focusedId(), "blaze");
+}
+
 }  // namespace
 }  // namespace overlay::testing
