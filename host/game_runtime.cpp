@@ -161,8 +161,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   meta::addPanelStyles(p.sheet);
   p.overlay = std::make_unique<overlay::Overlay>(p.text, p.sheet);
   p.overlay->setViewport(static_cast<float>(app.width()), static_cast<float>(app.height()), app.displayScale());
-  p.presentation = std::make_unique<ui::Presentation>(
-      ui::PresentationDeps{*p.overlay, app.tasks(), p.content, app.coarsePointer(), &app.clock()});
+  p.presentation = std::make_unique<ui::Presentation>(ui::PresentationDeps{
+      *p.overlay, app.tasks(), p.content, app.coarsePointer(), &app.clock(), [&app] { app.quit(); }});
 
   // The meta panel: in the layer above the screens, on the store, HTTPS, the clipboard and the
   // system browser, its swatches painted at the display's pixel ratio.
@@ -212,6 +212,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
   p.input = std::make_unique<PlayerInput>(p.presentation->screens(), p.overlay->clicks());
+  p.input->menus().setViewAbove([&p] { return p.panel->view(); });
   p.compositorReady = p.compositor.init();
   p.particlesReady = p.particles.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
@@ -246,6 +247,7 @@ void GameRuntime::key(const std::string& name, bool down, bool repeat) {
       if (name == n && p.overlay->editKey(k)) return;
   }
   if (p.input->key(name, down)) return;
+  if (p.panel->isOpen()) return;  // the race waits under the open panel
   if (down)
     p.game->keyDown(name, repeat);
   else
@@ -367,6 +369,10 @@ std::string GameRuntime::console(const std::string& line) {
   }
   if (line == "focus") return p.input->describeFocus();
   if (line == "music") return p.music.describe();
+  if (line == "buttons") {
+    p.overlay->update(p.app.clock().monotonicMs() / 1000.0);  // a card built since the last frame is laid out
+    return p.input->describeButtons(p.overlay->scale());
+  }
   if (line == "startup") {
     if (!p.menuOnScreenMs) return "error the menu is not on screen yet";
     return "menu on screen at " + std::to_string(*p.menuOnScreenMs) + " ms since the epoch";

@@ -1,5 +1,7 @@
 #include "host/player_input.h"
 
+#include <cmath>
+
 namespace host {
 
 PlayerInput::PlayerInput(ui::ScreenView& screens, overlay::ClickDispatcher& clicks) : menus_(screens, clicks) {}
@@ -22,14 +24,33 @@ void PlayerInput::pad(const platform::PadEvent& e, const KeyFn& sendKey) {
   }
 }
 
+namespace {
+
+std::string actionsOf(const overlay::Element& e) {
+  std::string out;
+  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm", "data-arg"})
+    if (e.hasAttr(attr)) out += std::string(" ") + attr + "=" + e.attr(attr);
+  return out;
+}
+
+}  // namespace
+
 std::string PlayerInput::describeFocus() {
   menus_.active();
   overlay::Element* e = menus_.ring().focused();
   if (!e) return "focus none";
-  std::string out = "focus";
-  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm"})
-    if (e->hasAttr(attr)) out += std::string(" ") + attr + "=" + e->attr(attr);
-  return out + " text=" + e->text();
+  return "focus" + actionsOf(*e) + " text=" + e->text();
+}
+
+std::string PlayerInput::describeButtons(float scale) {
+  menus_.active();
+  std::string out;
+  for (const overlay::Element* e : menus_.ring().focusable()) {
+    const overlay::Rect& b = e->box();
+    out += (out.empty() ? "" : "; ") + std::to_string(std::lround((b.x + b.w / 2) * scale)) + " " +
+           std::to_string(std::lround((b.y + b.h / 2) * scale)) + actionsOf(*e);
+  }
+  return out.empty() ? "buttons none" : out;
 }
 
 }  // namespace host

@@ -26,6 +26,9 @@ class PlayerInput {
   void pointerUsed() { menus_.pointerUsed(); }
   // For the debug console: "focus none", or the focused button's action and text.
   std::string describeFocus();
+  // For the debug console: the buttons the focus ring moves over, each as "x y action" in window
+  // pixels (`scale`: window pixels per overlay pixel), separated by "; "; "buttons none" without.
+  std::string describeButtons(float scale);
 
   ui::MenuKeys& menus() { return menus_; }
 

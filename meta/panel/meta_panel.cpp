@@ -150,6 +150,10 @@ overlay::ElementPtr MetaPanel::menuBar() {
 
 bool MetaPanel::isOpen() const { return root && root->hasClass("lm-open"); }
 
+overlay::Element* MetaPanel::view() const {
+  return isOpen() && !root->children().empty() ? root->children().front().get() : nullptr;
+}
+
 std::int64_t MetaPanel::now() const { return pinnedNow_ ? *pinnedNow_ : deps_.clock.wallMs(); }
 
 bool MetaPanel::setNow(const std::string& key) {

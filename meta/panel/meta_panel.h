@@ -123,6 +123,8 @@ class MetaPanel {
   bool setNow(const std::string& dayKey);
   std::int64_t now() const;
   bool isOpen() const;
+  // The open view's box, where the keyboard's focus moves while the panel is open; null when closed.
+  overlay::Element* view() const;
   bool debugMode() const { return debug_; }
   const MetaInit& game() const { return h; }
   std::deque<std::string> toasts() const { return toasts_.texts(); }

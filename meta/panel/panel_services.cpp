@@ -103,6 +103,9 @@ bool MetaPanel::key(const std::string& name, bool down) {
   }
   if (!isOpen()) return false;
   if (down && name == "Escape") close();
+  // The focus keys move the game's focus ring over the open view, as over a card.
+  for (const char* focusKey : {"Tab", "Shift", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Enter", "Space"})
+    if (name == focusKey) return false;
   return true;  // the race waits under the open panel
 }
 

@@ -31,13 +31,24 @@ void FocusRing::setScope(Element* scope) {
   // The old scope may be gone already (a rebuilt card), so it is not touched.
   scope_ = scope ? scope->ref() : ElementRef();
   uid_ = 0;  // found again by its key in the new scope
+  // The button that led away from the old card, for going back to it.
+  if (current_) {
+    std::erase(trail_, *current_);
+    trail_.push_back(*current_);
+    if (trail_.size() > kHistory) trail_.erase(trail_.begin());
+    current_.reset();
+  }
   if (shown_) focusOn(find());
 }
 
 std::vector<Element*> FocusRing::focusable() const {
   Element* scope = scope_.get();
   if (!scope) return {};
-  return scope->findAll([this, scope](const Element& e) { return clicks_.answers(e) && shown(e, scope); });
+  // An element whose action is empty only keeps clicks from what lies under it: not a button.
+  return scope->findAll([this, scope](const Element& e) {
+    std::string attr;
+    return clicks_.answers(e, &attr) && !e.attr(attr).empty() && shown(e, scope);
+  });
 }
 
 FocusRing::Key FocusRing::keyOf(const Element& e) const {
@@ -53,18 +64,37 @@ Element* FocusRing::find() {
   const std::vector<Element*> all = focusable();
   for (Element* e : all)
     if (e->uid() == uid_) return e;
-  // The newest remembered button this card has: on going back, the one that led away.
-  for (auto key = history_.rbegin(); key != history_.rend(); ++key) {
-    Element* byValue = nullptr;
+  auto byKey = [&](const Key& key) -> Element* {
+    Element* found = nullptr;
     for (Element* e : all) {
       const Key k = keyOf(*e);
-      if (k.attr != key->attr || k.value != key->value) continue;
-      if (k.text == key->text) return e;
-      if (!byValue) byValue = e;
+      if (k.attr != key.attr || k.value != key.value) continue;
+      if (k.text == key.text) return e;
+      if (!found) found = e;
     }
-    if (byValue) return byValue;
+    return found;
+  };
+  // The focused button in a view rebuilt in place.
+  if (current_)
+    if (Element* e = byKey(*current_)) return uid_ = e->uid(), e;
+  // The newest button that led away from a card this one matches: on going back (or a rebuilt
+  // card), the one that led away. What was left after it is forgotten: the way back was taken.
+  for (auto key = trail_.rbegin(); key != trail_.rend(); ++key) {
+    Element* e = byKey(*key);
+    if (!e) continue;
+    current_ = *key;
+    trail_.erase(std::next(key).base(), trail_.end());
+    uid_ = e->uid();
+    return e;
   }
   return nullptr;
+}
+
+Element* FocusRing::start(const std::vector<Element*>& all) {
+  if (all.empty()) return nullptr;
+  for (Element* e : all)
+    if (e->hasAttr(kStartAttr)) return e;
+  return all.front();
 }
 
 void FocusRing::focusOn(Element* e) {
@@ -74,10 +104,7 @@ void FocusRing::focusOn(Element* e) {
     return;
   }
   uid_ = e->uid();
-  const Key key = keyOf(*e);
-  std::erase(history_, key);
-  history_.push_back(key);
-  if (history_.size() > kHistory) history_.erase(history_.begin());
+  current_ = keyOf(*e);
   if (shown_) e->addClass(kClass);
 }
 
@@ -96,15 +123,18 @@ bool FocusRing::step(bool backwards) {
   Element* current = find();
   if (!shown_) {
     shown_ = true;
-    focusOn(current ? current : all.front());
+    focusOn(current ? current : start(all));
+    return true;
+  }
+  if (!current) {
+    focusOn(start(all));
     return true;
   }
   std::size_t at = 0;
   for (std::size_t i = 0; i < all.size(); ++i)
     if (all[i] == current) at = i;
   const std::size_t n = all.size();
-  const std::size_t next = !current ? 0 : backwards ? (at + n - 1) % n : (at + 1) % n;
-  focusOn(all[next]);
+  focusOn(all[backwards ? (at + n - 1) % n : (at + 1) % n]);
   return true;
 }
 
@@ -146,6 +176,13 @@ bool FocusRing::activate() {
 void FocusRing::hide() {
   if (Element* e = find()) e->removeClass(kClass);
   shown_ = false;
+}
+
+void FocusRing::forget() {
+  if (Element* e = find()) e->removeClass(kClass);
+  trail_.clear();
+  current_.reset();
+  uid_ = 0;
 }
 
 }  // namespace overlay

@@ -9,10 +9,12 @@
 //
 // Cards are rebuilt after most actions, so the focus is remembered by the action it names (the
 // attribute and its value, then its text) and found again in the new card; going back to a card
-// finds the button that led away from it.
+// finds the button that led away from it. Any other card starts on its first, safe button: the
+// one marked `autofocus`, else the first in document order.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@ enum class FocusMove { Up, Down, Left, Right };
 class FocusRing {
  public:
   static constexpr const char* kClass = "focus";
+  // The attribute that marks a card's first button, where focus starts on a new card.
+  static constexpr const char* kStartAttr = "autofocus";
 
   explicit FocusRing(ClickDispatcher& clicks) : clicks_(clicks) {}
 
@@ -49,6 +53,9 @@ class FocusRing {
   bool activate();
   // A pointer was used: the ring hides until the next key.
   void hide();
+  // Forgets the focused button and those that led away from earlier cards (a race ran since):
+  // every card starts on its first button again.
+  void forget();
 
   // The focused element if the ring is shown and it is still on screen.
   Element* focused();
@@ -61,13 +68,15 @@ class FocusRing {
   };
   static constexpr std::size_t kHistory = 32;
   Element* find();
+  static Element* start(const std::vector<Element*>& all);
   void focusOn(Element* e);
   Key keyOf(const Element& e) const;
 
   ClickDispatcher& clicks_;
   ElementRef scope_;
   std::uint64_t uid_ = 0;
-  std::vector<Key> history_;  // the buttons focused lately, newest last
+  std::optional<Key> current_;  // the focused button, found again in a rebuilt card
+  std::vector<Key> trail_;      // the buttons that led away from earlier cards, newest last
   bool shown_ = false;
 };
 

@@ -38,4 +38,8 @@ std::string gapText(double seconds) {
   return buf;
 }
 
+std::string countOf(int n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 || n == -1 ? one : many);
+}
+
 }  // namespace ui

@@ -1,5 +1,6 @@
-// The two text formats every screen uses: race times as minutes, a colon and seconds with two
-// decimals ("1:05.25"), and English ordinals ("1st", "12th", "22nd").
+// The text formats every screen uses: race times as minutes, a colon and seconds with two
+// decimals ("1:05.25"), English ordinals ("1st", "12th", "22nd"), signed gaps ("−0.84") and
+// counts ("1 cup", "2 cups").
 #pragma once
 
 #include <string>
@@ -19,5 +20,8 @@ std::string ordinalSuffix(int n);
 // A gap to a ghost in seconds with two decimals and its sign: "−0.84" ahead (a true minus sign),
 // "+1.20" behind. Under half a hundredth either way reads "±0.00".
 std::string gapText(double seconds);
+
+// n and the word for that many: `one` for 1 (and -1), `many` otherwise ("0 wins", "1 win").
+std::string countOf(int n, const std::string& one, const std::string& many);
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/screens/menu_cards.h"
 
+#include "platform/overlay/focus_ring.h"
 #include "race/kart_table.h"
 #include "race/target_ghosts.h"
 #include "ui/hud/race_text.h"
@@ -46,12 +47,13 @@ ElementPtr modeButton(const std::string& text, const std::string& second, const 
             el("div", {.cls = "small", .text = second}));
 }
 
-ElementPtr footer(const race::GameSave& save, bool mirrorCup) {
+ElementPtr footer(const race::GameSave& save, bool mirrorCup, bool quitLink) {
   const std::string counts =
-      std::to_string(save.wins.value_or(0)) + " wins · " + std::to_string(save.cups.value_or(0)) + " cups";
+      countOf(save.wins.value_or(0), "win", "wins") + " · " + countOf(save.cups.value_or(0), "cup", "cups");
   return el("div", {.cls = "foot"}, el("span", {.text = counts}),
             linkButton(mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off", "mirrorcup"),
-            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
+            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"),
+            quitLink ? linkButton("Quit", "quit") : nullptr);
 }
 
 // Normal, Reverse, Mirror, Mirror reverse: the way round the next race is driven.
@@ -87,7 +89,7 @@ ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race
   if (const auto best = bestTime(def, save, variants)) {
     line = "Best " + formatTime(*best);
   } else {
-    line = std::string(def.night ? "Night · " : "") + std::to_string(raceLaps) + " laps";
+    line = std::string(def.night ? "Night · " : "") + countOf(raceLaps, "lap", "laps");
   }
   return el("button", {.cls = "trk", .attrs = {{"data-track", std::to_string(index)}}},
             el("div", {.cls = "tp tp" + std::to_string(index)}), el("div", {.cls = "name", .text = name}),
@@ -107,6 +109,12 @@ ElementPtr opponentRow(const race::TrialRecord& trials) {
   return row;
 }
 
+// The button a keyboard or pad player starts on.
+ElementPtr startButton(ElementPtr button) {
+  button->setAttr(overlay::FocusRing::kStartAttr, "");
+  return button;
+}
+
 ElementPtr paragraph(const std::string& label, const std::string& text) {
   return el("p", {.cls = "para", .spans = {{label, 700, {}}, {" " + text, 0, {}}}});
 }
@@ -123,12 +131,13 @@ ElementPtr linkButton(const std::string& text, const std::string& action) {
   return el("button", {.cls = "link", .text = text, .attrs = {{"data-act", action}}});
 }
 
-ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, ElementPtr metaBar, bool mirrorCup) {
+ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, ElementPtr metaBar, bool mirrorCup,
+                        bool quitLink) {
   return el("div", {.cls = "card main"}, title(), el("div", {.cls = "sub", .text = "Kart Racer"}), std::move(metaBar),
-            kartRow(save, portraits), difficultyRow(save), goButton("Race", "pick"),
+            kartRow(save, portraits), difficultyRow(save), startButton(goButton("Race", "pick")),
             el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
                modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
-            footer(save, mirrorCup));
+            footer(save, mirrorCup, quitLink));
 }
 
 ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants, int raceLaps,
@@ -159,9 +168,15 @@ ElementPtr helpCard(bool coarse) {
 
 ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "loading", .text = "Loading track…"})); }
 
-ElementPtr pauseCard() {
+ElementPtr pauseCard(bool inCup) {
   return el("div", {.cls = "card pause"}, heading("Paused"), goButton("Keep racing", "resume"),
-            linkButton("Restart", "again"), linkButton("Quit to menu", "menu"));
+            linkButton("Restart", "again"), linkButton("Quit to menu", inCup ? "quitask" : "menu"));
+}
+
+ElementPtr quitCupCard() {
+  return el("div", {.cls = "card pause"}, heading("Quit the Grand Prix?"),
+            el("p", {.cls = "para", .text = "The points of this cup will be lost."}), goButton("Keep racing", "resume"),
+            linkButton("Quit the cup", "menu"));
 }
 
 }  // namespace ui

@@ -12,9 +12,10 @@
 namespace ui {
 
 // The main menu: title, "Kart Racer", the meta bar (when given), kart and difficulty rows,
-// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch.
+// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch (and "Quit",
+// when the host can close the game).
 overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar,
-                                 bool mirrorCup = false);
+                                 bool mirrorCup = false, bool quitLink = false);
 
 // The track choice for the mode ("trial" or any other for a race), with best times: the
 // way-round switch (Normal, Reverse, Mirror, Mirror reverse) and the circuits with their best
@@ -25,7 +26,9 @@ overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, const 
 
 overlay::ElementPtr helpCard(bool coarsePointer);
 overlay::ElementPtr loadingCard();
-overlay::ElementPtr pauseCard();
+// In a cup, "Quit to menu" asks first (quitCupCard), as it throws the cup's points away.
+overlay::ElementPtr pauseCard(bool inCup = false);
+overlay::ElementPtr quitCupCard();
 
 // Small parts the results cards share.
 overlay::ElementPtr heading(const std::string& text);

@@ -11,7 +11,14 @@ MenuKeys::MenuKeys(ScreenView& screens, overlay::ClickDispatcher& clicks)
 bool MenuKeys::racing() const { return screens_.ui().hasClass("hidden"); }
 
 bool MenuKeys::active() {
-  overlay::Element* card = racing() ? nullptr : screens_.card();
+  // After a race every card starts on its first, safe button ("Keep racing", not the "Quit to
+  // menu" the ring was on when the last race was left).
+  if (screens_.hiddenCount() != racesSeen_) {
+    racesSeen_ = screens_.hiddenCount();
+    ring_.forget();
+  }
+  overlay::Element* above = above_ ? above_() : nullptr;
+  overlay::Element* card = above ? above : racing() ? nullptr : screens_.card();
   ring_.setScope(card);
   return card && !ring_.focusable().empty();
 }
@@ -26,7 +33,7 @@ bool MenuKeys::key(const std::string& name, bool down) {
   if (name == "ArrowRight") return ring_.move(overlay::FocusMove::Right);
   if (name == "Enter" || name == "Space") return ring_.activate();
   // The pause card is the dimmed one; there Escape is the game's, and resumes.
-  if (name == "Escape" && !screens_.ui().hasClass("dim")) {
+  if (name == "Escape" && !screens_.ui().hasClass("dim") && ring_.scope() == screens_.card()) {
     overlay::Element* back = ring_.scope()->findByAttr("data-act", "menu");
     return back && clicks_.dispatch(back);
   }

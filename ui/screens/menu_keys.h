@@ -6,6 +6,7 @@
 // PadKeys.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/overlay/focus_ring.h"
@@ -31,6 +32,10 @@ class MenuKeys {
   bool active();
   // The screens are hidden: a countdown or a race is running.
   bool racing() const;
+  // A view shown over the cards (null while none is) takes the ring while it is open, as a card
+  // does; Escape there is the view's own.
+  void setViewAbove(std::function<overlay::Element*()> view) { above_ = std::move(view); }
+
   // The mouse or a finger was used: the ring hides until the next key.
   void pointerUsed() { ring_.hide(); }
 
@@ -40,6 +45,8 @@ class MenuKeys {
   ScreenView& screens_;
   overlay::ClickDispatcher& clicks_;
   overlay::FocusRing ring_;
+  std::function<overlay::Element*()> above_;
+  int racesSeen_ = 0;  // the screens' hidden count when the ring last looked
   bool shift_ = false;
 };
 

@@ -22,7 +22,8 @@ Presentation::Presentation(PresentationDeps deps)
       screens_(overlay_.root(), deps.tasks, portraits_, deps.coarsePointer),
       metaLayer_(&overlay_.root().append(overlay::el("div", {.id = "meta"}))),
       results_(screens_, hud_, deps.tasks, portraits_),
-      actions_(screens_, results_) {
+      actions_(screens_, results_, std::move(deps.quit)) {
+  screens_.setQuitLink(actions_.canQuit());
   // Composited on its own, so that the seasonal effect can be drawn between the screens and it.
   metaLayer_->setStyle(overlay::Style()
                            .absolute()

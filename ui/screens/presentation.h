@@ -9,6 +9,7 @@
 // (they feed the touch pad and the item button and pass the rest to the overlay).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ struct PresentationDeps {
   // The clock the overlay is updated with. When given, pointer input first brings the layout up
   // to date, so a click that arrives before the next frame hits a card that was just rebuilt.
   const platform::Clock* clock = nullptr;
+  // Closes the game as the window's close button does; when given, the main menu has a "Quit" link.
+  std::function<void()> quit = {};
 };
 
 class Presentation {

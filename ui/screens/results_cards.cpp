@@ -94,7 +94,7 @@ ElementPtr cupStandingsCard(const std::vector<CupRow>& entries) {
     list->append(el("div", {.cls = me ? "res cup me" : "res cup"},
                     el("div", {.cls = "place", .text = ordinal(static_cast<int>(i) + 1)}),
                     el("div", {.cls = "name", .text = entries[i].name}),
-                    el("div", {.cls = "pts", .text = std::to_string(entries[i].points) + " pts"})));
+                    el("div", {.cls = "pts", .text = countOf(entries[i].points, "pt", "pts")})));
   }
   const std::string heading = place == 1 ? "🏆 Grand Prix champion!" : ordinal(place) + " in the Grand Prix";
   return el("div", {.cls = "card results-card cup"}, title(heading), std::move(list),

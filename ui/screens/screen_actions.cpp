@@ -93,8 +93,12 @@ void ScreenActions::act(const std::string& action) {
     g.resume();
   } else if (action == "menu") {
     g.showMenu();
+  } else if (action == "quitask") {
+    if (g.state().phase == race::Phase::paused) screens_.showQuitCup();
   } else if (action == "how") {
     screens_.showHelp();
+  } else if (action == "quit") {
+    if (quit_ && g.state().phase == race::Phase::menu) quit_();
   } else if (action == "sound") {
     g.setSoundOn(!g.save().soundOn());
   } else if (action == "mirrorcup") {

@@ -1,10 +1,11 @@
 // The action dispatcher of the screens: a click on a button carrying `data-kart`, `data-diff`,
 // `data-track`, `data-act` or `data-ghost` (or on anything inside it) first unlocks the sound,
 // then chooses a kart, a difficulty or a time trial's opponent, starts a race, or runs the named
-// action (track choice, cup, restart, pause, menu, help, sound). Everything that changes the game goes through its
-// commands.
+// action (track choice, cup, restart, pause, menu, help, sound, quit). Everything that changes the
+// game goes through its commands.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/overlay/click_dispatcher.h"
@@ -20,7 +21,10 @@ class RaceResults;
 
 class ScreenActions {
  public:
-  ScreenActions(ScreenView& screens, RaceResults& results) : screens_(screens), results_(results) {}
+  ScreenActions(ScreenView& screens, RaceResults& results, std::function<void()> quit = {})
+      : screens_(screens), results_(results), quit_(std::move(quit)) {}
+  // Whether "quit" closes the game (the host gave a way to).
+  bool canQuit() const { return static_cast<bool>(quit_); }
 
   void attach(race::Game& game) { game_ = &game; }
   // Registers the five attributes with the overlay's dispatcher.
@@ -39,6 +43,7 @@ class ScreenActions {
   ScreenView& screens_;
   RaceResults& results_;
   race::Game* game_ = nullptr;
+  std::function<void()> quit_;
   bool pickTrial_ = false;  // the track choice on show is the time trial's
 };
 

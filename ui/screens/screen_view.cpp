@@ -49,12 +49,17 @@ void ScreenView::showLoading() { showCard(loadingCard()); }
 void ScreenView::showMainMenu() {
   static const race::GameSave kEmpty;
   showCard(mainMenuCard(game_ ? game_->save() : kEmpty, portraits_, links_->menuBar(),
-                        game_ && game_->variantSave().mirrorCupOn()));
+                        game_ && game_->variantSave().mirrorCupOn(), quitLink_));
 }
 
-void ScreenView::showPause() { showCard(pauseCard(), "menu dim"); }
+void ScreenView::showPause() { showCard(pauseCard(game_ && game_->state().gp.has_value()), "menu dim"); }
 
-void ScreenView::hideOverlay() { showCard(nullptr, "hidden"); }
+void ScreenView::showQuitCup() { showCard(quitCupCard(), "menu dim"); }
+
+void ScreenView::hideOverlay() {
+  ++hidden_;
+  showCard(nullptr, "hidden");
+}
 
 void ScreenView::removeSplash() {
   if (!splash_ || splashTimer_) return;

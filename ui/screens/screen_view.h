@@ -30,6 +30,8 @@ class ScreenView final : public race::GameScreens {
 
   void attach(const race::Game& game) { game_ = &game; }
   void setMetaLinks(MetaLinks* links) { links_ = links ? links : &noLinks_; }
+  // The main menu's footer ends with a "Quit" link (the desktop host closes the game with it).
+  void setQuitLink(bool shown) { quitLink_ = shown; }
   MetaLinks& metaLinks() { return *links_; }
   // The splash layer; call once the layers above the screens (the meta panel) are in place.
   void addSplash(overlay::Element& root);
@@ -38,6 +40,8 @@ class ScreenView final : public race::GameScreens {
   void showCard(overlay::ElementPtr content, const std::string& cls = "menu");
   void showTrackPick(bool trial);
   void showHelp();
+  // Over a paused cup race: asks before "Quit to menu" drops the cup.
+  void showQuitCup();
 
   // GameScreens.
   void showLoading() override;
@@ -47,6 +51,9 @@ class ScreenView final : public race::GameScreens {
   void removeSplash() override;
 
   overlay::Element& ui() { return *ui_; }
+  // How many times the screens were hidden for a countdown or a race: the cards after one are
+  // new ones, not ones to go back to.
+  int hiddenCount() const { return hidden_; }
   overlay::Element* card() const;
   overlay::Element* splash() const { return splash_; }
 
@@ -60,6 +67,8 @@ class ScreenView final : public race::GameScreens {
   overlay::Element* ui_ = nullptr;
   overlay::Element* splash_ = nullptr;
   platform::TaskQueue::TimerId splashTimer_ = 0;
+  int hidden_ = 0;
+  bool quitLink_ = false;
 };
 
 }  // namespace ui

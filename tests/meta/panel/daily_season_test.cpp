@@ -197,7 +197,8 @@ TEST_F(DailySeason, EscapeClosesThePanelAndKeysDoNotReachTheGameWhileItIsOpen) {
   start();
   EXPECT_FALSE(panel->key("ArrowUp", true));
   panel->open("season");
-  EXPECT_TRUE(panel->key("ArrowUp", true));
+  EXPECT_TRUE(panel->key("e", true));
+  EXPECT_FALSE(panel->key("ArrowUp", true)) << "the focus keys move the ring over the open view";
   EXPECT_TRUE(panel->key("Escape", true));
   EXPECT_FALSE(panel->isOpen());
 }

@@ -35,5 +35,11 @@ TEST(GapText, SignedHundredthsWithATrueMinus) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(gapText(seconds), text) << seconds;
 }
 
+TEST(CountOf, OneTakesTheSingular) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0 cups"}, {1, "1 cup"}, {2, "2 cups"}, {11, "11 cups"}, {21, "21 cups"}};
+  for (const auto& [n, text] : cases) EXPECT_EQ(countOf(n, "cup", "cups"), text) << n;
+}
+
 }  // namespace
 }  // namespace ui

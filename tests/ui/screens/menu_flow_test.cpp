@@ -114,6 +114,19 @@ TEST(MainMenu, FailedWriteKeepsTheChoiceInMemory) {
   EXPECT_EQ(rig.store.values.count(race::kSaveKey), 0u);
 }
 
+TEST(MainMenu, QuitLinkClosesTheGame) {
+  int quits = 0;
+  PresentationRig rig({.quit = [&quits] { ++quits; }});
+  Element* foot = rig.card()->findByClass("foot");
+  ASSERT_NE(foot, nullptr);
+  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🔊 Sound on", "How to play", "Quit"}));
+  ASSERT_TRUE(rig.click("Quit"));
+  EXPECT_EQ(quits, 1);
+  // Without a host that can close the game there is no link.
+  PresentationRig plain;
+  EXPECT_EQ(plain.find("Quit"), nullptr);
+}
+
 TEST(MainMenu, EscapeOnTheMenuDoesNothing) {
   PresentationRig rig;
   Element* before = rig.card();

@@ -82,5 +82,43 @@ TEST(MenuKeys, PauseByKeysThenThePauseButton) {
   }
 }
 
+// Where the ring starts on each card: the safe first button of a new card, the button that led
+// away on going back, never the "Quit to menu" it was on when the last race was left.
+TEST(MenuKeys, EachCardStartsOnItsSafeFirstButton) {
+  MenuKeysRig rig;
+  rig.key("Tab");
+  EXPECT_EQ(rig.focusedText(), "Race");
+  rig.key("Enter");  // "Race": the track choice
+  rig.key("Tab");
+  EXPECT_EQ(rig.focusedText(), "Sunny Circuit3 laps");
+  rig.key("ArrowRight");
+  rig.key("Escape");  // back: the ring is on the button that led here
+  EXPECT_EQ(rig.focusedText(), "Race");
+  rig.key("Enter");
+  rig.key("Tab");
+  EXPECT_EQ(rig.focusedText(), "Sunny Circuit3 laps") << "a card reached going forward starts on its first button";
+
+  rig.key("Enter");
+  rig.frames(3);
+  for (int round = 0; round < 2; ++round) {
+    rig.key("Escape");
+    ASSERT_EQ(rig.g().state().phase, race::Phase::paused);
+    rig.key("Tab");
+    EXPECT_EQ(rig.focusedText(), "Keep racing");
+    rig.key("ArrowDown");
+    rig.key("ArrowDown");
+    EXPECT_EQ(rig.focusedText(), "Quit to menu");
+    rig.key("Escape");  // resumes
+    ASSERT_NE(rig.g().state().phase, race::Phase::paused);
+  }
+  // Paused again, Enter shows the ring on "Keep racing" and the next Enter presses it.
+  rig.key("Escape");
+  rig.key("Enter");
+  EXPECT_EQ(rig.focusedText(), "Keep racing");
+  rig.key("Enter");
+  EXPECT_NE(rig.g().state().phase, race::Phase::paused);
+  EXPECT_NE(rig.g().state().phase, race::Phase::menu);
+}
+
 }  // namespace
 }  // namespace ui::testing

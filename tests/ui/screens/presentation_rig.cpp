@@ -45,7 +45,7 @@ PresentationRig::PresentationRig(RigOptions opts) : options(opts) {
                                                          if (it == content.end()) return std::nullopt;
                                                          return it->second;
                                                        },
-                                                       options.coarsePointer, &clock});
+                                                       options.coarsePointer, &clock, options.quit});
   if (options.boot) boot();
 }
 

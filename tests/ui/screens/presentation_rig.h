@@ -3,6 +3,7 @@
 // font, and helpers to click what a player would click and to run a race to its end.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,8 +18,9 @@ overlay::TextEngine& sharedText();
 
 struct RigOptions {
   bool coarsePointer = false;
-  bool boot = true;                // construct and start the game right away
-  race::GameMeta* meta = nullptr;  // the meta layer's stand-in, when a test watches it
+  bool boot = true;                 // construct and start the game right away
+  race::GameMeta* meta = nullptr;   // the meta layer's stand-in, when a test watches it
+  std::function<void()> quit = {};  // the host's way to close the game, if any
 };
 
 class PresentationRig {

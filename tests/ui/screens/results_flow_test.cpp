@@ -94,7 +94,7 @@ TEST(RaceCard, RowsInFinishOrderWithTimesOrDashesAndTheTitleForThePlace) {
 
   ASSERT_TRUE(rig.click("Menu"));
   EXPECT_EQ(rig.g().state().phase, race::Phase::menu);
-  EXPECT_EQ(rig.find(std::to_string(place == 1 ? 1 : 0) + " wins · 0 cups")->text().empty(), false);
+  EXPECT_NE(rig.find(place == 1 ? "1 win · 0 cups" : "0 wins · 0 cups"), nullptr);
   ASSERT_TRUE(rig.click("Race"));
   EXPECT_NE(rig.find("Best " + formatTime(rig.g().save().best.at("Sunny Circuit"))), nullptr);
 }
@@ -232,9 +232,22 @@ TEST(Cup, StandingsKeepFirstRaceOrderOnTiesAndQuitDropsTheCup) {
   PresentationRig rig;
   rig.click("🏆 Grand Prix");
   rig.frames(2);
+  // Quitting a cup asks once; "Keep racing" there goes on with the cup as it was.
   rig.g().keyDown("Escape");
   ASSERT_TRUE(rig.click("Quit to menu"));
+  EXPECT_TRUE(rig.g().state().gp.has_value());
+  EXPECT_EQ(rig.g().state().phase, race::Phase::paused);
+  EXPECT_EQ(childTexts(*rig.card()),
+            (std::vector<std::string>{"Quit the Grand Prix?", "The points of this cup will be lost.", "Keep racing",
+                                      "Quit the cup"}));
+  ASSERT_TRUE(rig.click("Keep racing"));
+  EXPECT_NE(rig.g().state().phase, race::Phase::paused);
+  EXPECT_TRUE(rig.g().state().gp.has_value());
+  rig.g().keyDown("Escape");
+  ASSERT_TRUE(rig.click("Quit to menu"));
+  ASSERT_TRUE(rig.click("Quit the cup"));
   EXPECT_FALSE(rig.g().state().gp.has_value());
+  EXPECT_EQ(rig.g().state().phase, race::Phase::menu);
 }
 
 TEST(Cup, RestartRunsTheSameRaceWithPointsUnchanged) {
