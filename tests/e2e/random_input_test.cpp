@@ -128,7 +128,12 @@ TEST_F(RandomInputTest, KeysClicksAndPadPressesAtRandomOverEveryCard) {
         buttons.clear();
       }
     } else if (r < 65) {
-      x_.click(window_, pick(g.width), pick(g.height));
+      // Anywhere but on the "Quit" link, which would end the run as the close button does.
+      const int x = pick(g.width), y = pick(g.height);
+      bool onQuit = false;
+      for (const Button& b : parseButtons(answer("buttons")))
+        onQuit = onQuit || (contains(b.action, "data-act=quit") && std::abs(x - b.x) < 60 && std::abs(y - b.y) < 24);
+      if (!onQuit) x_.click(window_, x, y);
       buttons.clear();
     } else if (r < 82) {
       const std::string control = kPad[pick(std::size(kPad))];
