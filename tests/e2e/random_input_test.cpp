@@ -118,8 +118,11 @@ TEST_F(RandomInputTest, KeysClicksAndPadPressesAtRandomOverEveryCard) {
   const auto end = std::chrono::steady_clock::now() + length;
   for (; steps < 3000 && std::chrono::steady_clock::now() < end; ++steps) {
     const int r = pick(100);
+    // Enter, Space and the pad's A press the focused button: never the "Quit" link.
+    auto onQuit = [&] { return contains(answer("focus"), "data-act=quit"); };
     if (r < 30) {
-      x_.tapKey(kKeys[pick(std::size(kKeys))]);
+      const std::string key = kKeys[pick(std::size(kKeys))];
+      if ((key != "Return" && key != "space") || !onQuit()) x_.tapKey(key);
     } else if (r < 55) {
       if (buttons.empty() || pick(3) == 0) buttons = parseButtons(answer("buttons"));
       if (!buttons.empty()) {
@@ -130,13 +133,15 @@ TEST_F(RandomInputTest, KeysClicksAndPadPressesAtRandomOverEveryCard) {
     } else if (r < 65) {
       // Anywhere but on the "Quit" link, which would end the run as the close button does.
       const int x = pick(g.width), y = pick(g.height);
-      bool onQuit = false;
+      bool nearQuit = false;
       for (const Button& b : parseButtons(answer("buttons")))
-        onQuit = onQuit || (contains(b.action, "data-act=quit") && std::abs(x - b.x) < 60 && std::abs(y - b.y) < 24);
-      if (!onQuit) x_.click(window_, x, y);
+        nearQuit =
+            nearQuit || (contains(b.action, "data-act=quit") && std::abs(x - b.x) < 60 && std::abs(y - b.y) < 24);
+      if (!nearQuit) x_.click(window_, x, y);
       buttons.clear();
     } else if (r < 82) {
       const std::string control = kPad[pick(std::size(kPad))];
+      if (control == "a" && onQuit()) continue;
       answer("pad press " + control);
       std::this_thread::sleep_for(30ms);
       answer("pad release " + control);
