@@ -19,6 +19,21 @@ bool shown(const Element& e, const Element* scope) {
   return !e.box().empty();
 }
 
+// Scrolls each scrolling ancestor so that the element comes into its view, with a little room
+// round it: a long list (the shop) follows the ring down.
+void reveal(const Element& e) {
+  constexpr float kRoom = 12;
+  for (Element* p = e.parent(); p; p = p->parent()) {
+    if (p->maxScrollY() <= 0) continue;
+    const Rect& view = p->box();
+    const Rect& b = e.box();
+    if (b.y < view.y)
+      p->scrollTo(std::max(0.0f, p->scrollY() - (view.y - b.y) - kRoom));
+    else if (b.bottom() > view.bottom())
+      p->scrollTo(std::min(p->maxScrollY(), p->scrollY() + (b.bottom() - view.bottom()) + kRoom));
+  }
+}
+
 float centreX(const Element& e) { return e.box().x + e.box().w / 2; }
 float centreY(const Element& e) { return e.box().y + e.box().h / 2; }
 
@@ -105,7 +120,9 @@ void FocusRing::focusOn(Element* e) {
   }
   uid_ = e->uid();
   current_ = keyOf(*e);
-  if (shown_) e->addClass(kClass);
+  if (!shown_) return;
+  e->addClass(kClass);
+  reveal(*e);
 }
 
 Element* FocusRing::focused() {

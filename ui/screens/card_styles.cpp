@@ -66,6 +66,7 @@ void addCardParts(overlay::Stylesheet& sheet) {
                          .font(13)
                          .opacity(0.9f));
   sheet.add(".foot .link", Style().font(14, 600).padding({6, 8}));
+  sheet.add(".card .quit", Style().absolute().top(0).right(0).font(14, 600).padding({6, 8}));
 }
 
 void addChoices(overlay::Stylesheet& sheet) {

@@ -47,13 +47,12 @@ ElementPtr modeButton(const std::string& text, const std::string& second, const 
             el("div", {.cls = "small", .text = second}));
 }
 
-ElementPtr footer(const race::GameSave& save, bool mirrorCup, bool quitLink) {
+ElementPtr footer(const race::GameSave& save, bool mirrorCup) {
   const std::string counts =
       countOf(save.wins.value_or(0), "win", "wins") + " · " + countOf(save.cups.value_or(0), "cup", "cups");
   return el("div", {.cls = "foot"}, el("span", {.text = counts}),
             linkButton(mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off", "mirrorcup"),
-            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"),
-            quitLink ? linkButton("Quit", "quit") : nullptr);
+            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
 }
 
 // Normal, Reverse, Mirror, Mirror reverse: the way round the next race is driven.
@@ -137,14 +136,18 @@ ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, Elemen
             kartRow(save, portraits), difficultyRow(save), startButton(goButton("Race", "pick")),
             el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
                modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
-            footer(save, mirrorCup, quitLink));
+            footer(save, mirrorCup),
+            quitLink ? el("button", {.cls = "link quit", .text = "Quit", .attrs = {{"data-act", "quit"}}}) : nullptr);
 }
 
 ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants, int raceLaps,
                          const race::TrialRecord* trials) {
   auto grid = el("div", {.cls = "tracks"});
   const auto& defs = world::trackDefs();
-  for (std::size_t i = 0; i < defs.size(); ++i) grid->append(trackButton(i, defs[i], save, variants, raceLaps, trials));
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    auto button = trackButton(i, defs[i], save, variants, raceLaps, trials);
+    grid->append(i == 0 ? startButton(std::move(button)) : std::move(button));
+  }
   return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"),
             variantRow(variants.chosen()), std::move(grid), trial && trials ? opponentRow(*trials) : nullptr,
             linkButton("← Back", "menu"));

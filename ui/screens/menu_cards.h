@@ -12,8 +12,8 @@
 namespace ui {
 
 // The main menu: title, "Kart Racer", the meta bar (when given), kart and difficulty rows,
-// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch (and "Quit",
-// when the host can close the game).
+// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch; "Quit", when the
+// host can close the game, sits in the card's top right corner, out of the footer's full line.
 overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar,
                                  bool mirrorCup = false, bool quitLink = false);
 

@@ -137,6 +137,30 @@ TEST_F(Focus, FocusSurvivesTheCardBeingRebuilt) {
   EXPECT_EQ(focusedId(), "go");
 }
 
+TEST_F(Focus, AScrollingListFollowsTheRing) {
+  auto b = [](int i) {
+    const std::string id = "b" + std::to_string(i);
+    return el("button", {.id = id, .attrs = {{"data-act", id}}, .style = Style().size(100, 40).margin({0, 0, 40, 0})});
+  };
+  Element& list = add(el("div", {.id = "list", .style = Style().absolute().left(0).top(0).size(200, 100).scroll(true)},
+                         b(0), b(1), b(2), b(3), b(4)));
+  frame();
+  ring->setScope(&list);
+  ring->step(false);
+  for (int i = 1; i <= 4; ++i) {
+    ring->step(false);
+    frame();
+    const Rect& shown = ring->focused()->box();
+    EXPECT_GE(shown.y, list.box().y) << i;
+    EXPECT_LE(shown.bottom(), list.box().bottom()) << i;
+  }
+  EXPECT_GT(list.scrollY(), 0);
+  ring->step(false);  // round to the first again, at the top
+  frame();
+  EXPECT_EQ(ring->focused()->id(), "b0");
+  EXPECT_EQ(list.scrollY(), 0);
+}
+
 TEST_F(Focus, ACardDestroyedUnderTheRingIsNeverTouched) {
   Element* old = &card();
   ring->step(false);

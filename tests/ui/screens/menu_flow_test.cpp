@@ -117,14 +117,19 @@ TEST(MainMenu, FailedWriteKeepsTheChoiceInMemory) {
 TEST(MainMenu, QuitLinkClosesTheGame) {
   int quits = 0;
   PresentationRig rig({.quit = [&quits] { ++quits; }});
-  Element* foot = rig.card()->findByClass("foot");
-  ASSERT_NE(foot, nullptr);
-  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🔊 Sound on", "How to play", "Quit"}));
+  PresentationRig plain;  // a host that cannot close the game: no link
+  EXPECT_EQ(plain.find("Quit"), nullptr);
+  Element* quit = rig.find("Quit");
+  ASSERT_NE(quit, nullptr);
+  rig.layout();
+  plain.layout();
+  // In the card's top right corner, taking no room from the rest of the card.
+  const overlay::Rect card = rig.card()->box(), link = quit->box();
+  EXPECT_NEAR(link.right(), card.right(), 1.0f);
+  EXPECT_NEAR(link.y, card.y, 1.0f);
+  EXPECT_EQ(rig.find("Race")->box(), plain.find("Race")->box());
   ASSERT_TRUE(rig.click("Quit"));
   EXPECT_EQ(quits, 1);
-  // Without a host that can close the game there is no link.
-  PresentationRig plain;
-  EXPECT_EQ(plain.find("Quit"), nullptr);
 }
 
 TEST(MainMenu, EscapeOnTheMenuDoesNothing) {
