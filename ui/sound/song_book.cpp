@@ -272,52 +272,71 @@ constexpr Voice kSawBass{Wave::Sawtooth, -2, 0.09f, 520.0f, 0.004f, 0.18f, 0.55f
 constexpr Voice kTriangleArp{Wave::Triangle, 1, 0.05f, 6000.0f, 0.003f, 0.12f, 0.0f, 0.05f};
 constexpr Voice kWarmPad{Wave::Sawtooth, -1, 0.018f, 900.0f, 0.4f, 0.8f, 0.8f, 0.6f};
 
-const Song kMenu{"menu",       112.0,    62,      Scale::Major,  kSquareLead, kSawBass,
-                 kTriangleArp, kWarmPad, {0.22f}, kMenuSections, kMenuOrder};
-const Song kSunny{"Sunny Circuit",
-                  132.0,
-                  64,
-                  Scale::Major,
-                  Voice{Wave::Square, 0, 0.055f, 3800.0f, 0.004f, 0.2f, 0.55f, 0.06f},
-                  Voice{Wave::Sawtooth, -2, 0.09f, 700.0f, 0.003f, 0.12f, 0.4f, 0.04f},
-                  Voice{Wave::Square, 1, 0.025f, 4500.0f, 0.002f, 0.08f, 0.0f, 0.04f},
-                  kWarmPad,
-                  {0.26f},
-                  kSunnySections,
-                  kSunnyOrder};
-const Song kSunset{"Sunset Speedway",
-                   100.0,
-                   56,
-                   Scale::Major,
-                   Voice{Wave::Triangle, 1, 0.09f, 2400.0f, 0.03f, 0.5f, 0.7f, 0.2f},
-                   Voice{Wave::Triangle, -1, 0.14f, 900.0f, 0.01f, 0.3f, 0.6f, 0.1f},
-                   Voice{Wave::Triangle, 1, 0.04f, 5000.0f, 0.004f, 0.2f, 0.0f, 0.1f},
-                   Voice{Wave::Sawtooth, 0, 0.02f, 1100.0f, 0.6f, 1.0f, 0.85f, 0.8f},
-                   {0.2f},
-                   kSunsetSections,
-                   kSunsetOrder};
-const Song kNight{"Night Ring",
-                  148.0,
-                  57,
-                  Scale::Minor,
-                  Voice{Wave::Sawtooth, 1, 0.04f, 2600.0f, 0.004f, 0.15f, 0.6f, 0.05f},
-                  Voice{Wave::Sawtooth, -2, 0.1f, 600.0f, 0.002f, 0.1f, 0.3f, 0.03f},
-                  Voice{Wave::Square, 1, 0.022f, 3500.0f, 0.002f, 0.06f, 0.0f, 0.03f},
-                  Voice{Wave::Sawtooth, -1, 0.016f, 800.0f, 0.5f, 1.0f, 0.8f, 0.7f},
-                  {0.28f},
-                  kNightSections,
-                  kNightOrder};
+const Song kMenu{.name = "menu",
+                 .bpm = 112.0,
+                 .tonic = 62,  // D
+                 .lead = kSquareLead,
+                 .bass = kSawBass,
+                 .arp = kTriangleArp,
+                 .pad = kWarmPad,
+                 .drums = {0.22f},
+                 .sections = kMenuSections,
+                 .order = kMenuOrder};
+const Song kSunny{.name = "Sunny Circuit",
+                  .bpm = 132.0,
+                  .tonic = 64,  // E
+                  .lead = {Wave::Square, 0, 0.055f, 3800.0f, 0.004f, 0.2f, 0.55f, 0.06f},
+                  .bass = {Wave::Sawtooth, -2, 0.09f, 700.0f, 0.003f, 0.12f, 0.4f, 0.04f},
+                  .arp = {Wave::Square, 1, 0.025f, 4500.0f, 0.002f, 0.08f, 0.0f, 0.04f},
+                  .pad = kWarmPad,
+                  .drums = {0.26f},
+                  .sections = kSunnySections,
+                  .order = kSunnyOrder};
+const Song kSunset{.name = "Sunset Speedway",
+                   .bpm = 100.0,
+                   .tonic = 56,  // A-flat
+                   .lead = {Wave::Triangle, 1, 0.09f, 2400.0f, 0.03f, 0.5f, 0.7f, 0.2f},
+                   .bass = {Wave::Triangle, -1, 0.14f, 900.0f, 0.01f, 0.3f, 0.6f, 0.1f},
+                   .arp = {Wave::Triangle, 1, 0.04f, 5000.0f, 0.004f, 0.2f, 0.0f, 0.1f},
+                   .pad = {Wave::Sawtooth, 0, 0.02f, 1100.0f, 0.6f, 1.0f, 0.85f, 0.8f},
+                   .drums = {0.2f},
+                   .sections = kSunsetSections,
+                   .order = kSunsetOrder};
+const Song kNight{.name = "Night Ring",
+                  .bpm = 148.0,
+                  .tonic = 57,  // A
+                  .scale = Scale::Minor,
+                  .lead = {Wave::Sawtooth, 1, 0.04f, 2600.0f, 0.004f, 0.15f, 0.6f, 0.05f},
+                  .bass = {Wave::Sawtooth, -2, 0.1f, 600.0f, 0.002f, 0.1f, 0.3f, 0.03f},
+                  .arp = {Wave::Square, 1, 0.022f, 3500.0f, 0.002f, 0.06f, 0.0f, 0.03f},
+                  .pad = {Wave::Sawtooth, -1, 0.016f, 800.0f, 0.5f, 1.0f, 0.8f, 0.7f},
+                  .drums = {0.28f},
+                  .sections = kNightSections,
+                  .order = kNightOrder};
 
-const Song kStart{"start",      160.0,    60,      Scale::Major,   kSquareLead, kSawBass,
-                  kTriangleArp, kWarmPad, {0.22f}, kStartSections, kOnce,       false};
-const Song kFinalLap{"final lap",  150.0,    60,      Scale::Major,      kSquareLead, kSawBass,
-                     kTriangleArp, kWarmPad, {0.22f}, kFinalLapSections, kOnce,       false};
-const Song kPodium{"podium",     132.0,    60,      Scale::Major,    kSquareLead, kSawBass,
-                   kTriangleArp, kWarmPad, {0.22f}, kPodiumSections, kOnce,       false};
-const Song kFinish{
-    "finish", 96.0,         60,       Scale::Minor, Voice{Wave::Triangle, 0, 0.08f, 2000.0f, 0.02f, 0.5f, 0.6f, 0.3f},
-    kSawBass, kTriangleArp, kWarmPad, {0.0f},       kFinishSections,
-    kOnce,    false};
+// The stingers, in C.
+constexpr Song stinger(const char* name, double bpm, std::span<const Section> sections) {
+  return Song{.name = name,
+              .bpm = bpm,
+              .lead = kSquareLead,
+              .bass = kSawBass,
+              .arp = kTriangleArp,
+              .pad = kWarmPad,
+              .drums = {0.22f},
+              .sections = sections,
+              .order = kOnce,
+              .loop = false};
+}
+const Song kStart = stinger("start", 160.0, kStartSections);
+const Song kFinalLap = stinger("final lap", 150.0, kFinalLapSections);
+const Song kPodium = stinger("podium", 132.0, kPodiumSections);
+const Song kFinish = [] {
+  Song s = stinger("finish", 96.0, kFinishSections);
+  s.scale = Scale::Minor;
+  s.lead = {Wave::Triangle, 1, 0.16f, 2400.0f, 0.02f, 0.5f, 0.7f, 0.3f};
+  s.drums = {0.0f};
+  return s;
+}();
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // hangs or fills the graph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
