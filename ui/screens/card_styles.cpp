@@ -23,6 +23,10 @@ void addOverlayClasses(overlay::Stylesheet& sheet) {
   sheet.add("#ui.menu", Style().gradient(overlay::linearGradient(180, {{0.3f, "#05081400"}, {1, "#050814bf"}})));
   sheet.add("#ui.dim", Style().gradients({}).bg("#05081499").justify(Justify::Center));
   sheet.add("#ui.hidden", Style().hidden());
+  // While a card is up the race's passing texts (the count, its toasts, "BOOST!", the shield)
+  // give way to it rather than show through its glass.
+  sheet.add(std::string(".") + kCardUp + " #count, ." + kCardUp + " #boost, ." + kCardUp + " #shield",
+            Style().opacity(0));
   sheet.add(
       ".card",
       Style().width(pct(100)).maxWidth(440).alignItems(Align::Center).textAlign(overlay::TextAlign::Center).flex(0));

@@ -7,6 +7,9 @@
 
 namespace ui {
 
+// The overlay root's class while the screens show a card.
+inline constexpr const char* kCardUp = "card-up";
+
 void addCardStyles(overlay::Stylesheet& sheet);
 
 }  // namespace ui

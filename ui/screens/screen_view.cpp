@@ -1,6 +1,7 @@
 #include "ui/screens/screen_view.h"
 
 #include "race/game.h"
+#include "ui/screens/card_styles.h"
 #include "ui/screens/menu_cards.h"
 
 namespace ui {
@@ -31,8 +32,10 @@ overlay::Element* ScreenView::card() const { return ui_->children().empty() ? nu
 
 void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
   ui_->clearChildren();
+  const bool up = content && cls != "hidden";
   if (content) ui_->append(std::move(content));
   ui_->setClasses(cls);
+  if (overlay::Element* root = ui_->parent()) root->toggleClass(kCardUp, up);
 }
 
 void ScreenView::showTrackPick(bool trial) {

@@ -240,6 +240,31 @@ TEST(PauseCard, PausesResumesRestartsAndQuits) {
   EXPECT_NE(rig.card()->findByClass("karts"), nullptr);
 }
 
+// The race's passing texts never show through a card: the count under "Paused", "BOOST!" under the
+// results; they come back as the card goes.
+TEST(PauseCard, TheCountAndBoostGiveWayToTheCard) {
+  PresentationRig rig;
+  rig.click("Race");
+  rig.click("Sunny Circuit");
+  rig.frames(30);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::count);
+  Element* count = rig.ui->hud().element("count");
+  Element* boost = rig.ui->hud().element("boost");
+  ASSERT_TRUE(count->hasClass("show"));
+  boost->addClass("on");  // as a boost shows it
+  rig.layout();
+  EXPECT_EQ(count->computed().opacity, 1.0f);
+  EXPECT_EQ(boost->computed().opacity, 1.0f);
+  rig.g().keyDown("Escape");
+  rig.layout();
+  ASSERT_TRUE(rig.uiHas("dim"));
+  EXPECT_EQ(count->computed().opacity, 0.0f);
+  EXPECT_EQ(boost->computed().opacity, 0.0f);
+  ASSERT_TRUE(rig.click("Keep racing"));
+  EXPECT_EQ(count->computed().opacity, 1.0f);
+  EXPECT_EQ(boost->computed().opacity, 1.0f);
+}
+
 TEST(Splash, FadesAfterBootAndIsRemovedHalfASecondLater) {
   PresentationRig rig({.boot = false});
   Element* splash = rig.ui->screens().splash();
