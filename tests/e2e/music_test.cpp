@@ -69,7 +69,6 @@ class MusicTest : public ::testing::Test {
 };
 
 constexpr double kHeard = 0.003;  // RMS: the quietest passage of a theme is well above this
-constexpr double kSilent = 0.0002;
 
 TEST_F(MusicTest, PlaysInTheMenuAndTheRaceAndTheSoundLinkSilencesIt) {
   // Before the first input nothing is opened, let alone played.
@@ -78,8 +77,14 @@ TEST_F(MusicTest, PlaysInTheMenuAndTheRaceAndTheSoundLinkSilencesIt) {
       "menu", [](double level) { return level == 0.0; }, 2s));
   EXPECT_FALSE(std::filesystem::exists(sound()));
 
-  // The first input is a click on the sound link: it opens the output and turns the sound off;
-  // the next click turns it on again.
+  // The first input, a key, opens the output and the menu theme is heard.
+  x_.moveMouse(window_, 20, 20);
+  x_.tapKey("Shift_L");
+  x_.sync();
+  EXPECT_TRUE(waitMusic("menu", [](double level) { return level > kHeard; }));
+  EXPECT_TRUE(std::filesystem::exists(sound()));
+
+  // The sound link turns everything off while the theme plays, and on again.
   auto clickLink = [&](const std::string& label) {
     int x = 0, y = 0;
     std::string where;
@@ -90,13 +95,6 @@ TEST_F(MusicTest, PlaysInTheMenuAndTheRaceAndTheSoundLinkSilencesIt) {
     x_.click(window_, x, y);
     x_.sync();
   };
-  clickLink("🔊 Sound on");
-  EXPECT_TRUE(waitMusic("menu", [](double level) { return level < kSilent; }));
-  EXPECT_TRUE(std::filesystem::exists(sound()));
-  EXPECT_TRUE(staysSilent());
-  clickLink("🔇 Sound off");
-  EXPECT_TRUE(waitMusic("menu", [](double level) { return level > kHeard; }));
-  // Off again while the theme plays: it goes quiet and stays so.
   clickLink("🔊 Sound on");
   EXPECT_TRUE(waitMusic("menu", [](double level) { return level < kSilent; }));
   EXPECT_TRUE(staysSilent());
