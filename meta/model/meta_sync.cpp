@@ -101,6 +101,9 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
   }
   syncing = true;
 
+  // Another copy of the game on this data folder may have synced or earned since this one last
+  // stored the record: the delta and sequence number are taken from what is stored now.
+  store_->refresh();
   const PlayerState& s = store_->s;
   const std::int64_t delta = s.synced && !joining ? s.pend : s.gems;
   const std::int64_t seq = joining ? 1 : s.seq + 1;

@@ -85,6 +85,20 @@ PlayerState PlayerStore::load() {
   return text ? parsePlayerState(*text) : PlayerState{};
 }
 
+void PlayerStore::refresh() {
+  if (inFlight_) return;
+  PlayerState stored;
+  try {
+    const std::optional<std::string> text = kv_.get(key);
+    if (!text || !readsWhole(*text)) return;
+    stored = parsePlayerState(*text);
+  } catch (const platform::StoreError&) {
+    return;
+  }
+  s = mergePlayerStates(stored, s, base_);
+  base_ = std::move(stored);
+}
+
 void PlayerStore::onUnsaved(std::function<void()> fn) {
   onUnsaved_ = std::move(fn);
   if (failing_ && onUnsaved_) onUnsaved_();

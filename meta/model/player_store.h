@@ -50,6 +50,11 @@ class PlayerStore {
   PlayerState load();
   void save();
 
+  // Takes in what another copy of the game stored since this run last read or wrote the record,
+  // keeping this run's own changes: a read, which waits on no other copy's write. Nothing happens
+  // while a write is under way (its landing does the same) or when the stored record cannot be read.
+  void refresh();
+
   // Runs on the interface thread after a write failed, and at once when the start-up read did.
   void onUnsaved(std::function<void()> fn);
   // The last write failed (or the start-up read did) and nothing has been stored since.

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "held_write_lock.h"
+#include "meta/model/meta_sync.h"
 #include "meta/model/player_store.h"
 #include "model_fixtures.h"
+#include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store_worker.h"
 
@@ -127,6 +129,32 @@ TEST_F(SharedRecord, WhatTwoCopiesEarnAddsUp) {
   a.store.save();
   settle(a, b);
   EXPECT_EQ(a.store.s, stored());
+}
+
+// A sync takes its delta and sequence number from what is stored: gems another copy earned, and a
+// sync it made, are neither sent twice nor sent again under a used number.
+TEST_F(SharedRecord, ASyncSendsWhatIsStoredNotAStaleCopy) {
+  Copy a(file(), posted);
+  a.store.give(Reward::ofGems(10));
+  posted.until([&] { return !a.store.busy(); });
+  Copy b(file(), posted);  // reads the 10 as pending
+  // A syncs: the server took its 10 under sequence number 3.
+  a.store.s.pend -= 10;
+  a.store.s.seq = 3;
+  a.store.save();
+  settle(a, b);
+  b.store.s.gems += 1;  // B's own gift, still on its way to the store
+  b.store.s.pend += 1;
+  platform::MemoryStore ids;
+  ids.values = {{"lumora.keyon", "1"}, {"lumora.player", "lk_0123456789abcdefghjk"}, {"lumora.device", "abc123abc123"}};
+  test::FakeHttp http;
+  MetaSync sync(ids, http, "https://game.test");
+  sync.setStore(&b.store);
+  sync.sync({});
+  ASSERT_EQ(http.requests.size(), 1u);
+  const Json body = Json::parse(http.requests[0].body);
+  EXPECT_EQ(body["delta"], 1);
+  EXPECT_EQ(body["seq"], 4);
 }
 
 // While another copy holds the write lock, a gift returns at once and lands once the lock goes.
