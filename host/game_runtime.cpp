@@ -404,11 +404,15 @@ std::string GameRuntime::console(const std::string& line) {
     return "ok";
   }
   if (auto answer = p.metaConsole->execute(line)) return *answer;
-  if (line == "kart screen") {
-    // Where the player's kart body shows in the window, in window pixels: for colour checks.
-    if (!p.game->player()) return "none";
+  if (line == "kart screen" || line == "ghost screen") {
+    // Where the player's kart body (or the ghost's) shows in the window, in window pixels: for
+    // colour checks.
+    const race::Kart* kart = line == "kart screen" ? p.game->player()
+                             : p.game->ghostView() ? &p.game->ghostView()->puppet()
+                                                   : nullptr;
+    if (!kart) return "none";
     const glm::vec4 clip = p.world.camera.projectionMatrix() * p.world.camera.viewMatrix() *
-                           glm::vec4(p.game->player()->pos + glm::vec3(0, 0.6f, 0), 1.0f);
+                           glm::vec4(kart->pos + glm::vec3(0, 0.6f, 0), 1.0f);
     if (clip.w <= 0) return "none";
     const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(p.app.width());
     const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(p.app.height());

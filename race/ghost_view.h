@@ -20,7 +20,7 @@ namespace race {
 
 class GhostView {
  public:
-  static constexpr float kOpacity = 0.42f;
+  static constexpr float kOpacity = 0.5f;
 
   GhostView(std::shared_ptr<const Ghost> ghost, RandomSource& random);
   GhostView(const GhostView&) = delete;
