@@ -12,6 +12,7 @@
 #include "gltf_model_source.h"
 #include "host/app_identity.h"
 #include "host/content_table.h"
+#include "host/device_settings.h"
 #include "host/frame_timings.h"
 #include "host/game_music.h"
 #include "host/ghost_exchange.h"
@@ -127,6 +128,8 @@ struct GameRuntime::Parts {
   std::unique_ptr<race::Game> game;
   std::unique_ptr<race::DebugConsole> console;
   std::unique_ptr<PlayerInput> input;
+  std::unique_ptr<DeviceSettings> device;
+  float uiScale = 1.0f;  // the player's interface scale
   overlay::GlCompositor compositor;
   bool compositorReady = false;
   gfx::SpriteBatch particles;  // the meta layer's seasonal effect, between the 3D view and the interface
@@ -193,6 +196,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   hooks.ping = p.bridge.get();
   p.ghostExchange = std::make_unique<GhostExchange>(store, &p.http, gameServerAddress(), std::string(kProductName));
   hooks.ghosts = p.ghostExchange.get();
+  p.device = std::make_unique<DeviceSettings>(app, [this](float scale) { setUiScale(scale); });
+  hooks.device = p.device.get();
   race::GameDeps deps{app.tasks(),
                       app.clock(),
                       p.stage,
@@ -208,6 +213,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
     deps.kartPaints[std::string(paint.id)] = {
         std::string(paint.base), std::string(paint.deep), std::string(paint.light), std::string(paint.accent), {}};
   }
+  deps.systemReducedMotion = platform::systemReducedMotion();
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
@@ -258,8 +264,11 @@ void GameRuntime::text(const std::string& utf8) {
   if (parts_->overlay->focused()) parts_->overlay->textInput(utf8);
 }
 
-void GameRuntime::pointer(const platform::PointerEvent& e) {
+void GameRuntime::pointer(const platform::PointerEvent& raw) {
   ui::Presentation& pres = *parts_->presentation;
+  platform::PointerEvent e = raw;  // in the interface's pixels, which the player's scale enlarges
+  e.x /= parts_->uiScale;
+  e.y /= parts_->uiScale;
   parts_->pointerX = e.x;
   parts_->pointerY = e.y;
   const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
@@ -289,16 +298,39 @@ void GameRuntime::resize(int width, int height, int drawableWidth, int drawableH
   gfx::PixelLimit display;
   p.app.displayPixels(display.width, display.height);
   p.renderer.setSizeLimit(display);
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  p.overlay->setViewport(w, h, gfx::fitScale(w, h, p.app.displayScale(), display));
   p.game->resize(width, height);
+  fitOverlay();
+}
+
+// The interface lays out in a window made smaller by the player's scale and is drawn larger by
+// it, so everything on it grows and still fits.
+void GameRuntime::fitOverlay() {
+  Parts& p = *parts_;
+  gfx::PixelLimit display;
+  p.app.displayPixels(display.width, display.height);
+  const float w = static_cast<float>(p.app.width()), h = static_cast<float>(p.app.height());
+  p.overlay->setViewport(w / p.uiScale, h / p.uiScale, gfx::fitScale(w, h, p.app.displayScale(), display) * p.uiScale);
+}
+
+void GameRuntime::setUiScale(float scale) {
+  if (!(scale > 0.0f) || scale == parts_->uiScale) return;
+  parts_->uiScale = scale;
+  if (parts_->overlay) fitOverlay();
 }
 
 void GameRuntime::pad(const platform::PadEvent& e) {
   // A player who plugs a controller in (or loses one) sees that the game noticed.
   if (e.kind == platform::PadEvent::Kind::Added) parts_->panel->toast("Controller connected");
   if (e.kind == platform::PadEvent::Kind::Removed) parts_->panel->toast("Controller disconnected");
-  parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); });
+  race::Game& game = *parts_->game;
+  parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); },
+                     {[&game](const std::string& c, bool down) { game.padControl(c, down); },
+                      [&game](const std::string& a, float v) { game.padAxis(a, v); }});
+}
+
+void GameRuntime::focus(bool focused) {
+  if (!focused) parts_->presentation->releaseAll();
+  parts_->game->onFocus(focused);
 }
 
 void GameRuntime::visibility(bool visible) {

@@ -34,12 +34,16 @@ class GameRuntime {
   void pad(const platform::PadEvent& e);
   void resize(int width, int height, int drawableWidth, int drawableHeight);
   void visibility(bool visible);
+  // The window lost the keyboard focus (a race pauses) or got it back.
+  void focus(bool focused);
   void frame(double nowMs);
   // One debug console command; one answer line.
   std::string console(const std::string& line);
 
  private:
   struct Parts;
+  void fitOverlay();
+  void setUiScale(float scale);
   std::unique_ptr<Parts> parts_;
 };
 

@@ -35,6 +35,7 @@ class Shell final : public platform::AppHandler {
   void onPointer(const platform::PointerEvent& e) override { runtime_.pointer(e); }
   void onResize(int w, int h, int dw, int dh) override { runtime_.resize(w, h, dw, dh); }
   void onVisibility(bool visible) override { runtime_.visibility(visible); }
+  void onFocus(bool focused) override { runtime_.focus(focused); }
   void onFrame(double nowMs) override { runtime_.frame(nowMs); }
 
  private:
@@ -53,12 +54,23 @@ std::string windowCommand(const std::string& line, WindowMode& mode, platform::V
     return std::string("fullscreen ") + (mode.fullscreen() ? "on" : "off");
   }
   if (cmd != "pad") return {};
-  if (arg == "attach") return pad.attach() ? "pad attached" : "error: no virtual pad";
+  if (arg == "attach") {
+    // "pad attach xbox|playstation|nintendo": a pad of that maker's family.
+    std::string family;
+    in >> family;
+    const platform::PadFamily f = family == "xbox"          ? platform::PadFamily::xbox
+                                  : family == "playstation" ? platform::PadFamily::playstation
+                                  : family == "nintendo"    ? platform::PadFamily::nintendo
+                                                            : platform::PadFamily::other;
+    return pad.attach(f) ? "pad attached" : "error: no virtual pad";
+  }
   if (arg == "detach") {
     pad.detach();
     return "pad detached";
   }
-  const std::string usage = "error: pad attach|detach|press <button>|release <button>|axis <leftx|lefty|lt|rt> <-1..1>";
+  const std::string usage =
+      "error: pad attach [xbox|playstation|nintendo]|detach|press <button>|release <button>|axis <leftx|lefty|lt|rt> "
+      "<-1..1>";
   std::string control;
   float value = arg == "press" ? 1.0f : 0.0f;
   const bool button = (arg == "press" || arg == "release") && static_cast<bool>(in >> control);

@@ -19,7 +19,7 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
   const glm::vec3 kp(kart.pos.x, 0.0f, kart.pos.z);
   const glm::vec3 f(std::sin(kart.heading), 0.0f, std::cos(kart.heading));
   if (menu) {
-    orbit += 0.25f * dt;
+    orbit += (calm ? kCalmOrbitRate : 0.25f) * dt;
     position = glm::vec3(kp.x + 9.0f * std::sin(orbit), 3.2f, kp.z + 9.0f * std::cos(orbit));
     look = glm::vec3(kp.x, 0.9f, kp.z);
   } else {
@@ -31,8 +31,8 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
     look += (wantLook - look) * (1.0f - std::exp(-10.0f * dt));
   }
 
-  const float target =
-      (tall() ? kTallFov : kBaseFov) + (kart.boostT > 0.0f ? 10.0f : 0.0f) + 0.12f * std::max(0.0f, kart.speed);
+  const float widening = calm ? 0.0f : (kart.boostT > 0.0f ? 10.0f : 0.0f) + 0.12f * std::max(0.0f, kart.speed);
+  const float target = (tall() ? kTallFov : kBaseFov) + widening;
   fov += (target - fov) * std::min(1.0f, 4.0f * dt);
 
   if (gfx::Camera* cam = view_.camera) {
@@ -65,7 +65,7 @@ void CameraRig::resize(int width, int height) {
 }
 
 void CameraRig::adaptQuality(float dt, double fps, bool racing) {
-  if (!racing || quality <= 0) return;
+  if (!racing || quality <= 0 || fixedQuality_ >= 0) return;
   if (fps < kSlowFps) {
     slowTime += dt;
   } else {
@@ -78,10 +78,24 @@ void CameraRig::adaptQuality(float dt, double fps, bool racing) {
   resize(width_, height_);
 }
 
+void CameraRig::fixQuality(int level) {
+  fixedQuality_ = std::clamp(level, -1, 2);
+  const int wanted = fixedQuality_ >= 0 ? fixedQuality_ : 2;
+  if (wanted == quality) return;
+  quality = wanted;
+  slowTime = 0.0f;
+  applyQuality();
+  resize(width_, height_);
+}
+
 void CameraRig::applyQuality() {
   world::RenderSettings* r = view_.render;
   if (!r) return;
-  if (quality == 1) r->pixelRatio = 1.0f;
+  if (quality == 2) *r = startRender_;
+  if (quality == 1) {
+    r->pixelRatio = 1.0f;
+    r->shadows = startRender_.shadows;  // back up from the lowest level
+  }
   if (quality == 0) {
     r->shadows = false;
     r->pixelRatio = std::min(1.0f, 0.75f * view_.displayScale);

@@ -34,8 +34,11 @@ class CameraRig {
   static constexpr float kTallFov = 72.0f;
   static constexpr float kSlowFps = 28.0f;
   static constexpr float kSlowSeconds = 3.0f;
+  static constexpr float kCalmOrbitRate = 0.05f;  // radians a second with reduced motion
 
-  explicit CameraRig(ViewObjects view = {}) : view_(view) {}
+  explicit CameraRig(ViewObjects view = {}) : view_(view) {
+    if (view_.render) startRender_ = *view_.render;
+  }
 
   // Moves camera, field of view and the following objects after a simulated frame.
   void update(float dt, const Kart& kart, bool menu);
@@ -43,6 +46,10 @@ class CameraRig {
   void resize(int width, int height);
   // Counts time below 28 fps while racing; after 3 s lowers the quality one level.
   void adaptQuality(float dt, double fps, bool racing);
+  // Holds the quality at `level` (2, 1 or 0) for good, raising it too if need be; -1 goes back
+  // to the adaptive ladder from the top level.
+  void fixQuality(int level);
+  bool qualityFixed() const { return fixedQuality_ >= 0; }
 
   const ViewObjects& view() const { return view_; }
   // The window's client size in logical pixels, as the last resize gave it.
@@ -56,12 +63,16 @@ class CameraRig {
   int quality = 2;
   float slowTime = 0.0f;
   bool mirrored = false;  // the circuit is reflected: the sun and its disc stand reflected
+  // Reduced motion: the field of view stays put and the menu camera turns slowly.
+  bool calm = false;
 
  private:
   bool tall() const;
   void applyQuality();
 
   ViewObjects view_;
+  world::RenderSettings startRender_;
+  int fixedQuality_ = -1;
   int width_ = 1;
   int height_ = 1;
 };

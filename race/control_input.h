@@ -1,7 +1,7 @@
 // What a kart is stepped with, and what the player's kart reports back from one frame.
 //
 // ControlInput is built afresh for every kart in every simulation step: the player's from the
-// keys or the touch pad, a rival's from its computer driver. FrameEvents collects what the
+// keys, a game controller or the touch pad, a rival's from its computer driver. FrameEvents collects what the
 // player's kart did in one frame so the frame step can answer it with sounds.
 #pragma once
 
@@ -10,8 +10,8 @@
 namespace race {
 
 struct ControlInput {
-  float throttle = 0.0f;  // 0 or 1
-  float brake = 0.0f;     // 0 or 1 from the player, 0 or 0.6 from a computer driver
+  float throttle = 0.0f;  // 0 .. 1: 0 or 1 from keys, in proportion from a trigger
+  float brake = 0.0f;     // 0 .. 1 from the player, 0 or 0.6 from a computer driver
   float steer = 0.0f;     // -1 .. 1, positive turns right
   bool drift = false;     // held
 };

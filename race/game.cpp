@@ -6,6 +6,7 @@
 
 #include "race/debug_handle.h"
 #include "race/sim_timer.h"
+#include "race/steering_assist.h"
 
 namespace race {
 
@@ -30,6 +31,7 @@ void Game::frame(double nowMs) {
 
   if (events.boost) sound_->boost();
   if (events.wall) sound_->thud();
+  if (settings_.rumble && (events.boost || events.wall)) device_->rumble(events.wall ? 0.5f : 0.3f, 120);
   if (events.drift) sound_->skid();
   const Phase now = state_.phase;
   const bool active = now == Phase::race || now == Phase::count || now == Phase::done;
@@ -37,7 +39,7 @@ void Game::frame(double nowMs) {
 
   camera_.mirrored = world::mirrored(t->variant);
   camera_.update(static_cast<float>(dt), *kart_, now == Phase::menu);
-  hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race);
+  hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race && !camera_.calm);
 
   hudTimer_ -= dt;
   if (now != Phase::menu && hudTimer_ <= 0.0) {
@@ -84,9 +86,7 @@ void Game::raceStep(double dt, FrameEvents& events) {
   const auto step = static_cast<float>(dt);
   state_.raceT += dt;
 
-  const ControlInput input = (kart_->finished || state_.autoDrive)
-                                 ? autopilot_.step(*kart_, *t, step, *kart_, rivalPtrs_, noItem_, *random_)
-                                 : controls_.readInput(override_);
+  const ControlInput input = playerInput(*t, step);
   kart_->update(dt, input, *t, events);
 
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
@@ -112,6 +112,16 @@ void Game::raceStep(double dt, FrameEvents& events) {
   }
   recorder_.step(state_.raceT, *kart_);
   if (state_.phase == Phase::race) countLaps();
+}
+
+ControlInput Game::playerInput(const world::Track& t, float dt) {
+  if (kart_->finished || state_.autoDrive) return autopilot_.step(*kart_, t, dt, *kart_, rivalPtrs_, noItem_, *random_);
+  ControlInput in = controls_.readInput(override_);
+  if (settings_.steeringAssist && !override_.steer) {
+    const ControlInput driver = autopilot_.step(*kart_, t, dt, *kart_, rivalPtrs_, noItem_, *random_);
+    in.steer = assistSteer(in.steer, driver.steer, kart_->lat, t.hw);
+  }
+  return in;
 }
 
 void Game::countLaps() {
@@ -222,6 +232,7 @@ void Game::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) {
     case ItemEvent::pad: sound_->boost(); break;
     case ItemEvent::spin:
       sound_->thud();
+      if (settings_.rumble) device_->rumble(0.6f, 200);
       hud_->raceToast("Spun out!");
       break;
     case ItemEvent::blocked: hud_->raceToast("Shield blocked it!"); break;

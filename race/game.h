@@ -23,8 +23,10 @@
 #include "race/camera_rig.h"
 #include "race/circuit_stage.h"
 #include "race/control_input.h"
+#include "race/game_device.h"
 #include "race/game_hooks.h"
 #include "race/game_save.h"
+#include "race/game_settings.h"
 #include "race/game_state.h"
 #include "race/ghost.h"
 #include "race/ghost_recorder.h"
@@ -37,6 +39,7 @@
 #include "race/race_records.h"
 #include "race/random_source.h"
 #include "race/save_keeper.h"
+#include "race/settings_keeper.h"
 #include "world/model_source.h"
 
 namespace platform {
@@ -62,6 +65,7 @@ struct GameDeps {
   std::string version = {};  // the program's version, as the meta panel shows it
   // Each built-in kart's own paint by kart id, which a kart paint look repaints (KartView).
   std::map<std::string, LookPalette> kartPaints = {};
+  bool systemReducedMotion = false;  // the system asks for fewer animations
 };
 
 class Game {
@@ -84,10 +88,15 @@ class Game {
   void keyDown(const std::string& name, bool repeat = false);
   void keyUp(const std::string& name);
   void padButton(const std::string& button, bool down);
+  // A game controller's button ("a", "start", ...) and axis ("leftx", "lt", ...) in a race.
+  void padControl(const std::string& control, bool down);
+  void padAxis(const std::string& axis, float value);
   void itemButton();
   void pauseButton();
   void resize(int width, int height);
   void onVisibility(bool visible);
+  // Losing the window's focus lets go of every control and pauses a race or countdown.
+  void onFocus(bool focused);
 
   // Commands of the screens and the meta panel.
   // The mode the next race runs in: "Race" and "Time Trial" choose it before the track. It
@@ -112,6 +121,8 @@ class Game {
   void chooseKart(const std::string& kartId);
   void chooseDifficulty(int index);
   void setSoundOn(bool on);
+  // The player's settings, each brought into its range, put into effect at once and saved.
+  void changeSettings(const GameSettings& settings);
   void setLook(const std::string& slot, std::optional<LookPalette> look);
   // Whom the next time trials run against; remembered.
   void chooseOpponent(Opponent opponent);
@@ -125,6 +136,7 @@ class Game {
   const GameState& state() const { return state_; }
   const GameSave& save() const { return save_; }
   const VariantSave& variantSave() const { return variants_; }
+  const GameSettings& settings() const { return settings_; }
   const Kart* player() const { return kart_.get(); }
   // All karts in list order: player first, then the rivals in spawn order.
   const std::vector<const Kart*>& karts() const { return allConst_; }
@@ -172,6 +184,8 @@ class Game {
   void rebuildLists();
   void bootTask();
   void writeSave();
+  void applySettings();
+  ControlInput playerInput(const world::Track& track, float dt);
   int loadedTrack() const;
   void loadOpponent(int gen);
   void raceAgainst(std::shared_ptr<const Ghost> ghost, int gen, std::string label);
@@ -194,12 +208,15 @@ class Game {
   platform::KeyValueStore* store_;
   gfx::Node* sceneRoot_;
   std::string version_;
+  bool systemReducedMotion_;
 
   GameState state_;
   GameSave save_;
   SaveKeeper saver_;  // writes save_ without holding up a frame
   VariantSave variants_;
   VariantKeeper variantSaver_;
+  GameSettings settings_;
+  SettingsKeeper settingsKeeper_;
   PlayerControls controls_;
   CameraRig camera_;
   InputOverride override_;
@@ -225,12 +242,14 @@ class Game {
   GamePing defaultPing_;
   GameGhosts defaultGhostNet_;
   GameGhosts* ghostNet_;
+  GameDevice defaultDevice_;
   GameScreens* screens_;
   GameHud* hud_;
   GameSound* sound_;
   GameResults* results_;
   GameMeta* meta_;
   GamePing* ping_;
+  GameDevice* device_;
 
   std::unique_ptr<DebugHandle> debug_;
   std::vector<Kart*> all_;

@@ -47,8 +47,10 @@ Game::Game(GameDeps deps)
       store_(deps.store),
       sceneRoot_(deps.sceneRoot),
       version_(std::move(deps.version)),
+      systemReducedMotion_(deps.systemReducedMotion),
       saver_(deps.store, deps.tasks),
       variantSaver_(deps.store, deps.tasks),
+      settingsKeeper_(deps.store, deps.tasks),
       camera_(deps.view),
       ghosts_(deps.store, deps.tasks) {
   if (deps.random) {
@@ -68,6 +70,7 @@ Game::Game(GameDeps deps)
   ghosts_.onKept([this](const std::string& circuit, const std::string& text) {
     if (ghostNet_->online()) ghostNet_->upload(circuit, text);
   });
+  device_ = deps.hooks.device ? deps.hooks.device : &defaultDevice_;
   controls_.coarsePointer = deps.coarsePointer;
   kartPaints_ = std::move(deps.kartPaints);
   rivalUseItem_ = [this](Kart& k) { useItem(k); };
@@ -93,6 +96,8 @@ void Game::start(int width, int height) {
   ghosts_.load();
   variants_ = VariantSave::load(store_);
   sound_->setMuted(!save_.soundOn());
+  settings_ = settingsKeeper_.load();
+  applySettings();
   resize(width, height);
   if (debugEnabled(store_)) debug_ = std::make_unique<DebugHandle>(*this);
   meta_->init(metaInit());
@@ -389,6 +394,31 @@ void Game::keyDown(const std::string& name, bool repeat) {
 
 void Game::keyUp(const std::string& name) { controls_.keyUp(name); }
 
+void Game::padControl(const std::string& control, bool down) {
+  if (down) sound_->unlock();
+  const KeyAction action = controls_.padControl(control, down);
+  if (action == KeyAction::useItem) itemButton();
+  if (action == KeyAction::togglePause) pauseButton();
+}
+
+void Game::padAxis(const std::string& axis, float value) { controls_.padAxis(axis, value); }
+
+void Game::changeSettings(const GameSettings& settings) {
+  settings_ = settings.clamped();
+  applySettings();
+  settingsKeeper_.save(settings_);
+}
+
+void Game::applySettings() {
+  controls_.bindings = settings_.bindings;
+  controls_.stick = settings_.stick();
+  controls_.autoAccelerate = settings_.autoAccelerate;
+  camera_.fixQuality(settings_.fixedQuality());
+  camera_.calm = settings_.reducedMotion(systemReducedMotion_);
+  sound_->setVolumes(settings_.masterVolume / 100.0, settings_.musicVolume / 100.0, settings_.effectsVolume / 100.0);
+  device_->applySettings(settings_);
+}
+
 void Game::padButton(const std::string& button, bool down) {
   if (down) sound_->unlock();
   controls_.setPad(button, down);
@@ -401,6 +431,12 @@ void Game::itemButton() {
 void Game::pauseButton() { togglePause(); }
 
 void Game::resize(int width, int height) { camera_.resize(width, height); }
+
+void Game::onFocus(bool focused) {
+  if (focused) return;
+  controls_.releaseAll();
+  pause();
+}
 
 void Game::onVisibility(bool visible) {
   // Keys released while the window was hidden never reach us; forget them.

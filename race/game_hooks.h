@@ -11,6 +11,7 @@
 namespace race {
 
 class Game;
+class GameDevice;
 
 class GameScreens {
  public:
@@ -142,6 +143,7 @@ struct GameHooks {
   GameMeta* meta = nullptr;
   GamePing* ping = nullptr;
   GameGhosts* ghosts = nullptr;
+  GameDevice* device = nullptr;
 };
 
 }  // namespace race

@@ -234,6 +234,11 @@ void App::displayPixels(int& width, int& height) const {
   }
 }
 
+bool App::setVsync(bool on) {
+  if (!on) return SDL_GL_SetSwapInterval(0) == 0;
+  return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+}
+
 bool App::setFullscreen(bool on) {
   return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
@@ -273,6 +278,8 @@ void App::dispatch(AppHandler& handler, const void* raw) {
             handler.onVisibility(true);
           }
           break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: handler.onFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: handler.onFocus(false); break;
         case SDL_WINDOWEVENT_LEAVE: {
           PointerEvent p;
           p.phase = PointerPhase::Leave;
@@ -283,7 +290,9 @@ void App::dispatch(AppHandler& handler, const void* raw) {
       }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: handler.onKey(keyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0); break;
+    case SDL_KEYUP:
+      handler.onKey(keyName(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      break;
     case SDL_TEXTINPUT: handler.onText(e.text.text); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -350,7 +359,13 @@ void App::run(AppHandler& handler) {
     }
     if (!visible_) continue;
     handler.onFrame(clock_.monotonicMs());
+    if (frameCapMs_ > 0.0) {
+      // The frame cap: wait out what is left of this frame's share of the second.
+      const double wait = lastSwapMs_ + frameCapMs_ - clock_.monotonicMs();
+      if (wait > 0.0) SDL_Delay(static_cast<Uint32>(std::min(wait, frameCapMs_)));
+    }
     SDL_GL_SwapWindow(window_);
+    lastSwapMs_ = clock_.monotonicMs();
     ++frames_;
   }
 }

@@ -56,7 +56,8 @@ class AppHandler {
   virtual ~AppHandler() = default;
   // `name` is the key's name: "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space",
   // "Shift", "Control", "Alt", "Enter", "Escape", "Backspace", "Tab", "Delete", "Home", "End",
-  // digits and lower-case letters ("w", "e", "p"), or SDL's name for anything else.
+  // digits and lower-case letters ("w", "e", "p") named by their position on the keyboard (see
+  // keyName), or SDL's name for anything else.
   virtual void onKey(const std::string& name, bool down, bool repeat) { (void)name, (void)down, (void)repeat; }
   virtual void onText(const std::string& utf8) { (void)utf8; }
   virtual void onPointer(const PointerEvent& e) { (void)e; }
@@ -68,6 +69,8 @@ class AppHandler {
   virtual void onVisibility(bool visible) { (void)visible; }
   // A game controller was plugged in or out, or one of its controls pressed or released.
   virtual void onPad(const PadEvent& e) { (void)e; }
+  // The window gained or lost the keyboard focus.
+  virtual void onFocus(bool focused) { (void)focused; }
   // Once per displayed frame, before the buffers are swapped.
   virtual void onFrame(double nowMs) { (void)nowMs; }
 };
@@ -111,6 +114,11 @@ class App {
   bool fullscreen() const;
   bool fullscreenShown() const;
 
+  // Vertical sync on (adaptive where the driver has it) or off; false when the driver refused.
+  bool setVsync(bool on);
+  // At most this many frames a second (0: as fast as the display or the machine allows).
+  void setFrameCap(int fps) { frameCapMs_ = fps > 0 ? 1000.0 / fps : 0.0; }
+
   Gamepads& gamepads() { return *pads_; }
   // The user asked the system to reduce animations.
   bool reducedMotion() const { return reducedMotion_; }
@@ -140,9 +148,17 @@ class App {
   bool reducedMotion_ = false;
   std::uint8_t background_[3] = {0, 0, 0};
   std::uint64_t frames_ = 0;
+  double frameCapMs_ = 0.0;
+  double lastSwapMs_ = 0.0;
 };
 
-// Key name for an SDL keycode, as AppHandler::onKey reports it.
-std::string keyName(int sdlKeycode);
+// Key name for an SDL keycode, as AppHandler::onKey reports it. Given the key's scancode too,
+// the keys that print a character are named by their position, as on a US keyboard ("w" for
+// the key left of "e", whatever the layout prints on it), so controls stay where they are on
+// every layout.
+std::string keyName(int sdlKeycode, int sdlScancode = -1);
+// What the player's keyboard layout prints on the key of that position name, upper case ("Z"
+// on the "w" key of a French keyboard); other names as they are.
+std::string keyCap(const std::string& name);
 
 }  // namespace platform

@@ -37,6 +37,21 @@ const char* buttonName(int button) {
 
 float normalised(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
+PadFamily familyOf(SDL_GameController* c) {
+  switch (SDL_GameControllerGetType(c)) {
+    case SDL_CONTROLLER_TYPE_XBOX360:
+    case SDL_CONTROLLER_TYPE_XBOXONE: return PadFamily::xbox;
+    case SDL_CONTROLLER_TYPE_PS3:
+    case SDL_CONTROLLER_TYPE_PS4:
+    case SDL_CONTROLLER_TYPE_PS5: return PadFamily::playstation;
+    case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO: return PadFamily::nintendo;
+    default: return PadFamily::other;
+  }
+}
+
+// Where a trigger's raw value rests, as SDL's game-controller layer reports it: 0 .. 32767.
+float triggerTravel(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, 0.0f, 1.0f); }
+
 }  // namespace
 
 Gamepads::Gamepads() { ready_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
@@ -53,19 +68,30 @@ void Gamepads::axis(std::int32_t id, Pad& pad, int axisIndex, float value, std::
     const bool now = held ? amount > kRelease : amount >= kPress;
     if (now == held) return;
     held = now;
-    out.push_back({PadEvent::Kind::Control, name, now, id});
+    out.push_back({PadEvent::Kind::Control, name, now, id, 0.0f, pad.family});
+  };
+  auto report = [&](const char* name, float amount) {
+    out.push_back({PadEvent::Kind::Axis, name, false, id, amount, pad.family});
   };
   switch (axisIndex) {
     case SDL_CONTROLLER_AXIS_LEFTX:
+      report("leftx", value);
       drive("stickleft", -value);
       drive("stickright", value);
       break;
     case SDL_CONTROLLER_AXIS_LEFTY:
+      report("lefty", value);
       drive("stickup", -value);
       drive("stickdown", value);
       break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: drive("lt", value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: drive("rt", value); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      report("lt", value);
+      drive("lt", value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      report("rt", value);
+      drive("rt", value);
+      break;
     default: break;
   }
 }
@@ -81,7 +107,8 @@ bool Gamepads::translate(const SDL_Event& e, std::vector<PadEvent>& out) {
         return true;
       }
       pads_[id].controller = c;
-      out.push_back({PadEvent::Kind::Added, "", true, id});
+      pads_[id].family = familyOf(c);
+      out.push_back({PadEvent::Kind::Added, "", true, id, 0.0f, pads_[id].family});
       return true;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
@@ -104,22 +131,36 @@ bool Gamepads::translate(const SDL_Event& e, std::vector<PadEvent>& out) {
       bool& held = it->second.held[name];
       if (held != down) {
         held = down;
-        out.push_back({PadEvent::Kind::Control, name, down, it->first});
+        out.push_back({PadEvent::Kind::Control, name, down, it->first, 0.0f, it->second.family});
       }
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       const auto it = pads_.find(e.caxis.which);
-      if (it != pads_.end()) axis(it->first, it->second, e.caxis.axis, normalised(e.caxis.value), out);
+      if (it == pads_.end()) return true;
+      const bool trigger =
+          e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+      axis(it->first, it->second, e.caxis.axis, trigger ? triggerTravel(e.caxis.value) : normalised(e.caxis.value),
+           out);
       return true;
     }
     default: return false;
   }
 }
 
+bool Gamepads::rumble(float strength, int milliseconds) {
+  const auto level = static_cast<Uint16>(std::lround(std::clamp(strength, 0.0f, 1.0f) * 65535.0f));
+  bool any = false;
+  for (auto& [id, pad] : pads_)
+    any = SDL_GameControllerRumble(static_cast<SDL_GameController*>(pad.controller), level, level,
+                                   static_cast<Uint32>(std::max(0, milliseconds))) == 0 ||
+          any;
+  return any;
+}
+
 VirtualPad::~VirtualPad() { detach(); }
 
-bool VirtualPad::attach() {
+bool VirtualPad::attach(PadFamily family) {
   if (attached()) return true;
   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return false;
   SDL_VirtualJoystickDesc desc{};
@@ -130,6 +171,13 @@ bool VirtualPad::attach() {
   desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
   desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
   desc.name = "Virtual pad";
+  // The USB ids of a well-known pad of each family, from which SDL tells the controller's type.
+  switch (family) {
+    case PadFamily::xbox: desc.vendor_id = 0x045e, desc.product_id = 0x028e; break;
+    case PadFamily::playstation: desc.vendor_id = 0x054c, desc.product_id = 0x09cc; break;
+    case PadFamily::nintendo: desc.vendor_id = 0x057e, desc.product_id = 0x2009; break;
+    case PadFamily::other: break;
+  }
   device_ = SDL_JoystickAttachVirtualEx(&desc);
   if (device_ < 0) return false;
   joystick_ = SDL_JoystickOpen(device_);

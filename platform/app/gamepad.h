@@ -5,7 +5,9 @@
 // Control names: "a", "b", "x", "y", "back", "start", "lb", "rb" (shoulders), "lt", "rt"
 // (triggers), "dpup", "dpdown", "dpleft", "dpright", and "stickup", "stickdown", "stickleft",
 // "stickright" for the left stick. A stick or trigger counts as pressed past half way and as
-// released below a third, so a resting stick near the threshold does not flicker.
+// released below a third, so a resting stick near the threshold does not flicker; how far it is
+// pushed is reported too, as Axis events ("leftx", "lefty" -1 .. 1, "lt", "rt" 0 .. 1), for
+// whoever reads it in proportion.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,17 @@ union SDL_Event;
 
 namespace platform {
 
+// The button layout a controller's maker prints, for the names and colours shown to the player.
+enum class PadFamily { xbox, playstation, nintendo, other };
+
 struct PadEvent {
-  enum class Kind { Control, Added, Removed };
+  enum class Kind { Control, Added, Removed, Axis };
   Kind kind = Kind::Control;
-  std::string control;  // for Kind::Control
+  std::string control;  // for Kind::Control and Kind::Axis
   bool down = false;
-  std::int32_t pad = 0;  // SDL's instance id
+  std::int32_t pad = 0;                 // SDL's instance id
+  float value = 0.0f;                   // for Kind::Axis
+  PadFamily family = PadFamily::other;  // for Kind::Added and Kind::Control
 };
 
 class Gamepads {
@@ -36,6 +43,8 @@ class Gamepads {
   // Turns one SDL event into pad events (appended to `out`); false when it is no pad event.
   bool translate(const SDL_Event& e, std::vector<PadEvent>& out);
   std::size_t connected() const { return pads_.size(); }
+  // A short shake of every connected controller that can (strength 0 .. 1); false when none can.
+  bool rumble(float strength, int milliseconds);
 
   // Where a stick or trigger (0..1 of its travel) counts as pressed, and as released again.
   static constexpr float kPress = 0.5f;
@@ -45,6 +54,7 @@ class Gamepads {
   struct Pad {
     void* controller = nullptr;        // SDL_GameController
     std::map<std::string, bool> held;  // axis-made controls
+    PadFamily family = PadFamily::other;
   };
   void axis(std::int32_t id, Pad& pad, int axisIndex, float value, std::vector<PadEvent>& out);
 
@@ -61,7 +71,8 @@ class VirtualPad {
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
-  bool attach();
+  // Plugs in a pad that reports itself as a controller of that family (by a maker's USB ids).
+  bool attach(PadFamily family = PadFamily::other);
   void detach();
   bool attached() const { return device_ >= 0; }
   // A button by control name ("a", "start", "dpleft", ...) or an axis set to its travel: a

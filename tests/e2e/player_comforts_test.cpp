@@ -516,3 +516,45 @@ TEST_F(ComfortsTest, KeyboardAloneRacesReverseAndThenMirror) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The stick steers in proportion through its dead zone, a trigger drives in proportion, and
+// the window losing the keyboard focus pauses a race.
+TEST_F(ComfortsTest, StickSteersInProportionAndLosingTheFocusPauses) {
+  ASSERT_EQ(answer("pad attach xbox"), "pad attached");
+  ASSERT_TRUE(waitFor("start 0 trial", "starting track 0", 30s));
+  ASSERT_TRUE(waitPhase("count"));
+  answer("skip");
+  ASSERT_TRUE(waitPhase("race"));
+  const double half = 0.35 / 0.85;  // half a stick past the 15 % dead zone, stretched
+  const std::pair<const char*, double> stick[] = {{"0", 0.0}, {"0.1", 0.0}, {"0.5", half}, {"1", 1.0}, {"-0.5", -half}};
+  for (const auto& [x, steer] : stick) {
+    ASSERT_EQ(answer(std::string("pad axis leftx ") + x), "ok");
+    std::this_thread::sleep_for(300ms);  // the axis event arrives with the next frame
+    EXPECT_NEAR(numberField(answer("input"), "steer"), steer, 0.01) << "stick at " << x;
+  }
+  // Resting a little off-centre on both axes steers nothing.
+  answer("pad axis leftx 0.1");
+  answer("pad axis lefty -0.1");
+  ASSERT_EQ(answer("pad axis rt 0.525"), "ok");
+  std::this_thread::sleep_for(300ms);
+  const std::string input = answer("input");
+  EXPECT_NEAR(numberField(input, "steer"), 0.0, 1e-6) << input;
+  EXPECT_NEAR(numberField(input, "throttle"), 0.5, 0.01) << input;
+  answer("pad axis rt 0");
+
+  // The window has the focus (there is no window manager to give it), then loses it.
+  x_.focus(window_);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(phase(), "race") << "gaining the focus changes nothing";
+  x_.focus(0);
+  EXPECT_TRUE(waitPhase("paused", 10s));
+  x_.focus(window_);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(phase(), "paused") << "the race waits for the player";
+}
+
+}  // namespace
+}  // namespace e2e

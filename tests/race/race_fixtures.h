@@ -4,6 +4,7 @@
 // asked to do.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,8 +73,10 @@ class RecordingSound final : public GameSound {
     lastLoad = load, lastDrifting = drifting, lastOffroad = offroad, lastActive = active;
     ++updates;
   }
+  void setVolumes(double master, double music, double effects) override { volumes = {master, music, effects}; }
   int count(const std::string& entry) const;
 
+  std::array<double, 3> volumes{1.0, 1.0, 1.0};  // master, music, effects
   std::vector<std::string> log;
   int unlocks = 0;
   int updates = 0;

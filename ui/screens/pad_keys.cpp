@@ -10,24 +10,6 @@ struct Mapping {
   std::string_view control, key;
 };
 
-constexpr Mapping kRace[] = {
-    {"dpleft", "ArrowLeft"},
-    {"stickleft", "ArrowLeft"},
-    {"dpright", "ArrowRight"},
-    {"stickright", "ArrowRight"},
-    {"a", "ArrowUp"},
-    {"rt", "ArrowUp"},
-    {"dpup", "ArrowUp"},
-    {"b", "ArrowDown"},
-    {"lt", "ArrowDown"},
-    {"dpdown", "ArrowDown"},
-    {"lb", "Shift"},
-    {"rb", "Shift"},
-    {"x", "e"},
-    {"y", "e"},
-    {"start", "Escape"},
-};
-
 constexpr Mapping kMenu[] = {
     {"dpleft", "ArrowLeft"},
     {"stickleft", "ArrowLeft"},
@@ -55,7 +37,8 @@ std::vector<PadKeys::Key> PadKeys::control(const std::string& control, bool down
   std::vector<Key> out;
   if (down) {
     if (pressed_.count(control)) return out;
-    const std::string_view key = menu ? lookup(kMenu, control) : lookup(kRace, control);
+    if (!menu) return out;  // a race reads the pad through the bindings
+    const std::string_view key = lookup(kMenu, control);
     if (key.empty()) return out;
     pressed_[control] = std::string(key);
     if (holders_[std::string(key)]++ == 0) out.push_back({std::string(key), true});

@@ -174,6 +174,30 @@ void X11Probe::tapKey(const std::string& keysym) {
   key(keysym, false);
 }
 
+void X11Probe::focus(unsigned long w) {
+  Display* d = dpy(display_);
+  if (!w) {
+    // Another program's window, in a corner away from the game's, as the player switching to it.
+    if (!other_) {
+      other_ = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 8, 8, 0, 0, 0);
+      XMapRaised(d, other_);
+      XSync(d, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    w = other_;
+  }
+  // A window only takes the focus once it is mapped: ask until it has it.
+  for (int i = 0; i < 50; ++i) {
+    XSetInputFocus(d, static_cast<Window>(w), RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(d, &now, &revert);
+    if (now == static_cast<Window>(w)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 void X11Probe::requestClose(unsigned long w) {
   Display* d = dpy(display_);
   XEvent e{};

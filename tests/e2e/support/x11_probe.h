@@ -41,12 +41,16 @@ class X11Probe {
   void wheel(unsigned long window, int x, int y, int notches);
   void key(const std::string& keysym, bool down);
   void tapKey(const std::string& keysym);
+  // Gives the keyboard focus to the window, or with 0 to a small window of the probe's own, as
+  // when the player switches to another program.
+  void focus(unsigned long window);
   // Asks the window to close (WM_DELETE_WINDOW), as the title bar's close button does.
   void requestClose(unsigned long window);
   void sync();
 
  private:
   void* display_ = nullptr;
+  unsigned long other_ = 0;
 };
 
 }  // namespace e2e

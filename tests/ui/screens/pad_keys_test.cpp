@@ -1,5 +1,6 @@
-// A pad as keys: the race and menu layouts, a key held by two controls, a release after the
-// screen changed, and an unplugged pad letting go of everything.
+// A pad as keys in the menus: the layout (nothing in a race, which reads the bindings), a key
+// held by two controls, a release after the screen changed, and an unplugged pad letting go of
+// everything.
 #include "ui/screens/pad_keys.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,18 @@ namespace {
 
 using Keys = std::vector<PadKeys::Key>;
 
-TEST(PadKeys, RaceAndMenuLayouts) {
+TEST(PadKeys, MenuLayoutAndNothingInARace) {
   struct Case {
     const char* control;
     bool menu;
     const char* key;  // "" when the control does nothing there
   };
   const Case cases[] = {
-      {"stickleft", false, "ArrowLeft"},
-      {"dpright", false, "ArrowRight"},
-      {"a", false, "ArrowUp"},
-      {"rt", false, "ArrowUp"},
-      {"b", false, "ArrowDown"},
-      {"lt", false, "ArrowDown"},
-      {"rb", false, "Shift"},
-      {"lb", false, "Shift"},
-      {"x", false, "e"},
-      {"start", false, "Escape"},
-      {"stickup", false, ""},
-      {"back", false, ""},
+      {"stickleft", false, ""},
+      {"a", false, ""},
+      {"start", false, ""},
+      {"stickleft", true, "ArrowLeft"},
+      {"dpright", true, "ArrowRight"},
       {"stickup", true, "ArrowUp"},
       {"dpdown", true, "ArrowDown"},
       {"a", true, "Enter"},
@@ -52,10 +46,10 @@ TEST(PadKeys, RaceAndMenuLayouts) {
 
 TEST(PadKeys, KeyHeldByTwoControlsIsReleasedByTheLast) {
   PadKeys pad;
-  EXPECT_EQ(pad.control("a", true, false), (Keys{{"ArrowUp", true}}));
-  EXPECT_TRUE(pad.control("rt", true, false).empty());
-  EXPECT_TRUE(pad.control("a", false, false).empty());
-  EXPECT_EQ(pad.control("rt", false, false), (Keys{{"ArrowUp", false}}));
+  EXPECT_EQ(pad.control("dpleft", true, true), (Keys{{"ArrowLeft", true}}));
+  EXPECT_TRUE(pad.control("stickleft", true, true).empty());
+  EXPECT_TRUE(pad.control("dpleft", false, true).empty());
+  EXPECT_EQ(pad.control("stickleft", false, true), (Keys{{"ArrowLeft", false}}));
 }
 
 TEST(PadKeys, ReleaseMatchesThePressWhateverIsOnScreenNow) {
@@ -67,12 +61,12 @@ TEST(PadKeys, ReleaseMatchesThePressWhateverIsOnScreenNow) {
 
 TEST(PadKeys, UnpluggedPadLetsGoOfEverything) {
   PadKeys pad;
-  pad.control("stickleft", true, false);
-  pad.control("rt", true, false);
-  pad.control("rb", true, false);
-  EXPECT_EQ(pad.releaseAll(), (Keys{{"ArrowLeft", false}, {"ArrowUp", false}, {"Shift", false}}));
+  pad.control("stickleft", true, true);
+  pad.control("dpup", true, true);
+  pad.control("a", true, true);
+  EXPECT_EQ(pad.releaseAll(), (Keys{{"ArrowLeft", false}, {"ArrowUp", false}, {"Enter", false}}));
   EXPECT_TRUE(pad.releaseAll().empty());
-  EXPECT_EQ(pad.control("stickleft", true, false), (Keys{{"ArrowLeft", true}}));
+  EXPECT_EQ(pad.control("stickleft", true, true), (Keys{{"ArrowLeft", true}}));
 }
 
 }  // namespace
