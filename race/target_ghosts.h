@@ -16,7 +16,7 @@ struct TargetGhostText {
   const char* text;     // the ghost as encodeGhost writes it
 };
 
-// Every circuit's target, in circuit table order.
+// Every circuit's target, each way round, in circuit table order.
 std::span<const TargetGhostText> targetGhostTexts();
 
 // The target ghost of a circuit; nothing for a circuit without one.

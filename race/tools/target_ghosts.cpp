@@ -1,5 +1,6 @@
-// Writes the target ghosts: the game's own driver at Hard skill drives three laps of each circuit
-// in a time trial, and each run is stored as ghost text in race/target_ghost_data.cpp.
+// Writes the target ghosts: the game's own driver at Hard skill drives three laps of each circuit,
+// each way round, in a time trial, and each run is stored as ghost text in
+// race/target_ghost_data.cpp.
 //   target_ghosts <output .cpp>
 // Run it again (build/tools/target_ghosts race/target_ghost_data.cpp) after a change to the
 // driving model or the driver, so the targets stay within reach.
@@ -20,27 +21,30 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string out =
-      "// The target ghost of each circuit: the game's own driver at Hard skill, three laps of a time\n"
-      "// trial. Written by race/tools/target_ghosts.cpp; do not edit.\n"
+      "// The target ghost of each circuit and way round: the game's own driver at Hard skill, three\n"
+      "// laps of a time trial. Written by race/tools/target_ghosts.cpp; do not edit.\n"
       "#include \"race/target_ghosts.h\"\n\n"
       "namespace race {\n\n"
       "namespace {\n\n"
       "constexpr TargetGhostText kTargets[] = {\n";
   for (const world::TrackDef& def : world::trackDefs()) {
-    const world::Track track(def);
-    const auto run =
-        race::driveRecordedRun(track, std::string(race::kKartTable[0].id), race::kTargetSkill, 3, race::kTargetSeed);
-    if (!run) {
-      std::cerr << def.name << ": the driver did not finish\n";
-      return 1;
-    }
-    const std::string text = race::encodeGhost(*run);
-    std::fprintf(stderr, "%s: %.2f s, %zu samples, %zu bytes\n", def.name.c_str(), run->time, run->samples.size(),
-                 text.size());
-    out += "    {\"" + world::circuitId(def) + "\",\n";
-    for (std::size_t i = 0; i < text.size(); i += 96) {
-      out += "     \"" + text.substr(i, 96) + "\"";
-      out += i + 96 < text.size() ? "\n" : "},\n";
+    for (const world::TrackVariant variant : world::kTrackVariants) {
+      const world::Track track(def, variant);
+      const std::string id = world::circuitId(def, variant);
+      const auto run =
+          race::driveRecordedRun(track, std::string(race::kKartTable[0].id), race::kTargetSkill, 3, race::kTargetSeed);
+      if (!run) {
+        std::cerr << id << ": the driver did not finish\n";
+        return 1;
+      }
+      const std::string text = race::encodeGhost(*run);
+      std::fprintf(stderr, "%s: %.2f s, %zu samples, %zu bytes\n", id.c_str(), run->time, run->samples.size(),
+                   text.size());
+      out += "    {\"" + id + "\",\n";
+      for (std::size_t i = 0; i < text.size(); i += 96) {
+        out += "     \"" + text.substr(i, 96) + "\"";
+        out += i + 96 < text.size() ? "\n" : "},\n";
+      }
     }
   }
   out +=

@@ -11,21 +11,24 @@
 namespace race {
 namespace {
 
-TEST(TargetGhosts, EachCircuitHasASoundTargetWithinReachOfTheHardDriver) {
+TEST(TargetGhosts, EachCircuitHasASoundTargetWithinReachOfTheHardDriverEachWayRound) {
   const auto& defs = world::trackDefs();
-  ASSERT_EQ(targetGhostTexts().size(), defs.size());
-  for (std::size_t i = 0; i < defs.size(); ++i) {
-    const std::string id = world::circuitId(defs[i]);
-    EXPECT_EQ(targetGhostTexts()[i].circuit, id);
+  const std::size_t ways = world::kTrackVariants.size();
+  ASSERT_EQ(targetGhostTexts().size(), defs.size() * ways);
+  for (std::size_t n = 0; n < targetGhostTexts().size(); ++n) {
+    const std::size_t i = n / ways;
+    const world::TrackVariant variant = world::kTrackVariants[n % ways];
+    const std::string id = world::circuitId(defs[i], variant);
+    EXPECT_EQ(targetGhostTexts()[n].circuit, id);
     GhostFault fault = GhostFault::none;
-    const auto target = decodeGhost(targetGhostTexts()[i].text, &fault);
+    const auto target = decodeGhost(targetGhostTexts()[n].text, &fault);
     ASSERT_TRUE(target) << id << ": " << ghostFaultName(fault);
     EXPECT_GE(kartIndex(target->kart), 0);
     EXPECT_EQ(target->lapTimes.size(), 3u);
     // A change to the driving model that moves the driver's time by more than a few per cent
     // calls for new targets: build/tools/target_ghosts race/target_ghost_data.cpp.
     const auto fresh =
-        driveRecordedRun(testing::circuit(static_cast<int>(i)), target->kart, kTargetSkill, 3, kTargetSeed);
+        driveRecordedRun(testing::circuit(static_cast<int>(i), variant), target->kart, kTargetSkill, 3, kTargetSeed);
     ASSERT_TRUE(fresh) << id;
     EXPECT_NEAR(fresh->time / target->time, 1.0, 0.03) << id;
     EXPECT_DOUBLE_EQ(medalTimesFor(id).gold, std::round(target->time * 100.0) / 100.0);
