@@ -52,11 +52,7 @@ void CalendarSource::refresh(const SeasonCalendar& inForce, std::function<void(S
                    if (!alive.expired() && onNewer) onNewer(std::move(newer));
                  };
                };
-               if (writer_) {
-                 writer_->run(std::move(store));
-               } else if (auto next = store(kv_)) {
-                 next();
-               }
+               platform::StoreWorker::runOn(writer_, kv_, std::move(store));
              });
 }
 

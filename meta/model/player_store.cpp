@@ -104,13 +104,7 @@ void PlayerStore::onUnsaved(std::function<void()> fn) {
   if (failing_ && onUnsaved_) onUnsaved_();
 }
 
-void PlayerStore::run(platform::StoreWorker::Job job) {
-  if (writer_) {
-    writer_->run(std::move(job));
-  } else if (auto next = job(kv_)) {
-    next();
-  }
-}
+void PlayerStore::run(platform::StoreWorker::Job job) { platform::StoreWorker::runOn(writer_, kv_, std::move(job)); }
 
 void PlayerStore::save() {
   if (inFlight_) {

@@ -28,6 +28,14 @@ void StoreWorker::run(Job job) {
   wake_.notify_one();
 }
 
+void StoreWorker::runOn(StoreWorker* worker, KeyValueStore& store, Job job) {
+  if (worker) {
+    worker->run(std::move(job));
+  } else if (Continuation next = job(store)) {
+    next();
+  }
+}
+
 void StoreWorker::loop() {
   for (;;) {
     Job job;

@@ -34,6 +34,9 @@ class StoreWorker {
   StoreWorker& operator=(const StoreWorker&) = delete;
 
   void run(Job job);
+  // Runs `job` on `worker` when there is one; without (tests, tools), at once on `store` and then
+  // its continuation on the caller's thread.
+  static void runOn(StoreWorker* worker, KeyValueStore& store, Job job);
 
  private:
   void loop();
