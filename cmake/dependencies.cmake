@@ -67,3 +67,6 @@ include(${CMAKE_CURRENT_LIST_DIR}/game_server_settings.cmake)
 # The reference game server: cpp-httplib (Debian builds it with OpenSSL) and OpenSSL itself.
 pkg_check_modules(HTTPLIB IMPORTED_TARGET cpp-httplib)
 find_package(OpenSSL)
+# Its HTTPS transport (Boost.Beast on Asio, header-only) and its shared store's client (libpq).
+find_package(Boost 1.74 QUIET)
+pkg_check_modules(LIBPQ IMPORTED_TARGET libpq)

@@ -1,22 +1,15 @@
-// The game server's HTTPS routes on cpp-httplib:
-//   POST /api/sync                     account sync (400 bad body, 404 join of an unknown player)
-//   POST /api/hello                    daily usage ping, counted per UTC day (204)
-//   POST /api/ghost                    a player's best run of a circuit (400 bad body or ghost)
-//   GET  /api/ghost/<game>/<code>/<c>  the ghost kept under a ghost code for a circuit (404 none)
-//   GET  /seasons.json                 the calendar file (no-store)
-//   GET  /updates/skidlark/<file>      the update manifest and the packages beside it
-//   GET  /skidlark/                    the game's page (from the page folder or built in)
-// Nothing is kept between requests except in the store.
+// The game server: its routes (server/game_routes.h) served over the HTTPS transport
+// (server/https_server.h) with the limits the options set, logging to the options' log file.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
+#include "server/game_routes.h"
+#include "server/https_server.h"
+#include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/server_store.h"
-
-namespace httplib {
-class SSLServer;
-}
 
 namespace server {
 
@@ -28,7 +21,7 @@ class GameServer {
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
-  // False when the certificate or key could not be loaded.
+  // False when the certificate or key could not be loaded, or the log file not opened.
   bool valid() const;
   // Binds the address and port (a free one for port 0); the port bound, or -1.
   int bind();
@@ -37,12 +30,14 @@ class GameServer {
   // From any thread.
   void stop();
 
- private:
-  void addRoutes();
+  ServerLog& log() { return log_; }
 
+ private:
   const ServerOptions& options_;
-  ServerStore& store_;
-  std::unique_ptr<httplib::SSLServer> http_;
+  std::FILE* logFile_;
+  ServerLog log_;
+  GameRoutes routes_;
+  HttpsServer https_;
 };
 
 }  // namespace server

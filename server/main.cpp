@@ -2,13 +2,15 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include <pthread.h>
+#include <sys/stat.h>
 
 #include "server/game_server.h"
 #include "server/server_options.h"
-#include "server/sqlite_server_store.h"
+#include "server/store_factory.h"
 
 int main(int argc, char** argv) {
   server::ServerOptions options;
@@ -29,13 +31,16 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // The store and the log hold player ids, and an id is its account's key: none of it is for
+  // other local users.
+  umask(077);
 
   try {
-    server::SqliteServerStore store(options.dataFolder);
-    server::GameServer http(options, store);
+    const std::unique_ptr<server::ServerStore> store = server::openStore(options);
+    server::GameServer http(options, *store);
     if (!http.valid()) {
       std::cerr << "skidlark_server: cannot load the certificate " << options.certFile << " and key " << options.keyFile
-                << "\n";
+                << ", or cannot open the log " << options.logFile << "\n";
       return 1;
     }
     const int port = http.bind();

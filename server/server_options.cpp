@@ -18,6 +18,14 @@ struct Option {
   std::function<bool(ServerOptions&, const std::string&)> set;
 };
 
+bool readRate(const std::string& text, double& out) {
+  double v = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !(v >= 0 && v <= 1e9)) return false;
+  out = v;
+  return true;
+}
+
 bool readInt(const std::string& text, int low, int high, int& out) {
   int v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -51,8 +59,33 @@ const std::vector<Option>& optionTable() {
        pathOption(&ServerOptions::updatesFolder)},
       {"pages", "DIR", "folder served under /skidlark/ (index.html; default: a built-in page)",
        pathOption(&ServerOptions::pageFolder)},
-      {"threads", "N", "request threads, one per open connection (default 8)",
+      {"threads", "N", "serving threads (default 8)",
        [](ServerOptions& o, const std::string& v) { return readInt(v, 1, 1024, o.threads); }},
+      {"store", "URL", "sqlite:DIR (default, DIR from --data) or postgresql://... (a libpq URI)",
+       [](ServerOptions& o, const std::string& v) {
+         o.store = v;
+         return v.starts_with("sqlite:") ? v.size() > 7
+                                         : v.starts_with("postgresql://") || v.starts_with("postgres://");
+       }},
+      {"log", "FILE", "access and error log, appended to (default: standard error)",
+       pathOption(&ServerOptions::logFile)},
+      {"request-time", "MS", "longest time a request may take to arrive (default 10000)",
+       [](ServerOptions& o, const std::string& v) { return readInt(v, 100, 600'000, o.requestMilliseconds); }},
+      {"connections-per-address", "N", "open connections per client address; 0: any (default 64)",
+       [](ServerOptions& o, const std::string& v) { return readInt(v, 0, 1'000'000, o.connectionsPerAddress); }},
+      {"address-rate", "R", "requests a second per client address, 0: no limit (default 100)",
+       [](ServerOptions& o, const std::string& v) { return readRate(v, o.addressRate); }},
+      {"address-burst", "N", "requests an address may make at once (default 200)",
+       [](ServerOptions& o, const std::string& v) { return readRate(v, o.addressBurst); }},
+      {"player-rate", "R", "syncs a second per player id, 0: no limit (default 20)",
+       [](ServerOptions& o, const std::string& v) { return readRate(v, o.playerRate); }},
+      {"player-burst", "N", "syncs a player id may make at once (default 60)",
+       [](ServerOptions& o, const std::string& v) { return readRate(v, o.playerBurst); }},
+      {"proxy-protocol", "", "each connection starts with a PROXY v1 line from a trusted balancer",
+       [](ServerOptions& o, const std::string&) {
+         o.proxyProtocol = true;
+         return true;
+       }},
   };
   return kOptions;
 }
@@ -65,10 +98,10 @@ std::string serverUsage() {
   text += "over HTTPS only.\n\noptions:\n";
   for (const Option& o : optionTable()) {
     std::string left = "  --" + std::string(o.name) + " " + std::string(o.value);
-    left.resize(std::max<std::size_t>(left.size() + 2, 20), ' ');
+    left.resize(std::max<std::size_t>(left.size() + 2, 32), ' ');
     text += left + std::string(o.help) + "\n";
   }
-  text += "  --help            show this text and exit\n";
+  text += "  --help                        show this text and exit\n";
   return text;
 }
 
@@ -94,7 +127,12 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
       error = "unknown option: --" + std::string(arg);
       return OptionsResult::error;
     }
-    if (!hasValue) {
+    if (it->value.empty()) {
+      if (hasValue) {
+        error = "--" + std::string(arg) + " takes no value";
+        return OptionsResult::error;
+      }
+    } else if (!hasValue) {
       if (i + 1 >= argc) {
         error = "--" + std::string(arg) + " needs a value";
         return OptionsResult::error;

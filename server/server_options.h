@@ -15,7 +15,16 @@ struct ServerOptions {
   std::filesystem::path calendarFile;   // served as /seasons.json; none: 404
   std::filesystem::path updatesFolder;  // served under /updates/skidlark/; none: 404
   std::filesystem::path pageFolder;     // served under /skidlark/; none: the built-in page
-  int threads = 8;                      // request threads (each keep-alive connection holds one)
+  int threads = 8;                      // serving threads (connections wait without holding one)
+  std::string store;                    // "sqlite:<folder>" or "postgresql://..."; empty: SQLite in dataFolder
+  std::filesystem::path logFile;        // access and error log; none: standard error
+  int requestMilliseconds = 10'000;     // the longest a request may take to arrive, headers and body
+  int connectionsPerAddress = 64;       // open connections one client address may hold; 0: any
+  double addressRate = 100;             // requests a second per address (429 over it); 0: no limit
+  double addressBurst = 200;
+  double playerRate = 20;  // syncs a second per player id (429 over it); 0: no limit
+  double playerBurst = 60;
+  bool proxyProtocol = false;  // connections arrive through a balancer that sends PROXY v1
 };
 
 enum class OptionsResult { run, help, error };

@@ -12,7 +12,10 @@ namespace server {
 
 namespace {
 
-constexpr const char* kSchema = R"sql(
+// Each step brings the schema from one version (PRAGMA user_version) to the next; a store is
+// migrated in one write transaction, so two servers starting on it at once apply each step once.
+constexpr const char* kMigrations[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS players(
   player TEXT PRIMARY KEY,
   created INTEGER NOT NULL);
@@ -36,6 +39,9 @@ CREATE TABLE IF NOT EXISTS hello(
   first INTEGER NOT NULL,
   count INTEGER NOT NULL,
   PRIMARY KEY(day, game, platform, first));
+)sql",
+    "ALTER TABLE devices ADD COLUMN joins TEXT NOT NULL DEFAULT ''",
+    R"sql(
 CREATE TABLE IF NOT EXISTS ghosts(
   player TEXT NOT NULL,
   game TEXT NOT NULL,
@@ -46,7 +52,8 @@ CREATE TABLE IF NOT EXISTS ghosts(
   updated INTEGER NOT NULL,
   PRIMARY KEY(player, game, circuit));
 CREATE INDEX IF NOT EXISTS ghosts_by_code ON ghosts(code, game, circuit);
-)sql";
+)sql",
+};
 
 std::int64_t nowSeconds() {
   using namespace std::chrono;
@@ -63,10 +70,11 @@ struct SqliteServerStore::Statements {
         writeProgress(db,
                       "INSERT INTO progress(player, game, state, updated) VALUES(?1, ?2, ?3, ?4) "
                       "ON CONFLICT(player, game) DO UPDATE SET state = excluded.state, updated = excluded.updated"),
-        readDevice(db, "SELECT seq, joined FROM devices WHERE player = ?1 AND game = ?2 AND device = ?3"),
+        readDevice(db, "SELECT seq, joined, joins FROM devices WHERE player = ?1 AND game = ?2 AND device = ?3"),
         writeDevice(db,
-                    "INSERT INTO devices(player, game, device, seq, joined) VALUES(?1, ?2, ?3, ?4, ?5) "
-                    "ON CONFLICT(player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined"),
+                    "INSERT INTO devices(player, game, device, seq, joined, joins) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+                    "ON CONFLICT(player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined, "
+                    "joins = excluded.joins"),
         countHello(db,
                    "INSERT INTO hello(day, game, platform, first, count) VALUES(?1, ?2, ?3, ?4, 1) "
                    "ON CONFLICT(day, game, platform, first) DO UPDATE SET count = count + 1"),
@@ -89,8 +97,12 @@ struct SqliteServerStore::Statements {
 };
 
 SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(dataFolder, ec);
+  fs::create_directories(dataFolder, ec);
+  // Player ids are account keys: the folder and the database are the server user's alone, also
+  // when an older server made them readable by all.
+  fs::permissions(dataFolder, fs::perms::owner_all, ec);
   const std::string file = (dataFolder / kFileName).string();
   if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
       SQLITE_OK) {
@@ -101,10 +113,14 @@ SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
   try {
     sqlite3_busy_timeout(db_, 5000);
     exec("PRAGMA journal_mode = WAL");
-    exec("PRAGMA synchronous = NORMAL");
+    // A sync is answered only once it is on disk: FULL syncs the log at every commit.
+    exec("PRAGMA synchronous = FULL");
     exec("PRAGMA foreign_keys = ON");
-    exec(kSchema);
+    migrate();
     statements_ = std::make_unique<Statements>(db_);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      fs::permissions(file + suffix, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
   } catch (...) {
     sqlite3_close(db_);
     throw;
@@ -114,6 +130,21 @@ SqliteServerStore::SqliteServerStore(const std::filesystem::path& dataFolder) {
 SqliteServerStore::~SqliteServerStore() {
   statements_.reset();
   sqlite3_close(db_);
+}
+
+void SqliteServerStore::migrate() {
+  exec("BEGIN IMMEDIATE");
+  try {
+    SqliteStatement version(db_, "PRAGMA user_version");
+    const std::int64_t from = version.step() ? version.integer(0) : 0;
+    const auto steps = static_cast<std::int64_t>(std::size(kMigrations));
+    for (std::int64_t v = from; v < steps; ++v) exec(kMigrations[v]);
+    if (from < steps) exec(("PRAGMA user_version = " + std::to_string(steps)).c_str());
+    exec("COMMIT");
+  } catch (...) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
 }
 
 void SqliteServerStore::exec(const char* sql) {
@@ -146,27 +177,29 @@ SyncOutcome SqliteServerStore::sync(const SyncRequest& request) {
     s.readProgress.start();
     DeviceSequence device;
     if (s.readDevice.start().bind(1, request.player).bind(2, request.game).bind(3, request.device).step()) {
-      device = {true, s.readDevice.integer(0), s.readDevice.integer(1) != 0};
+      device = {true, s.readDevice.integer(0), s.readDevice.integer(1) != 0, joinsFromText(s.readDevice.text(2))};
     }
     s.readDevice.start();
 
-    if (applySync(account, device, request)) {
-      outcome.status = SyncStatus::applied;
+    const bool applied = applySync(account, device, request);
+    outcome.status = applied ? SyncStatus::applied : SyncStatus::repeated;
+    if (applied) {
       s.writeProgress.start()
           .bind(1, request.player)
           .bind(2, request.game)
           .bind(3, toJson(account).dump())
           .bind(4, nowSeconds())
           .step();
+    }
+    if (applied || request.join) {
       s.writeDevice.start()
           .bind(1, request.player)
           .bind(2, request.game)
           .bind(3, request.device)
           .bind(4, device.seq)
           .bind(5, std::int64_t{device.joined ? 1 : 0})
+          .bind(6, joinsText(device.joins))
           .step();
-    } else {
-      outcome.status = SyncStatus::repeated;
     }
     s.commit.start().step();
     outcome.account = std::move(account);

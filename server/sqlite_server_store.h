@@ -33,6 +33,7 @@ class SqliteServerStore final : public ServerStore {
  private:
   struct Statements;
   void exec(const char* sql);
+  void migrate();
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;

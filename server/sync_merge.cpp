@@ -7,9 +7,20 @@ namespace server {
 
 namespace {
 
+bool knownJoin(const DeviceSequence& device, const std::string& token) {
+  return !token.empty() && std::find(device.joins.begin(), device.joins.end(), token) != device.joins.end();
+}
+
+void rememberJoin(DeviceSequence& device, const std::string& token) {
+  if (token.empty() || knownJoin(device, token)) return;
+  device.joins.push_back(token);
+  if (device.joins.size() > kRememberedJoins) device.joins.erase(device.joins.begin());
+}
+
 bool isRepeat(const DeviceSequence& device, const SyncRequest& request) {
   if (!device.known) return false;
-  if (request.join) return request.seq == 1 && device.seq == 1 && device.joined;
+  if (request.join)
+    return (request.seq == 1 && device.seq == 1 && device.joined) || knownJoin(device, request.joinToken);
   return request.seq <= device.seq;
 }
 
@@ -39,13 +50,38 @@ void mergeSeasons(AccountProgress& account, const AccountProgress& incoming) {
 
 }  // namespace
 
+std::string joinsText(const std::vector<std::string>& joins) {
+  std::string out;
+  for (const auto& token : joins) out += (out.empty() ? "" : " ") + token;
+  return out;
+}
+
+std::vector<std::string> joinsFromText(std::string_view text) {
+  std::vector<std::string> out;
+  while (!text.empty()) {
+    const auto space = text.find(' ');
+    if (space != 0) out.emplace_back(text.substr(0, space));
+    if (space == std::string_view::npos) break;
+    text.remove_prefix(space + 1);
+  }
+  return out;
+}
+
 bool applySync(AccountProgress& account, DeviceSequence& device, const SyncRequest& request) {
-  if (isRepeat(device, request)) return false;
-  account.gems = std::max<std::int64_t>(0, account.gems + request.delta);
+  if (isRepeat(device, request)) {
+    // A retried join carries a token of its own: it names the same join from now on.
+    if (request.join) rememberJoin(device, request.joinToken);
+    return false;
+  }
+  account.gems =
+      std::clamp<std::int64_t>(account.gems + request.delta, -platform::kMaxSyncAmount, platform::kMaxSyncAmount);
   appendMissing(account.inv, request.progress.inv, kMaxLooks);
   mergeSeasons(account, request.progress);
   if (request.progress.daily.last > account.daily.last) account.daily = request.progress.daily;
-  device = {true, request.seq, request.join};
+  device.known = true;
+  device.seq = request.seq;
+  device.joined = request.join;
+  if (request.join) rememberJoin(device, request.joinToken);
   return true;
 }
 

@@ -3,14 +3,21 @@
 // Each device keeps a sequence per player and game. A request whose seq is not above the
 // device's last one is a repeat (a retry after a lost answer, or a late duplicate) and changes
 // nothing. A join starts the device's sequence again at 1, since the game restarts it there when
-// a key is adopted; only a second join at seq 1 right after a join counts as a repeat.
+// a key is adopted. A join is a repeat when it comes right after a join at seq 1 (a retry), or
+// when it carries a token that one of the device's earlier joins carried, however late it comes.
 //
-// A new request adds its delta to the gems (never below 0), appends looks the account lacks,
-// keeps the larger season points and the union of claimed tiers, and takes the daily streak
-// whose last gift is later. Stored lists stay within the request caps.
+// A new request adds its delta to the gems, appends looks the account lacks, keeps the larger
+// season points and the union of claimed tiers, and takes the daily streak whose last gift is
+// later. The balance may go below 0: gems spent twice (two devices spending the same gems
+// offline, or the join sequence handing the balance back and forth) are a debt that later gains
+// pay back, never forgiven, so no order of requests creates gems. The game shows max(0, balance).
+// Stored lists stay within the request caps.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/account_progress.h"
 #include "server/sync_request.h"
@@ -20,10 +27,18 @@ namespace server {
 struct DeviceSequence {
   bool known = false;
   std::int64_t seq = 0;
-  bool joined = false;  // the last applied request was a join
+  bool joined = false;             // the last applied request was a join
+  std::vector<std::string> joins;  // tokens of the device's latest joins, oldest first
 };
 
-// True when the request was new and has been applied to `account` and `device`.
+inline constexpr std::size_t kRememberedJoins = 16;
+
+// The join tokens as one stored text (space-separated), and back.
+std::string joinsText(const std::vector<std::string>& joins);
+std::vector<std::string> joinsFromText(std::string_view text);
+
+// True when the request was new and has been applied to `account` and `device`. A repeated
+// join may still add its token to `device`, which the store then keeps.
 bool applySync(AccountProgress& account, DeviceSequence& device, const SyncRequest& request);
 
 }  // namespace server

@@ -9,7 +9,8 @@ namespace server {
 namespace {
 
 // A body larger or deeper than this is refused before the JSON parser sees it.
-constexpr std::size_t kMaxSyncBytes = 64 * 1024;
+// The cap is the transport's body limit: the longest lists a game may send fit in it.
+constexpr std::size_t kMaxSyncBytes = 256 * 1024;
 constexpr int kMaxSyncDepth = 6;
 
 bool readInt(const Json& object, const char* name, std::int64_t low, std::int64_t high, std::int64_t& out) {
@@ -103,6 +104,8 @@ std::optional<SyncRequest> parseSyncRequest(std::string_view body, std::string& 
     error = "seq: expected a positive integer";
   } else if (json.contains("join") && !json["join"].is_boolean()) {
     error = "join: expected true or false";
+  } else if (json.contains("jn") && (!readString(json, "jn", r.joinToken) || !isShortId(r.joinToken, 32))) {
+    error = "jn: expected a join token";
   } else if (!readInventory(json, r.progress.inv)) {
     error = "inv: expected a list of look ids";
   } else if (!readSeasons(json, r.progress.seasons)) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/net/sync_limits.h"
 #include "server/account_progress.h"
 
 namespace server {
@@ -14,8 +15,8 @@ namespace server {
 inline constexpr std::int64_t kMaxAbsDelta = 1'000'000;
 inline constexpr std::int64_t kMaxSeq = 1'000'000'000'000;
 inline constexpr std::int64_t kMaxPoints = 1'000'000'000;
-inline constexpr std::size_t kMaxLooks = 1024;
-inline constexpr std::size_t kMaxSeasons = 256;
+inline constexpr std::size_t kMaxLooks = platform::kMaxSyncLooks;
+inline constexpr std::size_t kMaxSeasons = platform::kMaxSyncSeasons;
 inline constexpr std::size_t kMaxTierIndices = 64;
 
 struct SyncRequest {
@@ -25,6 +26,8 @@ struct SyncRequest {
   std::int64_t delta = 0;
   std::int64_t seq = 0;
   bool join = false;
+  // A join's own token (`jn`, 1 to 32 of a-z and 0-9), empty when the game sent none.
+  std::string joinToken;
   // The client's inventory, season progress and daily streak (its `gems` is unused).
   AccountProgress progress;
 };

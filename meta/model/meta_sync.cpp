@@ -40,15 +40,18 @@ void sendSync(platform::HttpClient& http, const std::string& baseUrl, const Sync
     done({});
     return;
   }
-  const Json json = {{"game", body.game},
-                     {"delta", body.delta},
-                     {"seq", body.seq},
-                     {"inv", body.inv},
-                     {"seasons", seasonsToJson(body.seasons)},
-                     {"daily", toJson(body.daily)},
-                     {"join", body.join},
-                     {"player", player},
-                     {"device", device}};
+  Json json = {{"game", body.game},
+               {"delta", body.delta},
+               {"seq", body.seq},
+               {"inv", body.inv},
+               {"seasons", seasonsToJson(body.seasons)},
+               {"daily", toJson(body.daily)},
+               {"join", body.join},
+               {"player", player},
+               {"device", device}};
+  // A join names itself with a fresh token, so the server can tell a late copy of it (applied
+  // already) from the player adopting the same key again.
+  if (body.join) json["jn"] = generateId("", 16);
   platform::HttpRequest request;
   request.method = "POST";
   request.url = baseUrl + "/api/sync";

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/sync_limits.h"
+
 namespace meta {
 
 using Json = nlohmann::ordered_json;
@@ -24,12 +26,12 @@ using OrderedMap = nlohmann::ordered_map<std::string, T>;
 
 // Largest magnitude accepted for any stored or received amount (the largest integer a double
 // holds exactly); anything beyond is treated as a bad value.
-inline constexpr std::int64_t kMaxAmount = 9'007'199'254'740'991;
+inline constexpr std::int64_t kMaxAmount = platform::kMaxSyncAmount;
 // Limits on what a record may hold; a longer stored list is a damaged field. Merges stop at them.
-inline constexpr std::size_t kMaxSeasonRecords = 500;
+inline constexpr std::size_t kMaxSeasonRecords = platform::kMaxSyncSeasons;
 inline constexpr std::size_t kMaxTierClaims = 64;
-inline constexpr std::size_t kMaxInventory = 1000;  // looks in `inv`
-inline constexpr std::size_t kMaxSlots = 64;        // entries of `eq`
+inline constexpr std::size_t kMaxInventory = platform::kMaxSyncLooks;  // looks in `inv`
+inline constexpr std::size_t kMaxSlots = 64;                           // entries of `eq`
 // Size and nesting within which a stored record is read as it is, and the largest one whose
 // known fields are still read.
 inline constexpr std::size_t kMaxRecordBytes = 1 << 20;

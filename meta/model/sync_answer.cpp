@@ -3,11 +3,12 @@
 #include "meta/model/sync_answer.h"
 
 #include "platform/net/bounded_json.h"
+#include "platform/net/sync_limits.h"
 
 namespace meta {
 namespace {
 
-constexpr std::size_t kMaxAnswerIds = 1000;
+constexpr std::size_t kMaxAnswerIds = platform::kMaxSyncLooks;
 
 // Present and not null: JSON null in an optional field counts as absent.
 const Json* optionalField(const Json& record, const char* name) {

@@ -73,13 +73,20 @@ GameServerProcess::GameServerProcess(GameServerSetup setup) : dataFolder_(setup.
                                    keyFile().string(),
                                    "--data",
                                    dataFolder_.string()};
-  const std::pair<const char*, const std::filesystem::path*> optional[] = {
-      {"--calendar", &setup.calendarFile}, {"--updates", &setup.updatesFolder}, {"--pages", &setup.pageFolder}};
+  const std::pair<const char*, const std::filesystem::path*> optional[] = {{"--calendar", &setup.calendarFile},
+                                                                           {"--updates", &setup.updatesFolder},
+                                                                           {"--pages", &setup.pageFolder},
+                                                                           {"--log", &setup.logFile}};
   for (const auto& [flag, path] : optional) {
     if (path->empty()) continue;
     args.emplace_back(flag);
     args.push_back(path->string());
   }
+  if (!setup.store.empty()) {
+    args.emplace_back("--store");
+    args.push_back(setup.store);
+  }
+  args.insert(args.end(), setup.extraArgs.begin(), setup.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -13,14 +13,18 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
 struct GameServerSetup {
   std::filesystem::path dataFolder;  // empty: a fresh temporary folder, removed afterwards
+  std::string store;                 // --store (a PostgreSQL URI); empty: SQLite in the data folder
   std::filesystem::path calendarFile;
   std::filesystem::path updatesFolder;
   std::filesystem::path pageFolder;
+  std::filesystem::path logFile;       // empty: the server logs to the test's standard error
+  std::vector<std::string> extraArgs;  // more options, as the command line takes them
 };
 
 class GameServerProcess {

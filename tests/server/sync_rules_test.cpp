@@ -1,6 +1,7 @@
 // Reading sync bodies and applying them to an account, without a network.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "server/sync_merge.h"
@@ -102,7 +103,7 @@ TEST(SyncRequestRefusesText, NotJsonOrTooLong) {
   EXPECT_FALSE(server::parseSyncRequest("{\"game\":", error));
   EXPECT_FALSE(server::parseSyncRequest(std::string(100'000, '['), error));
   std::string longBody = validBody().dump();
-  longBody.insert(1, "\"pad\":\"" + std::string(70'000, 'x') + "\",");
+  longBody.insert(1, "\"pad\":\"" + std::string(300'000, 'x') + "\",");
   EXPECT_FALSE(server::parseSyncRequest(longBody, error));
 }
 
@@ -124,8 +125,64 @@ TEST(SyncMerge, DeltaAppliesOncePerDeviceAndSeq) {
   EXPECT_FALSE(server::applySync(account, device, request(95, 1)));  // the same request again
   EXPECT_FALSE(server::applySync(account, device, request(10, 0)));  // an older one
   EXPECT_EQ(account.gems, 95);
-  EXPECT_TRUE(server::applySync(account, device, request(-500, 2)));
-  EXPECT_EQ(account.gems, 0);  // never below 0
+}
+
+TEST(SyncMerge, GemsSpentTwiceAreADebtThatGainsPayBack) {
+  // Two devices spend the same 100 gems while offline; then one earns 30.
+  server::AccountProgress account;
+  server::DeviceSequence phone, laptop;
+  ASSERT_TRUE(server::applySync(account, phone, request(100, 1)));
+  server::SyncRequest spend = request(-100, 1);
+  spend.device = "laptop000001";
+  ASSERT_TRUE(server::applySync(account, laptop, spend));
+  ASSERT_TRUE(server::applySync(account, phone, request(-100, 2)));
+  EXPECT_EQ(account.gems, -100);
+  ASSERT_TRUE(server::applySync(account, phone, request(30, 3)));
+  EXPECT_EQ(account.gems, -70) << "a debt is paid back, not forgiven";
+}
+
+TEST(SyncMerge, NoOrderOfRequestsCreatesGems) {
+  // Joins handing the balance back and forth, spends below zero, retries and late copies: the
+  // balance is always the sum of the deltas of the requests that were applied. (A copy of a plain
+  // request from before its device's latest join carries nothing that tells it from a new one,
+  // so copies are of joins, or of plain requests since the device's latest join.)
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    server::AccountProgress account;
+    server::DeviceSequence devices[3];
+    std::vector<std::pair<server::SyncRequest, int>> sent;  // with its device's join count then
+    std::int64_t seqs[3] = {0, 0, 0};
+    int epochs[3] = {0, 0, 0};
+    std::int64_t applied = 0;
+    for (int step = 0; step < 40; ++step) {
+      const int d = static_cast<int>(random() % 3);
+      server::SyncRequest r;
+      const int what = static_cast<int>(random() % 10);
+      const auto& copy = sent.empty() ? sent.end() : sent.begin() + static_cast<long>(random() % sent.size());
+      const bool copyable =
+          copy != sent.end() && (copy->first.join || copy->second == epochs[copy->first.device.back() - '0']);
+      if (what < 2 && copyable) {
+        r = copy->first;  // a copy of an earlier request, however late
+      } else {
+        const bool join = what == 2;
+        seqs[d] = join ? 1 : seqs[d] + 1;
+        epochs[d] += join ? 1 : 0;
+        r = request(static_cast<std::int64_t>(random() % 201) - 100, seqs[d], join);
+        r.device = "device00000" + std::to_string(d);
+        if (join) r.joinToken = "j" + std::to_string(round) + "x" + std::to_string(step);
+        sent.emplace_back(r, epochs[d]);
+      }
+      const int device = r.device.back() - '0';
+      if (server::applySync(account, devices[device], r)) applied += r.delta;
+      ASSERT_EQ(account.gems, applied) << "round " << round << " step " << step;
+    }
+    // Every request was applied at most once: replaying all of them changes nothing.
+    for (const auto& [r, epoch] : sent) {
+      if (r.join || epoch == epochs[r.device.back() - '0']) {
+        EXPECT_FALSE(server::applySync(account, devices[r.device.back() - '0'], r));
+      }
+    }
+  }
 }
 
 TEST(SyncMerge, JoinRestartsTheSequenceButARepeatedJoinCountsOnce) {
@@ -138,6 +195,24 @@ TEST(SyncMerge, JoinRestartsTheSequenceButARepeatedJoinCountsOnce) {
   EXPECT_FALSE(server::applySync(account, device, request(100, 1, true)));  // a retry of that join
   EXPECT_TRUE(server::applySync(account, device, request(-100, 2)));
   EXPECT_EQ(account.gems, 100);
+}
+
+TEST(SyncMerge, ALateCopyOfAJoinIsARepeatAndANewJoinIsNot) {
+  server::AccountProgress account;
+  server::DeviceSequence device;
+  server::SyncRequest join = request(50, 1, true);
+  join.joinToken = "firstjoin0000001";
+  ASSERT_TRUE(server::applySync(account, device, join));
+  ASSERT_TRUE(server::applySync(account, device, request(-50, 2)));
+  ASSERT_TRUE(server::applySync(account, device, request(5, 3)));
+  EXPECT_FALSE(server::applySync(account, device, join)) << "the same join, arriving after later syncs";
+  EXPECT_EQ(account.gems, 5);
+  // The player adopting the same key again sends a join with a token of its own.
+  server::SyncRequest again = request(5, 1, true);
+  again.joinToken = "secondjoin000002";
+  EXPECT_TRUE(server::applySync(account, device, again));
+  EXPECT_EQ(account.gems, 10);
+  EXPECT_EQ(server::joinsFromText(server::joinsText(device.joins)), device.joins);
 }
 
 TEST(SyncMerge, InventorySeasonsAndDailyMergeFromBothSides) {

@@ -1,0 +1,44 @@
+// The game server's routes, matched exactly (no patterns):
+//   POST /api/sync                     account sync (400 bad body, 404 join of an unknown player,
+//                                      429 too many for one player, 503 storage unavailable)
+//   POST /api/hello                    daily usage ping, counted per UTC day (204)
+//   POST /api/ghost                    a player's best run of a circuit (400 bad body or ghost)
+//   GET  /api/ghost/<game>/<code>/<c>  the ghost kept under a ghost code for a circuit (404 none)
+//   GET  /seasons.json                 the calendar file (no-store)
+//   GET  /updates/skidlark/<file>      the update manifest and the packages beside it
+//   GET  /skidlark/                    the game's page (from the page folder or built in)
+// A known path asked with another method is 405; anything else is 404. Nothing is kept between
+// requests except in the store.
+#pragma once
+
+#include "server/http_exchange.h"
+#include "server/request_limits.h"
+#include "server/server_log.h"
+#include "server/server_options.h"
+#include "server/server_store.h"
+
+namespace server {
+
+class GameRoutes {
+ public:
+  // All must outlive the routes.
+  GameRoutes(const ServerOptions& options, ServerStore& store, ServerLog& log);
+
+  // Thread-safe: any number of requests at once.
+  HttpAnswer answer(const HttpRequest& request);
+
+ private:
+  HttpAnswer sync(const HttpRequest& request);
+  HttpAnswer hello(const HttpRequest& request);
+  HttpAnswer putGhost(const HttpRequest& request);
+  HttpAnswer ghost(std::string_view address);
+  HttpAnswer page(const std::string& name) const;
+  HttpAnswer storeFailure(const char* what, const std::exception& e);
+
+  const ServerOptions& options_;
+  ServerStore& store_;
+  ServerLog& log_;
+  RateLimiter playerRate_;
+};
+
+}  // namespace server
