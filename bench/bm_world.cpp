@@ -27,16 +27,18 @@ static void BM_NearestFull(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestFull);
 
-// Curve, samples and surfaces (with their painted textures) of one circuit.
+// Curve, samples and surfaces (with their painted textures) of one circuit, each way round: a
+// variant reorders and reflects the samples it has made, so it should cost what the normal one does.
 static void BM_TrackBuild(benchmark::State& state) {
   const auto& def = world::trackDefs()[static_cast<std::size_t>(state.range(0))];
+  const auto variant = world::kTrackVariants[static_cast<std::size_t>(state.range(1))];
   for (auto _ : state) {
-    world::Track track(def);
+    world::Track track(def, variant);
     benchmark::DoNotOptimize(track.length);
   }
-  state.SetLabel(def.name);
+  state.SetLabel(def.name + " " + world::variantSlug(variant));
 }
-BENCHMARK(BM_TrackBuild)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackBuild)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 // Entries for fences, barriers, trees, light posts and landmarks of one circuit.
 static void BM_SceneryPlacement(benchmark::State& state) {

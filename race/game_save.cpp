@@ -46,15 +46,13 @@ int GameSave::difficulty() const {
   return 1;
 }
 
-bool GameSave::readable(const std::string& text) {
-  const json obj = json::parse(text, nullptr, false);
-  return !obj.is_discarded() && obj.is_object();
-}
+bool GameSave::readable(const std::string& text) { return jsonObject(text).has_value(); }
 
 GameSave GameSave::parse(const std::string& text) {
   GameSave s;
-  const json obj = json::parse(text, nullptr, false);
-  if (obj.is_discarded() || !obj.is_object()) return s;
+  const std::optional<json> read = jsonObject(text);
+  if (!read) return s;
+  const json& obj = *read;
   s.kart = readField<std::string>(obj, "kart", &json::is_string);
   s.diff = readCount(obj, "diff", kMaxCount);
   if (s.diff && *s.diff >= static_cast<int>(kDifficulties.size())) s.diff.reset();

@@ -5,6 +5,12 @@
 
 namespace race {
 
+std::optional<nlohmann::json> jsonObject(const std::string& text) {
+  nlohmann::json obj = nlohmann::json::parse(text, nullptr, false);
+  if (obj.is_discarded() || !obj.is_object()) return std::nullopt;
+  return obj;
+}
+
 std::map<std::string, double> readTimes(const nlohmann::json& obj, const char* key) {
   std::map<std::string, double> out;
   const auto it = obj.find(key);

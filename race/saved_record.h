@@ -19,6 +19,9 @@ namespace race {
 // Stored times outside (0, kMaxSavedTime] are not trusted.
 inline constexpr double kMaxSavedTime = 24.0 * 3600.0;
 
+// The JSON object `text` holds; nothing when it is not JSON or not an object.
+std::optional<nlohmann::json> jsonObject(const std::string& text);
+
 // obj[key] when it is there and passes `check` (is_string, is_boolean, ...).
 template <typename T>
 std::optional<T> readField(const nlohmann::json& obj, const char* key, bool (nlohmann::json::*check)() const noexcept) {

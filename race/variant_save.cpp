@@ -14,15 +14,13 @@ world::TrackVariant VariantSave::chosen() const {
   return world::variantFromSlug(*variant).value_or(world::TrackVariant::normal);
 }
 
-bool VariantSave::readable(const std::string& text) {
-  const json obj = json::parse(text, nullptr, false);
-  return !obj.is_discarded() && obj.is_object();
-}
+bool VariantSave::readable(const std::string& text) { return jsonObject(text).has_value(); }
 
 VariantSave VariantSave::parse(const std::string& text) {
   VariantSave s;
-  const json obj = json::parse(text, nullptr, false);
-  if (obj.is_discarded() || !obj.is_object()) return s;
+  const std::optional<json> read = jsonObject(text);
+  if (!read) return s;
+  const json& obj = *read;
   s.variant = readField<std::string>(obj, "variant", &json::is_string);
   if (s.variant && !world::variantFromSlug(*s.variant)) s.variant.reset();
   s.mirrorCup = readField<bool>(obj, "mirrorCup", &json::is_boolean);
