@@ -74,23 +74,34 @@ TEST(ContentTable, MainEntryAndStylesOnlyReferToEntriesThatExist) {
 TEST(ContentTable, GeneratorIsDeterministic) {
   const fs::path again = fs::temp_directory_path() / ("skidlark-content-again-" + std::to_string(::getpid()));
   const fs::path ico = again.string() + ".ico";
+  const fs::path icons = again.string() + "-icons";
   const std::string fonts = std::string(SKIDLARK_CONTENT_SOURCES) + "/node_modules/@fontsource/fredoka/files";
   const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + again.string() + "\" \"" +
                               fonts + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/OFL-fredoka.txt\" \"" + ico.string() +
-                              "\"";
+                              "\" \"" + icons.string() + "\" " + SKIDLARK_APP_ID;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const std::string& path : kTable) {
     EXPECT_EQ(readAll(again / path.substr(1)), readAll(contentDir() / path.substr(1))) << path << " differs";
   }
   EXPECT_EQ(readAll(ico), readAll(SKIDLARK_ICON_FILE));
+  // The desktop's icons: every size of the hicolor theme a launcher asks for, the same each time.
+  for (const char* size : {"48x48", "64x64", "128x128", "256x256"}) {
+    const fs::path png = fs::path("hicolor") / size / "apps" / (std::string(SKIDLARK_APP_ID) + ".png");
+    EXPECT_FALSE(readAll(icons / png).empty()) << png;
+    EXPECT_EQ(readAll(icons / png), readAll(fs::path(SKIDLARK_ICON_THEME_DIR) / png)) << png << " differs";
+  }
+  const fs::path svg = fs::path("hicolor/scalable/apps") / (std::string(SKIDLARK_APP_ID) + ".svg");
+  EXPECT_EQ(readAll(icons / svg), readAll(fs::path(SKIDLARK_ICON_THEME_DIR) / svg));
   fs::remove_all(again);
   fs::remove(ico);
+  fs::remove_all(icons);
 }
 
 TEST(ContentTable, GeneratorFailsClearlyWithoutItsFonts) {
   const fs::path out = fs::temp_directory_path() / ("skidlark-content-nofonts-" + std::to_string(::getpid()));
   const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + out.string() +
-                              "\" /nonexistent-fonts /nonexistent-licence \"" + out.string() + ".ico\" 2>/dev/null";
+                              "\" /nonexistent-fonts /nonexistent-licence \"" + out.string() + ".ico\" \"" +
+                              out.string() + "-icons\" " + SKIDLARK_APP_ID + " 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
   fs::remove_all(out);
 }
