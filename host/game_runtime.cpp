@@ -181,6 +181,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
       .sharePage = std::string(kSharePage),
       .makerSite = std::string(kMakerSite),
       .copyText = [&p](const std::string& text) { return p.clipboard.setText(text); },
+      .pasteText = [&p] { return p.clipboard.text(); },
       .openLink = [&p](const std::string& url) { p.opener.open(url, [](const std::string&) {}); },
       .devicePixelRatio = app.displayScale(),
       .reducedMotion = platform::systemReducedMotion(),

@@ -62,6 +62,8 @@ struct PanelDeps {
   std::string makerSite = {};   // the maker's other games are linked there
   // Writes text to the system clipboard; false when there is none or it refuses.
   std::function<bool(const std::string&)> copyText = {};
+  // Reads text from the system clipboard, for pasting a key; nullopt when there is none.
+  std::function<std::optional<std::string>()> pasteText = {};
   // Opens an outside address in the system browser.
   std::function<void(const std::string&)> openLink = {};
   double devicePixelRatio = 1;
@@ -177,6 +179,7 @@ class MetaPanel {
   overlay::Element* screensUi_ = nullptr;
   std::uint64_t lastCard_ = 0;  // by uid: a new card may take the old one's address
   bool needPaint_ = true;
+  bool control_ = false, shift_ = false;  // held, for the field's Ctrl+V, Shift+Insert and Ctrl+A
   bool debug_ = false;
   bool initialised_ = false;
   // Painted swatches by what they show and their size: every view is rebuilt whole after each

@@ -88,8 +88,19 @@ std::shared_ptr<overlay::TextField> MetaPanel::keyField() {
 }
 
 bool MetaPanel::key(const std::string& name, bool down) {
+  if (name == "Control") control_ = down;
+  if (name == "Shift") shift_ = down;
   overlay::Element* focused = deps_.overlay.focused();
   if (focused && focused->id() == "lm-keyin") {
+    // The key is pasted as a whole (Ctrl+V, Shift+Insert), or selected to type over (Ctrl+A).
+    if (down && ((control_ && name == "v") || (shift_ && name == "Insert"))) {
+      if (const auto text = deps_.pasteText ? deps_.pasteText() : std::nullopt) deps_.overlay.textInput(*text);
+      return true;
+    }
+    if (down && control_ && name == "a") {
+      deps_.overlay.editKey(overlay::EditKey::SelectAll);
+      return true;
+    }
     static const std::pair<const char*, overlay::EditKey> kEdit[] = {
         {"Backspace", overlay::EditKey::Backspace}, {"Delete", overlay::EditKey::Delete},
         {"ArrowLeft", overlay::EditKey::Left},      {"ArrowRight", overlay::EditKey::Right},

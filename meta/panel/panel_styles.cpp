@@ -1,5 +1,7 @@
 #include "meta/panel/panel_styles.h"
 
+#include "platform/overlay/text_field.h"
+
 namespace meta {
 
 using overlay::Align;
@@ -271,6 +273,7 @@ void addServices(overlay::Stylesheet& sheet) {
 }  // namespace
 
 void addPanelStyles(overlay::Stylesheet& sheet) {
+  overlay::TextField::addDefaultStyles(sheet);  // the key field's dimmed placeholder, caret and selection
   addControls(sheet);
   addFrame(sheet);
   addMenuBar(sheet);

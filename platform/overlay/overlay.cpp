@@ -469,7 +469,7 @@ void Overlay::refreshField(Element& host, const TextField& field, bool focusedNo
   Element& caret = *host.children()[1];
   const bool empty = field.value().empty();
   text.setText(empty ? field.options().placeholder : field.value());
-  text.setClasses(empty ? "field-placeholder" : "field-text");
+  text.setClasses(empty ? "field-placeholder" : field.allSelected() ? "field-text selected" : "field-text");
   host.toggleClass("focused", focusedNow);
   caret.setHidden(!focusedNow);
   if (!focusedNow) return;

@@ -51,6 +51,7 @@ std::size_t TextField::length() const {
 void TextField::setValue(std::string_view text) {
   value_.clear();
   caret_ = 0;
+  selected_ = false;
   const auto notify = std::move(onChange);
   insert(text);
   onChange = notify;
@@ -58,7 +59,8 @@ void TextField::setValue(std::string_view text) {
 
 bool TextField::insert(std::string_view utf8) {
   std::string add;
-  std::size_t room = options_.maxLength > length() ? options_.maxLength - length() : 0;
+  const std::size_t kept = selected_ ? 0 : length();  // a selected value is replaced
+  std::size_t room = options_.maxLength > kept ? options_.maxLength - kept : 0;
   for (std::size_t i = 0; i < utf8.size() && room > 0;) {
     char32_t c = decode(utf8, i);
     if (c < 0x20 || c == 0x7F || c == 0xFFFD) continue;  // controls, line breaks, broken bytes
@@ -68,6 +70,11 @@ bool TextField::insert(std::string_view utf8) {
     --room;
   }
   if (add.empty()) return false;
+  if (selected_) {
+    value_.clear();
+    caret_ = 0;
+    selected_ = false;
+  }
   value_.insert(caret_, add);
   caret_ += add.size();
   if (onChange) onChange(value_);
@@ -76,6 +83,19 @@ bool TextField::insert(std::string_view utf8) {
 
 bool TextField::key(EditKey key) {
   const std::size_t before = caret_;
+  if (selected_ && (key == EditKey::Backspace || key == EditKey::Delete)) {
+    value_.clear();
+    caret_ = 0;
+    selected_ = false;
+    if (onChange) onChange(value_);
+    return true;
+  }
+  if (key != EditKey::Enter && key != EditKey::SelectAll && selected_) {
+    // Moving the caret lets go of the selection, from its start or its end.
+    selected_ = false;
+    caret_ = key == EditKey::Left || key == EditKey::Home ? 0 : value_.size();
+    return true;
+  }
   switch (key) {
     case EditKey::Backspace: {
       if (caret_ == 0) return false;
@@ -108,6 +128,7 @@ bool TextField::key(EditKey key) {
     case EditKey::Enter:
       if (onSubmit) onSubmit(value_);
       return static_cast<bool>(onSubmit);
+    case EditKey::SelectAll: selected_ = !value_.empty(); return selected_;
   }
   return caret_ != before;
 }
@@ -115,6 +136,7 @@ bool TextField::key(EditKey key) {
 void TextField::addDefaultStyles(Stylesheet& sheet) {
   sheet.add(".field", Style().row().alignItems(Align::Center).clip(true));
   sheet.add(".field-text", Style().textWrap(false));
+  sheet.add(".field-text.selected", Style().bg("#3a6fd6").radius(3));
   sheet.add(".field-placeholder", Style().textWrap(false).opacity(0.5f));
   sheet.add(".field-caret", Style().absolute().width(2).top(pct(15)).bottom(pct(15)).bg("#ffffff").animation(
                                 {1.0f, Easing::cubic(1, 0, 0, 1), 1.0f, 0.0f}));

@@ -12,7 +12,7 @@ namespace overlay {
 
 class Stylesheet;
 
-enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter, SelectAll };
 
 class TextField {
  public:
@@ -33,16 +33,20 @@ class TextField {
   std::size_t caret() const { return caret_; }
   const Options& options() const { return options_; }
 
-  // Typed or pasted text at the caret. Returns whether the value changed; characters refused by
-  // the filter or beyond the limit are dropped, and line breaks never enter.
+  // Typed or pasted text at the caret, in place of the whole value when it is selected. Returns
+  // whether the value changed; characters refused by the filter or beyond the limit are dropped,
+  // and line breaks never enter.
   bool insert(std::string_view utf8);
-  // Returns whether the key did anything.
+  // Returns whether the key did anything. SelectAll selects the whole value: typing, pasting,
+  // Backspace or Delete then replace it, and moving the caret lets go of the selection.
   bool key(EditKey key);
+  bool allSelected() const { return selected_; }
 
   std::function<void(const std::string&)> onChange;
   std::function<void(const std::string&)> onSubmit;
 
-  // Default looks for the field's parts: ".field-text", ".field-placeholder", ".field-caret".
+  // Default looks for the field's parts: ".field-text" (".selected" when all is selected),
+  // ".field-placeholder" (dimmed), ".field-caret".
   static void addDefaultStyles(Stylesheet& sheet);
 
  private:
@@ -50,6 +54,7 @@ class TextField {
   Options options_;
   std::string value_;
   std::size_t caret_ = 0;
+  bool selected_ = false;
 };
 
 }  // namespace overlay

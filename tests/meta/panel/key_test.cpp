@@ -87,6 +87,40 @@ TEST_F(Key, OwnCodeIsRefusedWithoutSendingAnything) {
   EXPECT_EQ(http.requests.size(), sent);
 }
 
+// Ctrl+V and Shift+Insert paste the clipboard into the field, through its filter; Ctrl+A selects
+// what is there so that a paste replaces it; the placeholder is dimmer than typed text.
+TEST_F(Key, TheFieldPastesSelectsAllAndDimsItsPlaceholder) {
+  start();
+  openKey();
+  type("");
+  ui->update(0);
+  const overlay::Element* placeholder = ui->root().find("lm-keyin")->findByClass("field-placeholder");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_LT(placeholder->computed().opacity, 0.75f);
+  pasteboard = "lum-abcde-fghij\n";
+  panel->key("Control", true);
+  EXPECT_TRUE(panel->key("v", true)) << "the game never sees the paste";
+  panel->key("v", false);
+  auto shown = [this] {
+    ui->update(0);
+    const overlay::Element* text = ui->root().find("lm-keyin")->findByClass("field-text");
+    return text ? text->text() : std::string();
+  };
+  EXPECT_EQ(shown(), "LUM-ABCDE-FGHIJ");
+  EXPECT_TRUE(panel->key("a", true));
+  panel->key("Control", false);
+  pasteboard = "LUM-22222";
+  panel->key("Shift", true);
+  EXPECT_TRUE(panel->key("Insert", true));
+  panel->key("Shift", false);
+  EXPECT_EQ(shown(), "LUM-22222") << "the selected key was replaced";
+  EXPECT_EQ(ui->root().find("lm-keyin")->findByClass("field-text")->computed().opacity, 1.0f);
+  pasteboard.reset();  // an empty clipboard changes nothing
+  panel->key("Control", true);
+  EXPECT_TRUE(panel->key("v", true));
+  EXPECT_EQ(shown(), "LUM-22222");
+}
+
 TEST_F(Key, TheFieldTakesCapitalsUpToFortyAndEnterUsesTheKey) {
   start();
   openKey();

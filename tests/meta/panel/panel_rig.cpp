@@ -60,6 +60,7 @@ void PanelRig::start(const std::string& day) {
                                                       if (clipboardWorks) clipboard.push_back(text);
                                                       return clipboardWorks;
                                                     },
+                                                .pasteText = [this] { return pasteboard; },
                                                 .openLink = [this](const std::string& url) { opened.push_back(url); },
                                                 .devicePixelRatio = devicePixelRatio,
                                                 .reducedMotion = true,

@@ -60,6 +60,7 @@ class PanelRig : public ::testing::Test {
   std::unique_ptr<MetaPanel> panel;
   std::vector<std::string> clipboard;
   bool clipboardWorks = true;
+  std::optional<std::string> pasteboard;  // what a paste reads
   std::vector<std::string> opened;
   std::vector<std::pair<std::string, std::optional<std::string>>> applied;  // slot, look id
   int opens = 0, closes = 0;

@@ -1,4 +1,6 @@
 // The single-line text field: editing rules, and the field inside the overlay.
+#include <functional>
+
 #include "tests/platform/overlay/overlay_fixture.h"
 
 namespace overlay::testing {
@@ -42,6 +44,41 @@ TEST(TextFieldModel, FiltersLimitsAndDropsControls) {
   EXPECT_EQ(submitted, "AB12-CD3");
   key.setValue("zz");
   EXPECT_EQ(key.value(), "ZZ");
+}
+
+TEST(TextFieldModel, SelectAllIsReplacedOrLetGo) {
+  struct Case {
+    const char* what;
+    std::function<void(TextField&)> then;
+    const char* value;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {"typing replaces it", [](TextField& f) { f.insert("XY"); }, "XY", 2},
+      {"a paste over the limit is cut", [](TextField& f) { f.insert("123456789"); }, "123456", 6},
+      {"Backspace clears it", [](TextField& f) { f.key(EditKey::Backspace); }, "", 0},
+      {"Delete clears it", [](TextField& f) { f.key(EditKey::Delete); }, "", 0},
+      {"Left lets go at the start", [](TextField& f) { f.key(EditKey::Left); }, "LUMKEY", 0},
+      {"End lets go at the end", [](TextField& f) { f.key(EditKey::End); }, "LUMKEY", 6},
+      {"a refused character keeps it", [](TextField& f) { f.insert("\n"); }, "LUMKEY", 6},
+  };
+  for (const Case& c : cases) {
+    TextField f({.maxLength = 6});
+    f.insert("LUMKEY");
+    ASSERT_TRUE(f.key(EditKey::SelectAll));
+    c.then(f);
+    EXPECT_EQ(f.value(), c.value) << c.what;
+    EXPECT_EQ(f.caret(), c.caret) << c.what;
+  }
+  TextField empty;
+  EXPECT_FALSE(empty.key(EditKey::SelectAll));
+  EXPECT_FALSE(empty.allSelected());
+  TextField after({.maxLength = 6});
+  after.insert("AB");
+  after.key(EditKey::SelectAll);
+  after.key(EditKey::Right);
+  after.insert("C");  // no longer selected: typed after it
+  EXPECT_EQ(after.value(), "ABC");
 }
 
 class FieldInOverlay : public OverlayTest {};
