@@ -23,10 +23,11 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
     position = glm::vec3(kp.x + 9.0f * std::sin(orbit), 3.2f, kp.z + 9.0f * std::cos(orbit));
     look = glm::vec3(kp.x, 0.9f, kp.z);
   } else {
-    glm::vec3 wantPos = kp - f * (8.5f + 0.04f * std::max(0.0f, kart.speed));
-    wantPos.y = 3.6f;
-    glm::vec3 wantLook = kp + f * 4.0f;
-    wantLook.y = 1.1f;
+    const ViewShape& v = shapeOf(cameraView);
+    glm::vec3 wantPos = kp - f * (v.back + v.backPerSpeed * std::max(0.0f, kart.speed));
+    wantPos.y = v.height;
+    glm::vec3 wantLook = kp + f * v.ahead;
+    wantLook.y = v.lookHeight;
     position += (wantPos - position) * (1.0f - std::exp(-7.0f * dt));
     look += (wantLook - look) * (1.0f - std::exp(-10.0f * dt));
   }
@@ -51,6 +52,22 @@ void CameraRig::update(float dt, const Kart& kart, bool menu) {
   if (view_.menuDisc) {
     view_.menuDisc->position = glm::vec3(kp.x, 0.07f, kp.z);
     view_.menuDisc->visible = menu;
+  }
+}
+
+void CameraRig::keepClear(std::span<const glm::vec3> centres, float radius) {
+  bool moved = false;
+  for (const glm::vec3& c : centres) {
+    const glm::vec3 d = position - c;
+    const float dist = glm::length(d);
+    if (dist >= radius) continue;
+    // Straight up out of it when the camera sits at its very centre.
+    position = c + (dist > 1e-4f ? d / dist : glm::vec3(0.0f, 1.0f, 0.0f)) * radius;
+    moved = true;
+  }
+  if (moved && view_.camera) {
+    view_.camera->position = position;
+    view_.camera->lookAt(look);
   }
 }
 

@@ -4,9 +4,12 @@
 // frame rate stays low during a race.
 #pragma once
 
+#include <span>
+
 #include <glm/glm.hpp>
 
 #include "platform/gfx/scene.h"
+#include "race/game_settings.h"
 #include "world/render_settings.h"
 #include "world/world_scene.h"
 
@@ -36,12 +39,24 @@ class CameraRig {
   static constexpr float kSlowSeconds = 3.0f;
   static constexpr float kCalmOrbitRate = 0.05f;  // radians a second with reduced motion
 
+  // The shape of a race view: how far behind (and how much more per m/s) and how high the camera
+  // rides, and how far ahead and how high it looks.
+  struct ViewShape {
+    float back, backPerSpeed, height, ahead, lookHeight;
+  };
+  static constexpr ViewShape kChase{8.5f, 0.04f, 3.6f, 4.0f, 1.1f};
+  static constexpr ViewShape kHigh{12.0f, 0.05f, 7.5f, 20.0f, 2.5f};
+  static const ViewShape& shapeOf(CameraView view) { return view == CameraView::high ? kHigh : kChase; }
+
   explicit CameraRig(ViewObjects view = {}) : view_(view) {
     if (view_.render) startRender_ = *view_.render;
   }
 
   // Moves camera, field of view and the following objects after a simulated frame.
   void update(float dt, const Kart& kart, bool menu);
+  // Moves the camera out of any of the spheres (centre, `radius`) it has come into, so that the
+  // near plane never cuts through what they hold; call after `update`.
+  void keepClear(std::span<const glm::vec3> centres, float radius);
   // Fits the render target and the camera to the window.
   void resize(int width, int height);
   // Counts time below 28 fps while racing; after 3 s lowers the quality one level.
@@ -65,6 +80,10 @@ class CameraRig {
   bool mirrored = false;  // the circuit is reflected: the sun and its disc stand reflected
   // Reduced motion: the field of view stays put and the menu camera turns slowly.
   bool calm = false;
+  // The race view: the chase view close behind the kart (the default), or the high one farther
+  // back that keeps the whole kart below the horizon and low in the picture, clear of the
+  // countdown and the race messages in the middle. The camera eases to a new one.
+  CameraView cameraView = CameraView::chase;
 
  private:
   bool tall() const;

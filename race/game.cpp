@@ -39,6 +39,8 @@ void Game::frame(double nowMs) {
 
   camera_.mirrored = world::mirrored(t->variant);
   camera_.update(static_cast<float>(dt), *kart_, now == Phase::menu);
+  if (now != Phase::menu) keepCameraOutOfBoxes();
+  fadeKartsInTheWay();
   hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race && !camera_.calm);
 
   hudTimer_ -= dt;
@@ -52,6 +54,37 @@ void Game::frame(double nowMs) {
 void Game::followViews(float dt) {
   for (auto& v : views_) v->follow(dt);
   if (ghostView_ && ghostView_->kartView().loaded()) ghostView_->show(state_.raceT, dt);
+}
+
+// The chase camera rides through the rows of item boxes the karts drive through; it rises over
+// a box instead of cutting it open with the near plane.
+void Game::keepCameraOutOfBoxes() {
+  ItemField* field = stage_.items();
+  if (!field || !field->group()->visible) return;
+  cameraObstacles_.clear();
+  for (const ItemField::Box& box : field->boxes) {
+    if (box.mesh->visible) cameraObstacles_.push_back(box.mesh->position);
+  }
+  camera_.keepClear(cameraObstacles_, ItemField::kBoxCameraClearance);
+}
+
+// A rival between the camera and the player's kart would hide it, or fill the view when right
+// behind: it is drawn see-through while it is there.
+void Game::fadeKartsInTheWay() {
+  constexpr float kReach = 2.8f;      // m from the line of sight
+  constexpr float kMidHeight = 1.6f;  // where a kart's bulk is
+  const glm::vec3 eye = camera_.position;
+  const glm::vec3 target = kart_->pos + glm::vec3(0.0f, kMidHeight, 0.0f);
+  const glm::vec3 sight = target - eye;
+  const float length2 = glm::dot(sight, sight);
+  for (std::size_t i = 1; i < views_.size(); ++i) {
+    KartView& v = *views_[i];
+    const glm::vec3 p = v.kart().pos + glm::vec3(0.0f, kMidHeight, 0.0f);
+    const float t = length2 > 0.0f ? glm::dot(p - eye, sight) / length2 : 0.0f;
+    const bool between = t > 0.0f && t < 1.0f && glm::distance(eye + sight * t, p) < kReach &&
+                         glm::distance(p, target) > Kart::kBodyReach;
+    v.setOpacity(between && state_.phase != Phase::menu ? KartView::kInTheWayOpacity : 1.0f);
+  }
 }
 
 void Game::showCountText(const std::string& text) {

@@ -123,6 +123,9 @@ class Game {
   void setSoundOn(bool on);
   // The player's settings, each brought into its range, put into effect at once and saved.
   void changeSettings(const GameSettings& settings);
+  // The race camera's view, kept in the settings; the camera key switches it in a race.
+  void setCameraView(CameraView view);
+  CameraView cameraView() const { return camera_.cameraView; }
   void setLook(const std::string& slot, std::optional<LookPalette> look);
   // Whom the next time trials run against; remembered.
   void chooseOpponent(Opponent opponent);
@@ -178,6 +181,8 @@ class Game {
   void respawnMenuKart();
   void applyLooks();
   void followViews(float dt);
+  void fadeKartsInTheWay();
+  void keepCameraOutOfBoxes();
   void showCountText(const std::string& text);
   void installSpawn(Spawn& spawn);
   void removeKartNodes();
@@ -260,6 +265,7 @@ class Game {
   std::optional<LookPalette> kartLook_;
   std::optional<LookPalette> trailLook_;
   std::map<std::string, LookPalette> kartPaints_;
+  std::vector<glm::vec3> cameraObstacles_;  // reused every frame
   double lastFrameMs_ = 0.0;
   int spawnGen_ = 0;
   int raceGen_ = 0;

@@ -390,6 +390,9 @@ void Game::keyDown(const std::string& name, bool repeat) {
   }
   if (action == KeyAction::useItem) itemButton();
   if (action == KeyAction::togglePause) pauseButton();
+  if (action == KeyAction::switchCamera && (state_.racing() || state_.phase == Phase::done)) {
+    setCameraView(cameraView() == CameraView::chase ? CameraView::high : CameraView::chase);
+  }
 }
 
 void Game::keyUp(const std::string& name) { controls_.keyUp(name); }
@@ -409,7 +412,14 @@ void Game::changeSettings(const GameSettings& settings) {
   settingsKeeper_.save(settings_);
 }
 
+void Game::setCameraView(CameraView view) {
+  GameSettings s = settings_;
+  s.camera = view;
+  changeSettings(s);
+}
+
 void Game::applySettings() {
+  camera_.cameraView = settings_.camera;
   controls_.bindings = settings_.bindings;
   controls_.stick = settings_.stick();
   controls_.autoAccelerate = settings_.autoAccelerate;

@@ -66,6 +66,9 @@ class ItemField final : public world::TrackItems {
   static constexpr float kRocketHit2 = 4.0f;
   static constexpr float kRocketHoming2 = 900.0f;
   static constexpr double kBoxRespawn = 3.0;
+  // How near a camera may come to a box's centre: the spinning cube's corners (1.39 m out) and
+  // the near plane's own reach.
+  static constexpr float kBoxCameraClearance = 1.9f;
   static constexpr double kSlickLife = 18.0;
   static constexpr double kRocketLife = 6.0;
   static constexpr float kRocketSpeed = 70.0f;

@@ -43,6 +43,7 @@ class Kart {
   static constexpr float kWallMargin = 6.2f;     // beyond hw + this: the wall
   static constexpr double kSpinTime = 1.1;
   static constexpr float kHopTime = 0.18f;
+  static constexpr float kBodyReach = 2.3f;  // half the length of a built-in kart
 
   Kart(std::string id, KartOptions options);
 

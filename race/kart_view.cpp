@@ -239,6 +239,27 @@ void KartView::paintLook(std::optional<LookPalette> look) {
   }
 }
 
+void KartView::setOpacity(float opacity) {
+  if (opacity == opacity_ || !model) return;
+  opacity_ = opacity;
+  if (!ownMaterials_) {
+    ownMaterials_ = true;
+    model->traverse([this](gfx::Node& n) {
+      if (n.kind != gfx::NodeKind::Mesh || !n.material) return;
+      if (std::find(bodyMats.begin(), bodyMats.end(), n.material) == bodyMats.end()) n.material = n.material->clone();
+    });
+  }
+  const bool solid = opacity >= 1.0f;
+  model->traverse([&](gfx::Node& n) {
+    if (n.kind != gfx::NodeKind::Mesh || !n.material) return;
+    gfx::Material& m = *n.material;
+    m.transparent = !solid;
+    m.opacity = solid ? 1.0f : opacity;
+    m.depthWrite = solid;
+    m.touch();
+  });
+}
+
 void KartView::paint(std::optional<std::string> color) {
   if (!color) return paintLook(std::nullopt);
   LookPalette look = ownPaint_.value_or(LookPalette{});

@@ -31,6 +31,7 @@ class KartView {
   static constexpr const char* kFlameColor = "#ffb02e";
   static constexpr const char* kShieldColor = "#7fd3ff";
   static constexpr float kShieldRadius = 3.2f;
+  static constexpr float kInTheWayOpacity = 0.3f;
   static constexpr std::array<const char*, 3> kSparkColors{"#7fd3ff", "#ffb02e", "#ff5fd2"};
 
   // Makes root/body and the spark cloud; the model is attached later by `attachModel`. The
@@ -62,6 +63,12 @@ class KartView {
   // The flame's colour for a boost trail look: its base, or its light where the base is too dark
   // to show in a flame that adds its light to the picture (a night look's base).
   static std::string trailColour(const LookPalette& look);
+
+  // Draws the kart see-through below 1 (a kart in the way of the camera), solid at 1. The first
+  // fade gives the wheels and the driver materials of their own, so no other copy of the model
+  // fades with it.
+  void setOpacity(float opacity);
+  float opacity() const { return opacity_; }
 
   // Places the nodes from the kart's state and steps the particles by `dt` seconds.
   void follow(float dt);
@@ -106,6 +113,8 @@ class KartView {
   int smokeTone_ = -1;    // colour the smoke has: -1 as made, 0 white, 1 dust
   int sparkLevel_ = 1;
   std::optional<LookPalette> ownPaint_;
+  float opacity_ = 1.0f;
+  bool ownMaterials_ = false;
   std::vector<std::shared_ptr<gfx::Texture>> bodyMaps_;  // the body materials' own maps, in bodyMats order
 };
 

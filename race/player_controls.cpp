@@ -29,7 +29,9 @@ bool contains(const std::vector<std::string>& list, const T& name) {
 
 KeyAction PlayerControls::keyDown(std::string_view name) {
   std::string key = normaliseKey(name);
-  const KeyAction action = actionOf(bindings.actionFor(Device::keyboard, key));
+  KeyAction action = actionOf(bindings.actionFor(Device::keyboard, key));
+  // The camera key stands outside the bindings: a key bound to a control keeps that control.
+  if (action == KeyAction::none && key == "c") action = KeyAction::switchCamera;
   if (!contains(held_, key)) held_.push_back(std::move(key));
   return action;
 }

@@ -27,7 +27,7 @@ struct PadState {
   bool drift = false;
 };
 
-enum class KeyAction { none, useItem, togglePause };
+enum class KeyAction { none, useItem, togglePause, switchCamera };
 
 class PlayerControls {
  public:

@@ -125,6 +125,44 @@ TEST_F(Rig, ChaseCameraSettlesBehindAndFollowersMove) {
   EXPECT_FLOAT_EQ(disc->position.y, 0.07f);
 }
 
+// Where a world point shows on the screen: -1 at the bottom, +1 at the top.
+float screenY(const gfx::Camera& camera, const glm::vec3& p) {
+  const glm::vec4 clip = camera.projectionMatrix() * camera.viewMatrix() * glm::vec4(p, 1.0f);
+  return clip.y / clip.w;
+}
+
+TEST_F(Rig, TheHighViewKeepsTheWholeKartBelowTheHorizonAndLowInThePicture) {
+  kart.heading = 0.0f;
+  kart.speed = 25.0f;
+  const glm::vec3 helmet = kart.pos + glm::vec3(0.0f, 4.3f, 0.0f);  // the top of a built-in kart
+  const glm::vec3 farAhead = kart.pos + glm::vec3(0.0f, 0.0f, 5000.0f);
+  for (int i = 0; i < 600; ++i) rig.update(1.0f / 60.0f, kart, false);
+  const float chaseHorizon = screenY(camera, farAhead + glm::vec3(0.0f, camera.position.y, 0.0f));
+  EXPECT_GT(screenY(camera, helmet), chaseHorizon) << "the chase view, as made: the helmet over the horizon";
+
+  rig.cameraView = CameraView::high;
+  for (int i = 0; i < 600; ++i) rig.update(1.0f / 60.0f, kart, false);
+  EXPECT_NEAR(camera.position.y, CameraRig::kHigh.height, 1e-3f);
+  EXPECT_NEAR(camera.position.z, 20.0f - 12.0f - 0.05f * 25.0f, 1e-3f);
+  const float horizon = screenY(camera, farAhead + glm::vec3(0.0f, camera.position.y, 0.0f));
+  EXPECT_LT(screenY(camera, helmet), horizon);
+  EXPECT_LT(screenY(camera, helmet), -0.1f) << "below the middle, where the countdown and messages show";
+  EXPECT_GT(screenY(camera, kart.pos), -1.0f) << "the whole kart in the picture";
+}
+
+TEST_F(Rig, TheCameraRisesOutOfABoxInsteadOfCuttingIt) {
+  kart.heading = 0.0f;
+  for (int i = 0; i < 600; ++i) rig.update(1.0f / 60.0f, kart, false);
+  const glm::vec3 box = camera.position + glm::vec3(0.0f, -1.0f, 0.2f);
+  const glm::vec3 boxes[] = {box, box + glm::vec3(50.0f, 0.0f, 0.0f)};
+  rig.keepClear(boxes, 1.9f);
+  EXPECT_NEAR(glm::distance(camera.position, box), 1.9f, 1e-4f);
+  EXPECT_GT(camera.position.y, box.y + 1.5f);
+  const glm::vec3 clear = camera.position;
+  rig.keepClear(boxes, 1.9f);
+  EXPECT_EQ(camera.position, clear) << "already clear: nothing moves";
+}
+
 TEST_F(Rig, QualityDropsOnlyInARaceAfterThreeSlowSeconds) {
   for (int i = 0; i < 600; ++i) rig.adaptQuality(0.05f, 10.0, false);
   EXPECT_EQ(rig.quality, 2);

@@ -195,6 +195,49 @@ TEST_F(RaceOn, ThePlayersRocketSpinningARivalSaysWhoWasHit) {
   EXPECT_EQ(rig.hud.toasts.size(), 1u);
 }
 
+TEST_F(RaceOn, TheCameraKeySwitchesTheViewInARaceOnly) {
+  EXPECT_EQ(g.cameraView(), CameraView::chase) << "the chase view to begin with";
+  g.keyDown("c");
+  g.keyUp("c");
+  EXPECT_EQ(g.cameraView(), CameraView::chase) << "not in the menu";
+  begin();
+  g.keyDown("C");
+  g.keyUp("C");
+  EXPECT_EQ(g.cameraView(), CameraView::high);
+  EXPECT_EQ(g.settings().camera, CameraView::high) << "kept as the player's choice";
+  g.keyDown("c");
+  EXPECT_EQ(g.cameraView(), CameraView::chase);
+  g.setCameraView(CameraView::high);  // as the settings would
+  rig.frames(240);
+  EXPECT_NEAR(rig.cameraNode.position.y, CameraRig::kHigh.height, 0.05f);
+}
+
+TEST_F(RaceOn, ARivalBetweenTheCameraAndThePlayersKartIsSeeThrough) {
+  begin();
+  Kart& player = *g.debug()->kart();
+  Kart& dash = *g.debug()->rivals()[0];
+  teleport(*g.track(), player, 200.0f);
+  rig.frames(120);  // the camera settles behind
+  const KartView& dashView = *g.view(dash);
+  const gfx::Node* dashWheel = dashView.model->find("wheel-front-left");
+  const auto cachedWheel = dashWheel->material;
+  EXPECT_EQ(dashView.opacity(), 1.0f);
+
+  teleport(*g.track(), dash, 195.0f);  // right behind the player, under the camera's line of sight
+  dash.speed = player.speed;
+  rig.frame();
+  EXPECT_EQ(dashView.opacity(), KartView::kInTheWayOpacity);
+  EXPECT_TRUE(dashWheel->material->transparent);
+  EXPECT_NE(dashWheel->material, cachedWheel) << "its own copy: the cached model stays solid";
+  EXPECT_FALSE(cachedWheel->transparent);
+  EXPECT_EQ(g.view(player)->opacity(), 1.0f);
+
+  teleport(*g.track(), dash, 260.0f);  // ahead, out of the way
+  rig.frame();
+  EXPECT_EQ(dashView.opacity(), 1.0f);
+  EXPECT_FALSE(dashWheel->material->transparent);
+}
+
 TEST_F(RaceOn, APadOnTheRoadBoostsThePlayerThroughTheRaceStep) {
   begin();
   g.debug()->kart()->pos = g.debug()->items()->pads[0].pos;
