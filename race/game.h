@@ -132,7 +132,7 @@ class Game {
   // Races the friend with that ghost code from now on; false (nothing changes) for text that is
   // no ghost code.
   bool chooseFriend(const std::string& typedCode);
-  GameGhosts& ghostNet() { return *ghostNet_; }
+  GameGhosts& ghostNet() const { return *ghostNet_; }
   MetaInit metaInit();
 
   // Read-only state.

@@ -101,6 +101,20 @@ void addChoices(overlay::Stylesheet& sheet) {
                              .ring(2, kRing));
   sheet.add(".seg .opt.on", Style().bg(Color()).gradient(overlay::vgradient("#5b6cff", "#3a2fd0")).ring(2, kGold));
   sheet.add(".seg.ghosts", Style().margin({4, 0, 12, 0}));
+  sheet.add(".friends", Style().alignItems(Align::Center).gap(6).margin({0, 0, 12, 0}));
+  sheet.add(".friendrow", Style().row().gap(8).alignItems(Align::Center));
+  sheet.add("#ghost-code", Style()
+                               .width(210)
+                               .height(36)
+                               .padding({0, 12})
+                               .justify(Justify::Center)
+                               .radius(12)
+                               .bg("#00000040")
+                               .border(1, "#ffffff40")
+                               .fontFamily("monospace")
+                               .font(14, 600)
+                               .color("#ffffff"));
+  sheet.add("#ghost-code.focused", Style().ring(2, kGold));
   sheet.add(".tracks", Style().grid({fr(), fr(), fr()}).gap(8).margin({0, 0, 8, 0}).width(pct(100)));
   sheet.add(".trk", Style()
                         .opacity(0.85f)

@@ -1,6 +1,7 @@
 #include "ui/screens/menu_cards.h"
 
 #include "platform/overlay/focus_ring.h"
+#include "race/ghost_code.h"
 #include "race/kart_table.h"
 #include "race/target_ghosts.h"
 #include "ui/hud/race_text.h"
@@ -96,16 +97,28 @@ ElementPtr trackButton(std::size_t index, const world::TrackDef& def, const race
 }
 
 // Whom a time trial runs against; the choice is kept in the trial record.
-ElementPtr opponentRow(const race::TrialRecord& trials) {
-  constexpr std::pair<race::Opponent, const char*> kChoices[] = {
-      {race::Opponent::none, "No ghost"}, {race::Opponent::best, "My best"}, {race::Opponent::target, "Target"}};
+ElementPtr opponentRow(const race::TrialRecord& trials, bool online) {
+  constexpr std::pair<race::Opponent, const char*> kChoices[] = {{race::Opponent::none, "No ghost"},
+                                                                 {race::Opponent::best, "My best"},
+                                                                 {race::Opponent::target, "Target"},
+                                                                 {race::Opponent::friendGhost, "Friend"}};
   auto row = el("div", {.cls = "seg ghosts"});
   for (const auto& [opponent, label] : kChoices) {
+    if (opponent == race::Opponent::friendGhost && !(online && trials.friendCode)) continue;
     row->append(el("button", {.cls = trials.opponentOr() == opponent ? "opt on" : "opt",
                               .text = label,
                               .attrs = {{"data-ghost", race::opponentName(opponent)}}}));
   }
   return row;
+}
+
+// The player's own ghost code to give friends, and a field for a friend's.
+ElementPtr friendRow(const race::TrialRecord& trials, const std::string& myGhostCode) {
+  const std::string chosen = trials.friendCode ? " · racing " + race::printGhostCode(*trials.friendCode) : "";
+  return el("div", {.cls = "friends"}, el("div", {.cls = "small", .text = "Your ghost code " + myGhostCode + chosen}),
+            el("div", {.cls = "friendrow"},
+               el("div", {.id = "ghost-code", .attrs = {{"autocomplete", "off"}, {"spellcheck", "false"}}}),
+               el("button", {.cls = "opt", .text = "Race a friend", .attrs = {{"data-act", "friendcode"}}})));
 }
 
 // The button a keyboard or pad player starts on.
@@ -141,7 +154,7 @@ ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, Elemen
 }
 
 ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants, int raceLaps,
-                         const race::TrialRecord* trials) {
+                         const race::TrialRecord* trials, const std::string& myGhostCode) {
   auto grid = el("div", {.cls = "tracks"});
   const auto& defs = world::trackDefs();
   for (std::size_t i = 0; i < defs.size(); ++i) {
@@ -149,7 +162,9 @@ ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::Var
     grid->append(i == 0 ? startButton(std::move(button)) : std::move(button));
   }
   return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"),
-            variantRow(variants.chosen()), std::move(grid), trial && trials ? opponentRow(*trials) : nullptr,
+            variantRow(variants.chosen()), std::move(grid),
+            trial && trials ? opponentRow(*trials, !myGhostCode.empty()) : nullptr,
+            trial && trials && !myGhostCode.empty() ? friendRow(*trials, myGhostCode) : nullptr,
             linkButton("← Back", "menu"));
 }
 

@@ -20,9 +20,13 @@ overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portrait
 // The track choice for the mode ("trial" or any other for a race), with best times: the
 // way-round switch (Normal, Reverse, Mirror, Mirror reverse) and the circuits with their best
 // times that way round. With the time trial's record, each circuit shows its best medal, and the
-// time trial's choice also offers the opponent (buttons carrying `data-ghost`).
+// time trial's choice also offers the opponent (buttons carrying `data-ghost`). A player whose
+// ghosts travel (`myGhostCode` not empty) also sees that code to give friends, a field
+// (`ghost-code`) for a friend's code with the action `friendcode`, and, once a friend is chosen,
+// the choice "Friend".
 overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::VariantSave& variants,
-                                  int raceLaps, const race::TrialRecord* trials = nullptr);
+                                  int raceLaps, const race::TrialRecord* trials = nullptr,
+                                  const std::string& myGhostCode = {});
 
 overlay::ElementPtr helpCard(bool coarsePointer);
 overlay::ElementPtr loadingCard();

@@ -99,6 +99,9 @@ void ScreenActions::act(const std::string& action) {
     screens_.showHelp();
   } else if (action == "quit") {
     if (quit_ && g.state().phase == race::Phase::menu) quit_();
+  } else if (action == "friendcode") {
+    // A code that does not read leaves the field as typed for the player to mend.
+    if (g.chooseFriend(screens_.friendField().value())) screens_.showTrackPick(true);
   } else if (action == "sound") {
     g.setSoundOn(!g.save().soundOn());
   } else if (action == "mirrorcup") {

@@ -1,5 +1,7 @@
 #include "ui/screens/screen_view.h"
 
+#include <cctype>
+
 #include "race/game.h"
 #include "ui/screens/card_styles.h"
 #include "ui/screens/menu_cards.h"
@@ -42,7 +44,24 @@ void ScreenView::showTrackPick(bool trial) {
   static const race::GameSave kEmpty;
   static const race::VariantSave kNoVariants;
   showCard(trackPickCard(trial, game_ ? game_->save() : kEmpty, game_ ? game_->variantSave() : kNoVariants,
-                         game_ ? game_->state().raceLaps : 3, game_ ? &game_->trialRecord() : nullptr));
+                         game_ ? game_->state().raceLaps : 3, game_ ? &game_->trialRecord() : nullptr,
+                         game_ && trial ? game_->ghostNet().myCode() : std::string()));
+  overlay::Element* field = card() ? card()->find("ghost-code") : nullptr;
+  if (field && fields_) {
+    friendField();
+    fields_->bindField(*field, friendField_);
+  }
+}
+
+overlay::TextField& ScreenView::friendField() {
+  if (!friendField_) {
+    friendField_ = std::make_shared<overlay::TextField>(overlay::TextField::Options{
+        .maxLength = 24,
+        .accept = [](char32_t c) { return c < 128 && (std::isalnum(static_cast<int>(c)) || c == '-' || c == ' '); },
+        .mapChar = [](char32_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; },
+        .placeholder = "RIDE-XXXXX-XXXXX"});
+  }
+  return *friendField_;
 }
 
 void ScreenView::showHelp() { showCard(helpCard(coarse_)); }

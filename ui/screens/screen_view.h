@@ -7,6 +7,8 @@
 
 #include "platform/app/task_queue.h"
 #include "platform/overlay/build.h"
+#include "platform/overlay/overlay.h"
+#include "platform/overlay/text_field.h"
 #include "race/game_hooks.h"
 #include "ui/screens/meta_links.h"
 #include "ui/screens/portraits.h"
@@ -38,7 +40,10 @@ class ScreenView final : public race::GameScreens {
 
   // Replaces the card and the overlay's class ("menu", "menu dim" or "hidden").
   void showCard(overlay::ElementPtr content, const std::string& cls = "menu");
+  // The time trial's choice binds its friend code field to `friendField()` in `fields`.
   void showTrackPick(bool trial);
+  void bindFields(overlay::Overlay& fields) { fields_ = &fields; }
+  overlay::TextField& friendField();
   void showHelp();
   // Over a paused cup race: asks before "Quit to menu" drops the cup.
   void showQuitCup();
@@ -69,6 +74,8 @@ class ScreenView final : public race::GameScreens {
   platform::TaskQueue::TimerId splashTimer_ = 0;
   int hidden_ = 0;
   bool quitLink_ = false;
+  overlay::Overlay* fields_ = nullptr;
+  std::shared_ptr<overlay::TextField> friendField_;
 };
 
 }  // namespace ui

@@ -61,6 +61,7 @@ void PresentationRig::boot() {
   race::GameHooks hooks = ui->hooks();
   hooks.sound = &sound;
   if (options.meta) hooks.meta = options.meta;
+  if (options.ghosts) hooks.ghosts = options.ghosts;
   game = std::make_unique<race::Game>(race::GameDeps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks,
                                                      &random, options.coarsePointer});
   ui->attach(*game);

@@ -18,9 +18,10 @@ overlay::TextEngine& sharedText();
 
 struct RigOptions {
   bool coarsePointer = false;
-  bool boot = true;                 // construct and start the game right away
-  race::GameMeta* meta = nullptr;   // the meta layer's stand-in, when a test watches it
-  std::function<void()> quit = {};  // the host's way to close the game, if any
+  bool boot = true;                    // construct and start the game right away
+  race::GameMeta* meta = nullptr;      // the meta layer's stand-in, when a test watches it
+  race::GameGhosts* ghosts = nullptr;  // the game server's ghosts, when a test has them
+  std::function<void()> quit = {};     // the host's way to close the game, if any
 };
 
 class PresentationRig {

@@ -5,6 +5,7 @@
 
 #include "presentation_rig.h"
 #include "race/debug_handle.h"
+#include "race/ghost_codec.h"
 #include "race/target_ghosts.h"
 #include "ui/hud/race_text.h"
 
@@ -92,6 +93,57 @@ TEST(TrialMedals, TheOpponentChosenOnTheTrackChoiceIsRememberedAndRaced) {
   rig.click("Night Ring");
   rig.frames(2);
   EXPECT_EQ(rig.g().opponentGhost(), nullptr);
+}
+
+// A player with a key, whose friend has a ghost on the server.
+class KeyedGhosts final : public race::GameGhosts {
+ public:
+  bool online() override { return true; }
+  std::string myCode() override { return "RIDE-MYOWN-C0DE1"; }
+  void fetch(const std::string& code, const std::string& circuit, Fetched done) override {
+    asked.push_back(code + "/" + circuit);
+    done(friendGhost);
+  }
+  std::optional<std::string> friendGhost;
+  std::vector<std::string> asked;
+};
+
+TEST(TrialMedals, AKeyHolderTypesAFriendsCodeAndRacesTheirGhost) {
+  KeyedGhosts ghosts;
+  PresentationRig rig({.ghosts = &ghosts});
+  rig.click("⏱️ Time Trial");
+  EXPECT_NE(rig.find("Your ghost code RIDE-MYOWN-C0DE1"), nullptr);
+  EXPECT_EQ(rig.find("Friend"), nullptr) << "no friend chosen yet";
+
+  Element* field = rig.card()->find("ghost-code");
+  ASSERT_NE(field, nullptr);
+  rig.overlay->focus(field);
+  rig.overlay->textInput("not a code");
+  ASSERT_TRUE(rig.click("Race a friend"));
+  EXPECT_EQ(rig.find("Friend"), nullptr) << "a wrong code changes nothing";
+  EXPECT_EQ(rig.ui->screens().friendField().value(), "NOT A CODE") << "left for the player to mend";
+
+  rig.ui->screens().friendField().setValue("");
+  rig.overlay->focus(rig.card()->find("ghost-code"));
+  rig.overlay->textInput("ride-7k3mq-xz9pa");
+  ASSERT_TRUE(rig.click("Race a friend"));
+  ASSERT_NE(rig.find("Friend"), nullptr);
+  EXPECT_TRUE(rig.find("Friend")->hasClass("on"));
+  EXPECT_NE(rig.find("Your ghost code RIDE-MYOWN-C0DE1 · racing RIDE-7K3MQ-XZ9PA"), nullptr);
+
+  ghosts.friendGhost = race::encodeGhost(*race::targetGhost("sunny-circuit"));
+  rig.click("Sunny Circuit");
+  rig.frames(2);
+  ASSERT_EQ(ghosts.asked, std::vector<std::string>{"7k3mqxz9pa/sunny-circuit"});
+  ASSERT_NE(rig.g().opponentGhost(), nullptr);
+  EXPECT_EQ(rig.g().opponentLabel(), "RIDE-7K3MQ-XZ9PA");
+}
+
+TEST(TrialMedals, WithoutAKeyThereIsNoFriendToRace) {
+  PresentationRig rig;
+  rig.click("⏱️ Time Trial");
+  EXPECT_EQ(rig.card()->find("ghost-code"), nullptr);
+  EXPECT_EQ(rig.find("Race a friend"), nullptr);
 }
 
 }  // namespace
