@@ -12,7 +12,9 @@
 
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 
 namespace overlay {
@@ -52,8 +54,21 @@ bool ownFolder(const std::filesystem::path& path) {
 #endif
 }
 
-// Removes the font folders "<prefix><pid>-<n>" of processes that have ended.
-void removeAbandoned(const std::filesystem::path& base) {
+// The folders this process holds now. A folder bearing this process's id that is not among them
+// was left by an earlier process given the same id (Wine hands out the same few ids again).
+struct LiveFolders {
+  std::mutex mutex;
+  std::set<std::filesystem::path> folders;
+};
+
+LiveFolders& liveFolders() {
+  static LiveFolders* const live = new LiveFolders;  // outlives any folder a static object holds
+  return *live;
+}
+
+// Removes the font folders "<prefix><pid>-<n>" of processes that have ended. The caller holds
+// the live folders' lock.
+void removeAbandoned(const std::filesystem::path& base, const std::set<std::filesystem::path>& live) {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -63,7 +78,8 @@ void removeAbandoned(const std::filesystem::path& base) {
     std::uint64_t pid = 0;
     const auto [next, error] = std::from_chars(first, last, pid);
     if (error != std::errc() || next == first || next == last || *next != '-') continue;
-    if (pid == ownProcessId() || processRuns(pid) || !ownFolder(it->path())) continue;
+    if (pid == ownProcessId() ? live.contains(it->path()) : processRuns(pid)) continue;
+    if (!ownFolder(it->path())) continue;
     std::error_code ignored;
     std::filesystem::remove_all(it->path(), ignored);
   }
@@ -77,6 +93,9 @@ FontFolder::~FontFolder() {
   if (folder_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
+  LiveFolders& live = liveFolders();
+  const std::lock_guard lock(live.mutex);
+  live.folders.erase(folder_);
 }
 
 std::filesystem::path FontFolder::write(std::span<const std::uint8_t> bytes, std::string_view extension) {
@@ -84,7 +103,9 @@ std::filesystem::path FontFolder::write(std::span<const std::uint8_t> bytes, std
   if (folder_.empty()) {
     if (base_.empty()) base_ = std::filesystem::temp_directory_path(ec);
     if (ec) return {};
-    removeAbandoned(base_);
+    LiveFolders& live = liveFolders();
+    const std::lock_guard lock(live.mutex);
+    removeAbandoned(base_, live.folders);
     std::random_device random;
     const std::string stem = std::string(kPrefix) + std::to_string(ownProcessId()) + "-";
     for (int attempt = 0; attempt < 16 && folder_.empty(); ++attempt) {
@@ -92,6 +113,7 @@ std::filesystem::path FontFolder::write(std::span<const std::uint8_t> bytes, std
       if (std::filesystem::create_directory(candidate, ec)) folder_ = candidate;
     }
     if (folder_.empty()) return {};
+    live.folders.insert(folder_);
   }
   const auto file = folder_ / ("font-" + std::to_string(files_++) + std::string(extension));
   std::ofstream out(file, std::ios::binary);

@@ -2,7 +2,8 @@
 // font bytes are written out to a folder of this process's own under the temporary folder, and
 // the folder is removed with this object. A process that is killed or crashes cannot remove its
 // folder, so the folder's name records the process id, and making a new folder first removes the
-// folders of processes that no longer run.
+// folders of processes that no longer run, and those bearing this process's own id that it does
+// not hold (left by an earlier process that had the same id).
 #pragma once
 
 #include <cstdint>

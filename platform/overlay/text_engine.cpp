@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/overlay/memory_faces.h"
 #include "platform/overlay/woff.h"
 
 namespace overlay {
@@ -101,20 +102,27 @@ bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view f
     bytes = *unwrapped;
   }
   if (!isPlainFont(bytes)) return false;
+  // Fontconfig and the renderer read the face from memory; the shaper reads a copy of the file,
+  // named to it in UTF-8, which it opens by wide name on Windows.
+  FcPattern* font = MemoryFaces::describe(bytes);
+  if (!font) return false;
   const auto file = fontFiles_.write(bytes);
-  if (file.empty()) return false;
-  const std::string path = file.string();
-  int faces = 0;
-  FcPattern* query = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &faces);
-  if (!query) {
-    fontFiles_.discard(file);
+  const std::u8string fileName = file.u8string();
+  if (file.empty() || !FcPatternDel(font, FC_FILE) ||
+      !FcPatternAddString(font, FC_FILE, reinterpret_cast<const FcChar8*>(fileName.c_str()))) {
+    FcPatternDestroy(font);
     return false;
   }
   FcChar8* actual = nullptr;
   std::string actualFamily;
-  if (FcPatternGetString(query, FC_FAMILY, 0, &actual) == FcResultMatch) actualFamily = reinterpret_cast<char*>(actual);
-  FcPatternDestroy(query);
-  if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return false;
+  if (FcPatternGetString(font, FC_FAMILY, 0, &actual) == FcResultMatch) actualFamily = reinterpret_cast<char*>(actual);
+  FcConfigSubstitute(config_, font, FcMatchScan);
+  // The configuration is this engine's own, so its set of system fonts may take the face.
+  FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
+  if (!fonts || !FcFontSetAdd(fonts, font)) {
+    FcPatternDestroy(font);
+    return false;
+  }
   // Font files often carry a family name other than the one the game asks for; make the
   // requested name lead to the file's own.
   if (!actualFamily.empty() && actualFamily != family) addFamilyRule(config_, family, "assign", actualFamily);

@@ -1,5 +1,6 @@
 // The private font folder: files land in a folder named for this process, the folder goes with
-// its owner, and folders left by processes that ended (killed, crashed) are cleared.
+// its owner, and folders left by processes that ended (killed, crashed) are cleared, also when a
+// later process is given the same id.
 #include "platform/overlay/font_folder.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,12 @@ TEST_F(FontFolderTest, WritesIntoItsOwnFolderAndRemovesItAfterwards) {
 
 TEST_F(FontFolderTest, ClearsOnlyTheFoldersOfProcessesThatEnded) {
   const std::string ended = std::to_string(endedProcess());
+  FontFolder held(base_);
+  const fs::path heldFile = held.write(std::vector<std::uint8_t>{1});
+  ASSERT_FALSE(heldFile.empty());
   const fs::path abandoned = leave("skidlark-fonts-" + ended + "-7");
+  // Left by an earlier process that had this one's id, as Wine gives the same ids again.
+  const fs::path sameId = leave("skidlark-fonts-" + std::to_string(getpid()) + "-7");
   const fs::path running = leave("skidlark-fonts-" + std::to_string(getppid()) + "-7");
   const fs::path unnamed = leave("skidlark-fonts-" + ended);  // not a name this code makes
   const fs::path other = leave("other-" + ended + "-7");
@@ -71,6 +77,8 @@ TEST_F(FontFolderTest, ClearsOnlyTheFoldersOfProcessesThatEnded) {
   EXPECT_TRUE(fs::exists(abandoned));
   ASSERT_FALSE(folder.write(std::vector<std::uint8_t>{1}).empty());
   EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_FALSE(fs::exists(sameId));
+  EXPECT_TRUE(fs::exists(heldFile));
   EXPECT_TRUE(fs::exists(running / "font-0"));
   EXPECT_TRUE(fs::exists(unnamed / "font-0"));
   EXPECT_TRUE(fs::exists(other / "font-0"));

@@ -1,8 +1,13 @@
 // Text with the built-in font: the family really in use, weights, tabular digits, letter
 // spacing, upper case, wrapping and colour emoji.
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -38,6 +43,62 @@ TEST(TextFonts, DamagedOrUnreadableFontsAreRefused) {
   EXPECT_FALSE(engine.addFont(std::vector<std::uint8_t>(64, 7), "Fredoka"));
   EXPECT_TRUE(engine.addFont(woff, "Fredoka"));
   EXPECT_NE(engine.resolvedFamily("Fredoka", 700).find("Fredoka"), std::string::npos);
+}
+
+bool addBuiltInFonts(TextEngine& engine) {
+  const std::string dir = SKIDLARK_FONT_DIR;
+  return engine.addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka") &&
+         engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
+}
+
+// Draws `text` in the engine's Fredoka at 40 px on a small image and returns its pixels.
+std::vector<std::uint8_t> drawnWith(TextEngine& engine, const char* text) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 240, 60);
+  cairo_t* cr = cairo_create(surface);
+  PangoContext* context = pango_font_map_create_context(engine.fontMap());
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* desc = pango_font_description_from_string("Fredoka Bold 40px");
+  pango_layout_set_font_description(layout, desc);
+  pango_layout_set_text(layout, text, -1);
+  pango_cairo_show_layout(cr, layout);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  std::vector<std::uint8_t> pixels(data, data + cairo_image_surface_get_stride(surface) * 60);
+  pango_font_description_free(desc);
+  g_object_unref(layout);
+  g_object_unref(context);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// A user name in any script ends up in the temporary folder's path; the built-in font must draw
+// the same from there, and its copy must go with the engine.
+TEST(TextFonts, TheBuiltInFontDrawsTheSameFromATemporaryFolderOfAnyName) {
+  namespace fs = std::filesystem;
+  const fs::path base = fs::temp_directory_path() / ("text-fonts-" + std::to_string(getpid()));
+  const fs::path named = base / fs::path(u8"Jos\u00e9 M\u00fcller") / fs::path(u8"\u0418\u0432\u0430\u043d");
+  fs::create_directories(named);
+  std::vector<std::uint8_t> expected;
+  {
+    TextEngine plain;
+    ASSERT_TRUE(addBuiltInFonts(plain));
+    expected = drawnWith(plain, "Skidlark 42");
+  }
+  ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](std::uint8_t a) { return a > 128; }), 200);
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before ? before : "";
+  setenv("TMPDIR", named.c_str(), 1);
+  {
+    TextEngine engine;
+    const bool added = addBuiltInFonts(engine);
+    before ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(fs::is_empty(named));
+    EXPECT_EQ(drawnWith(engine, "Skidlark 42"), expected);
+  }
+  EXPECT_TRUE(fs::is_empty(named));
+  fs::remove_all(base);
 }
 
 TEST_F(Text, MeasuresWithTheFontsRules) {
