@@ -44,6 +44,7 @@
 #include "race/game.h"
 #include "race/item_field.h"
 #include "race/loader_stage.h"
+#include "ui/screens/device_names.h"
 #include "ui/screens/presentation.h"
 #include "ui/sound/sound_synth.h"
 #include "ui/sound/synth_game_sound.h"
@@ -219,6 +220,10 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.presentation->attach(*p.game);
   p.console = std::make_unique<race::DebugConsole>(*p.game);
   p.input = std::make_unique<PlayerInput>(p.presentation->screens(), p.overlay->clicks());
+  // The options show keys as the player's layout prints them and buttons as the pad in use names them.
+  ui::OptionsScreen& options = p.presentation->options();
+  options.keyCap = [](const std::string& name) { return ui::keyLabel(name, platform::keyCap); };
+  options.padName = [&p](const std::string& control) { return ui::padLabel(p.input->padFamily(), control).text; };
   p.input->menus().setViewAbove([&p] { return p.panel->view(); });
   p.compositorReady = p.compositor.init();
   p.particlesReady = p.particles.init();
@@ -253,6 +258,8 @@ void GameRuntime::key(const std::string& name, bool down, bool repeat) {
     for (const auto& [n, k] : kEdit)
       if (name == n && p.overlay->editKey(k)) return;
   }
+  // A binding waiting in the options takes the next key.
+  if (down && !repeat && p.presentation->options().captureKey(name)) return;
   if (p.input->key(name, down)) return;
   if (p.panel->isOpen()) return;  // the race waits under the open panel
   if (down)
@@ -324,9 +331,18 @@ void GameRuntime::pad(const platform::PadEvent& e) {
   if (e.kind == platform::PadEvent::Kind::Added) parts_->panel->toast("Controller connected");
   if (e.kind == platform::PadEvent::Kind::Removed) parts_->panel->toast("Controller disconnected");
   race::Game& game = *parts_->game;
+  // A binding waiting in the options takes the next button.
+  if (e.kind == platform::PadEvent::Kind::Control && e.down &&
+      parts_->presentation->options().captureControl(e.control))
+    return;
   parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); },
                      {[&game](const std::string& c, bool down) { game.padControl(c, down); },
                       [&game](const std::string& a, float v) { game.padAxis(a, v); }});
+}
+
+void GameRuntime::setFullscreenSwitch(std::function<bool()> isOn, std::function<void()> toggle) {
+  parts_->presentation->options().isFullscreen = std::move(isOn);
+  parts_->presentation->options().toggleFullscreen = std::move(toggle);
 }
 
 void GameRuntime::focus(bool focused) {

@@ -3,6 +3,7 @@
 // the window is open and forwards the window's events to it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ class GameRuntime {
   // The window lost the keyboard focus (a race pauses) or got it back.
   void focus(bool focused);
   void frame(double nowMs);
+  // The window's fullscreen switch, for the options.
+  void setFullscreenSwitch(std::function<bool()> isOn, std::function<void()> toggle);
   // One debug console command; one answer line.
   std::string console(const std::string& line);
 

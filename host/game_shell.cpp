@@ -137,6 +137,7 @@ std::string runGame(const HostConfig& config) {
   mode.restore();
   GameRuntime runtime(*app, *store, config);
   if (!runtime.ok()) return runtime.error();
+  runtime.setFullscreenSwitch([&mode] { return mode.fullscreen(); }, [&mode] { mode.toggle(); });
   platform::VirtualPad testPad;
   if (debugEnabled(*store))
     startConsolePump(

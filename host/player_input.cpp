@@ -45,7 +45,8 @@ namespace {
 
 std::string actionsOf(const overlay::Element& e) {
   std::string out;
-  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm", "data-arg"})
+  for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm", "data-tab",
+                           "data-opt", "data-bind", "data-arg"})
     if (e.hasAttr(attr)) out += std::string(" ") + attr + "=" + e.attr(attr);
   return out;
 }

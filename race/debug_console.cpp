@@ -54,7 +54,8 @@ std::string describe(const Kart& k) {
 constexpr const char* kHelp =
     "commands: start [track] [race|trial|gp] [normal|reverse|mirror|mirror-reverse], skip, sim <seconds>, auto on|off, "
     "override <field>=<value>... | override clear, laps <n>, game, kart [0-4], standings, "
-    "press <key>, release <key>, input, item [0-4], give <item> [0-4], menu, pause, ghost [none|best|target|<code>], "
+    "press <key>, release <key>, input, settings, item [0-4], give <item> [0-4], menu, pause, ghost "
+    "[none|best|target|<code>], "
     "help";
 
 }  // namespace
@@ -180,6 +181,7 @@ std::string DebugConsole::execute(const std::string& line) {
     }
     return cmd + "ed " + w[1];
   }
+  if (cmd == "settings") return game_.settings().toJson();
   if (cmd == "input") {
     // The player's controls as they stand, before any override.
     const ControlInput in = game_.controls().readInput({});

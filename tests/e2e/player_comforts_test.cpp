@@ -558,3 +558,84 @@ TEST_F(ComfortsTest, StickSteersInProportionAndLosingTheFocusPauses) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A setting's number in the `settings` answer ("master":90 gives 90).
+double settingValue(const std::string& settings, const std::string& name) {
+  const auto at = settings.find("\"" + name + "\":");
+  return at == std::string::npos ? std::nan("") : std::strtod(settings.c_str() + at + name.size() + 3, nullptr);
+}
+
+// The options screen with the keyboard alone, then with a controller alone: reached from the
+// main menu's footer, a stepper pressed and applied at once, Escape or B back to the menu; a key
+// rebound there drives the next race, and the settings hold in a new start.
+TEST_F(ComfortsTest, OptionsWithTheKeyboardAloneThenAControllerAloneAndARebindingUsedInARace) {
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=options"));
+  tap("Return");
+  shot("options-default");
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-tab=sound", 4)) << "the options card is up";
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-opt=master data-arg=-"));
+  shot("options-focus-slider");
+  tap("Return");
+  tap("Return");
+  EXPECT_EQ(settingValue(answer("settings"), "master"), 80.0) << "two presses take 20 % off at once";
+  shot("options-changed");
+  tap("Escape");
+  EXPECT_TRUE(waitFor("focus", "data-act=options", 10s)) << "Escape goes back to the menu";
+
+  // A controller alone, from the link the ring came back to: A to open, a tab and a switch, B back.
+  ASSERT_EQ(answer("pad attach playstation"), "pad attached");
+  std::this_thread::sleep_for(1000ms);  // the pad is plugged in with the next frames
+  ASSERT_TRUE(contains(answer("focus"), "data-act=options"));
+  pad("a");
+  ASSERT_TRUE(focusOn([&] { pad("dpup"); }, "data-tab", 20));
+  ASSERT_TRUE(focusOn([&] { pad("dpright"); }, "data-tab=play", 6));
+  pad("a");
+  pad("dpright");  // the switches stand under the right-hand tabs
+  ASSERT_TRUE(focusOn([&] { pad("dpdown"); }, "data-opt=autoaccel", 6));
+  pad("a");
+  EXPECT_TRUE(contains(answer("settings"), "\"autoAccelerate\":true"));
+  pad("a");
+  EXPECT_TRUE(contains(answer("settings"), "\"autoAccelerate\":false"));
+  pad("b");
+  EXPECT_TRUE(waitFor("focus", "data-act=options", 10s)) << "B goes back to the menu";
+
+  // Accelerate moved to the key left of O; Escape during the capture cancels it first.
+  tap("Return");
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-tab=controls"));
+  tap("Return");
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-bind=keyboard data-arg=accelerate"));
+  tap("Return");
+  tap("Escape");
+  EXPECT_TRUE(contains(answer("focus"), "data-bind=keyboard")) << "Escape cancels the capture, not the card";
+  tap("Return");
+  tap("i");
+  EXPECT_TRUE(contains(answer("settings"), "\"accelerate\":[\"i\",\"w\"]")) << answer("settings");
+  shot("options-controls");
+  tap("Escape");
+  ASSERT_TRUE(waitFor("focus", "data-act=options", 10s));
+  ASSERT_TRUE(waitFor("start 0 trial", "starting track 0", 30s));
+  answer("skip");
+  ASSERT_TRUE(waitPhase("race"));
+  x_.key("i", true);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_GT(numberField(answer("kart"), "speed"), 1.0) << "the new key drives";
+  x_.key("i", false);
+  answer("menu");
+
+  // A new start keeps what was set.
+  std::this_thread::sleep_for(1000ms);  // written off the interface thread
+  game_.reset();
+  game_ = std::make_unique<GameProcess>(SKIDLARK_EXE, home_.path());
+  window_ = x_.waitForWindow("skidlark", 60s);
+  ASSERT_NE(window_, 0u);
+  ASSERT_TRUE(resync());
+  const std::string kept = answer("settings");
+  EXPECT_EQ(settingValue(kept, "master"), 80.0) << kept;
+  EXPECT_TRUE(contains(kept, "\"accelerate\":[\"i\",\"w\"]")) << kept;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -53,7 +53,8 @@ ElementPtr footer(const race::GameSave& save, bool mirrorCup) {
       countOf(save.wins.value_or(0), "win", "wins") + " · " + countOf(save.cups.value_or(0), "cup", "cups");
   return el("div", {.cls = "foot"}, el("span", {.text = counts}),
             linkButton(mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off", "mirrorcup"),
-            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("How to play", "how"));
+            linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("Options", "options"),
+            linkButton("How to play", "how"));
 }
 
 // Normal, Reverse, Mirror, Mirror reverse: the way round the next race is driven.
@@ -188,7 +189,8 @@ ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "
 
 ElementPtr pauseCard(bool inCup) {
   return el("div", {.cls = "card pause"}, heading("Paused"), goButton("Keep racing", "resume"),
-            linkButton("Restart", "again"), linkButton("Quit to menu", inCup ? "quitask" : "menu"));
+            linkButton("Restart", "again"), linkButton("Options", "options"),
+            linkButton("Quit to menu", inCup ? "quitask" : "menu"));
 }
 
 ElementPtr quitCupCard() {

@@ -32,6 +32,10 @@ bool MenuKeys::key(const std::string& name, bool down) {
   if (name == "ArrowLeft") return ring_.move(overlay::FocusMove::Left);
   if (name == "ArrowRight") return ring_.move(overlay::FocusMove::Right);
   if (name == "Enter" || name == "Space") return ring_.activate();
+  // A card with its own way back (the options) goes back by it, even over the pause card.
+  if (name == "Escape" && ring_.scope() == screens_.card()) {
+    if (overlay::Element* back = ring_.scope()->findByAttr("data-act", "back")) return clicks_.dispatch(back);
+  }
   // The pause card is the dimmed one; there Escape is the game's, and resumes.
   if (name == "Escape" && !screens_.ui().hasClass("dim") && ring_.scope() == screens_.card()) {
     overlay::Element* back = ring_.scope()->findByAttr("data-act", "menu");

@@ -3,6 +3,7 @@
 #include "race/game.h"
 #include "ui/hud/hud_styles.h"
 #include "ui/screens/card_styles.h"
+#include "ui/screens/options_styles.h"
 
 namespace ui {
 
@@ -22,7 +23,8 @@ Presentation::Presentation(PresentationDeps deps)
       screens_(overlay_.root(), deps.tasks, portraits_, deps.coarsePointer),
       metaLayer_(&overlay_.root().append(overlay::el("div", {.id = "meta"}))),
       results_(screens_, hud_, deps.tasks, portraits_),
-      actions_(screens_, results_, std::move(deps.quit)) {
+      actions_(screens_, results_, std::move(deps.quit)),
+      options_(screens_) {
   screens_.setQuitLink(actions_.canQuit());
   screens_.bindFields(overlay_);
   // Composited on its own, so that the seasonal effect can be drawn between the screens and it.
@@ -36,6 +38,8 @@ Presentation::Presentation(PresentationDeps deps)
                            .layer(true));
   screens_.addSplash(overlay_.root());
   actions_.install(overlay_.clicks());
+  actions_.setOptions(&options_);
+  options_.install(overlay_.clicks());
   overlay_.clicks().on({"data-hud"}, [this](overlay::Element& target, const std::string&) {
     if (game_ && target.attr("data-hud") == "pause") game_->pauseButton();
   });
@@ -46,6 +50,7 @@ Presentation::~Presentation() = default;
 void Presentation::addStyles(overlay::Stylesheet& sheet) {
   addHudStyles(sheet);
   addCardStyles(sheet);
+  addOptionsStyles(sheet);
 }
 
 race::GameHooks Presentation::hooks() {
@@ -61,6 +66,7 @@ void Presentation::attach(race::Game& game) {
   hud_.attach(game);
   screens_.attach(game);
   actions_.attach(game);
+  options_.attach(game);
 }
 
 void Presentation::settleLayout() {

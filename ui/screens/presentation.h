@@ -20,6 +20,7 @@
 #include "platform/overlay/overlay.h"
 #include "race/game_hooks.h"
 #include "ui/hud/hud_view.h"
+#include "ui/screens/options_screen.h"
 #include "ui/screens/portraits.h"
 #include "ui/screens/race_results.h"
 #include "ui/screens/screen_actions.h"
@@ -73,6 +74,7 @@ class Presentation {
   ScreenView& screens() { return screens_; }
   RaceResults& results() { return results_; }
   ScreenActions& actions() { return actions_; }
+  OptionsScreen& options() { return options_; }
   overlay::Overlay& overlay() { return overlay_; }
 
  private:
@@ -88,6 +90,7 @@ class Presentation {
   overlay::Element* metaLayer_;
   RaceResults results_;
   ScreenActions actions_;
+  OptionsScreen options_;
   std::map<int, std::string> heldPad_;  // pointer id -> pad button it holds
   int overlayPointer_ = -1;             // the pointer the overlay follows for clicks
 };

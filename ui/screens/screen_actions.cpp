@@ -5,6 +5,7 @@
 
 #include "race/game.h"
 #include "race/kart_table.h"
+#include "ui/screens/options_screen.h"
 #include "ui/screens/race_results.h"
 #include "ui/screens/screen_view.h"
 #include "world/track.h"
@@ -95,6 +96,10 @@ void ScreenActions::act(const std::string& action) {
     g.showMenu();
   } else if (action == "quitask") {
     if (g.state().phase == race::Phase::paused) screens_.showQuitCup();
+  } else if (action == "options" && options_) {
+    options_->open();
+  } else if (action == "back" && options_) {
+    options_->back();
   } else if (action == "how") {
     screens_.showHelp();
   } else if (action == "quit") {

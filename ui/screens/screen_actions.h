@@ -18,6 +18,7 @@ namespace ui {
 
 class ScreenView;
 class RaceResults;
+class OptionsScreen;
 
 class ScreenActions {
  public:
@@ -27,6 +28,7 @@ class ScreenActions {
   bool canQuit() const { return static_cast<bool>(quit_); }
 
   void attach(race::Game& game) { game_ = &game; }
+  void setOptions(OptionsScreen* options) { options_ = options; }
   // Registers the five attributes with the overlay's dispatcher.
   void install(overlay::ClickDispatcher& clicks);
   // Handles a click on `target`, which carries `attr`.
@@ -43,6 +45,7 @@ class ScreenActions {
   ScreenView& screens_;
   RaceResults& results_;
   race::Game* game_ = nullptr;
+  OptionsScreen* options_ = nullptr;
   std::function<void()> quit_;
   bool pickTrial_ = false;  // the track choice on show is the time trial's
 };

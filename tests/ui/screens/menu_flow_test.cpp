@@ -40,8 +40,8 @@ TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
   EXPECT_EQ(deepText(*card->findByAttr("data-act", "trialpick")), "⏱️ Time TrialBeat your best lap");
 
   Element* foot = card->findByClass("foot");
-  EXPECT_EQ(childTexts(*foot),
-            (std::vector<std::string>{"0 wins · 0 cups", "🪞 Mirror cup off", "🔊 Sound on", "How to play"}));
+  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🪞 Mirror cup off", "🔊 Sound on",
+                                                         "Options", "How to play"}));
 
   // Parts in order: title, subtitle, kart row, difficulty row, Race, mode row, footer.
   std::vector<std::string> order;
@@ -218,7 +218,8 @@ TEST(PauseCard, PausesResumesRestartsAndQuits) {
   rig.clickElement(pause);
   ASSERT_EQ(rig.g().state().phase, race::Phase::paused);
   EXPECT_TRUE(rig.uiHas("dim"));
-  EXPECT_EQ(childTexts(*rig.card()), (std::vector<std::string>{"Paused", "Keep racing", "Restart", "Quit to menu"}));
+  EXPECT_EQ(childTexts(*rig.card()),
+            (std::vector<std::string>{"Paused", "Keep racing", "Restart", "Options", "Quit to menu"}));
   const double left = rig.g().state().countT;
 
   ASSERT_TRUE(rig.click("Keep racing"));

@@ -107,6 +107,7 @@ TEST(MenuKeys, EachCardStartsOnItsSafeFirstButton) {
     EXPECT_EQ(rig.focusedText(), "Keep racing");
     rig.key("ArrowDown");
     rig.key("ArrowDown");
+    rig.key("ArrowDown");
     EXPECT_EQ(rig.focusedText(), "Quit to menu");
     rig.key("Escape");  // resumes
     ASSERT_NE(rig.g().state().phase, race::Phase::paused);
