@@ -33,7 +33,9 @@ void appendMissing(std::vector<T>& into, const std::vector<T>& from, std::size_t
 }
 
 void mergeSeasons(AccountProgress& account, const AccountProgress& incoming) {
-  for (const auto& [key, theirs] : incoming.seasons) {
+  for (const auto& season : incoming.seasons) {
+    const std::string& key = season.first;
+    const SeasonProgress& theirs = season.second;
     auto it = std::find_if(account.seasons.begin(), account.seasons.end(),
                            [&](const auto& entry) { return entry.first == key; });
     if (it == account.seasons.end()) {

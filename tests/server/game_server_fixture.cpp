@@ -1,6 +1,8 @@
 // Spawns the server with its stdout on a pipe and reads the "listening on" line (bounded wait).
 #include "game_server_fixture.h"
 
+#include "postgres_process.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -8,6 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -48,6 +53,27 @@ int readPort(int fd, std::string& seen) {
   return 0;
 }
 
+// A database of its own for a data folder on the test program's one PostgreSQL, made on first
+// use; its URI, or empty with `failure` set.
+std::string sharedPostgresDatabase(const std::filesystem::path& folder, std::string& failure) {
+  static PostgresProcess pg;
+  if (!pg.running()) {
+    failure = pg.failure();
+    return {};
+  }
+  const std::string name = "t" + std::to_string(std::hash<std::string>()(folder.string()));
+  PGconn* db = PQconnectdb(pg.uri().c_str());
+  PGresult* exists = PQexecParams(db, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr,
+                                  std::array<const char*, 1>{name.c_str()}.data(), nullptr, nullptr, 0);
+  const bool known = PQresultStatus(exists) == PGRES_TUPLES_OK && PQntuples(exists) > 0;
+  PQclear(exists);
+  if (!known) PQclear(PQexec(db, ("CREATE DATABASE " + name).c_str()));
+  PQfinish(db);
+  std::string uri = pg.uri();
+  uri.replace(uri.find("/postgres?"), 10, "/" + name + "?");
+  return uri;
+}
+
 }  // namespace
 
 std::filesystem::path GameServerProcess::testCaFile() { return SKIDLARK_TEST_CERT_DIR "/ca.pem"; }
@@ -82,10 +108,18 @@ GameServerProcess::GameServerProcess(GameServerSetup setup) : dataFolder_(setup.
     args.emplace_back(flag);
     args.push_back(path->string());
   }
-  if (!setup.store.empty()) {
-    args.emplace_back("--store");
-    args.push_back(setup.store);
+  store_ = setup.store;
+  if (store_.empty()) {
+    const char* kind = std::getenv("SKIDLARK_TEST_STORE");
+    if (kind && std::string(kind) == "postgresql") {
+      store_ = sharedPostgresDatabase(dataFolder_, failure_);
+      if (store_.empty()) return;
+    } else {
+      store_ = "sqlite:" + dataFolder_.string();
+    }
   }
+  args.emplace_back("--store");
+  args.push_back(store_);
   args.insert(args.end(), setup.extraArgs.begin(), setup.extraArgs.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());

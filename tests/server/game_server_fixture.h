@@ -2,6 +2,10 @@
 // certificate, a fresh data folder, and whatever calendar, updates and page folder the test gives.
 // The server is stopped (SIGTERM, then SIGKILL after a few seconds) when the object goes.
 //
+// With SKIDLARK_TEST_STORE=postgresql in the environment, a server whose setup names no store
+// keeps its accounts in PostgreSQL instead: one private PostgreSQL for the test program, and a
+// database per data folder (a fresh one for a fresh folder), so the same tests cover both stores.
+//
 //   testsupport::GameServerSetup setup;
 //   setup.calendarFile = dir / "seasons.json";
 //   testsupport::GameServerProcess server(setup);
@@ -41,6 +45,8 @@ class GameServerProcess {
   // https://127.0.0.1:<port>, no trailing slash.
   std::string baseUrl() const;
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  // What --store the server was given: "sqlite:<data folder>" or a PostgreSQL URI.
+  const std::string& store() const { return store_; }
   // Stops the server now (the data folder stays until destruction). True when it ended cleanly
   // with exit status 0 after SIGTERM, which in the sanitizer build also means no leak was found.
   bool stop();
@@ -59,6 +65,7 @@ class GameServerProcess {
   std::string failure_;
   std::filesystem::path dataFolder_;
   bool ownsDataFolder_ = false;
+  std::string store_;
 };
 
 }  // namespace testsupport

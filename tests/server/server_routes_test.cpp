@@ -9,7 +9,7 @@
 
 #include "game_server_fixture.h"
 #include "server/account_progress.h"
-#include "server/sqlite_server_store.h"
+#include "server/store_factory.h"
 
 namespace {
 
@@ -163,9 +163,11 @@ TEST_F(ServerRoutes, HelloIsCountedPerDayGameAndFirstStart) {
   char day[16];
   const std::time_t now = std::time(nullptr);
   std::strftime(day, sizeof day, "%Y-%m-%d", std::gmtime(&now));
-  server::SqliteServerStore store(server_->dataFolder());
-  EXPECT_EQ(store.helloCount(day, {"skidlark", "windows", true}), 2);
-  EXPECT_EQ(store.helloCount(day, {"skidlark", "windows", false}), 1);
+  server::ServerOptions options;
+  options.store = server_->store();
+  const auto store = server::openStore(options);
+  EXPECT_EQ(store->helloCount(day, {"skidlark", "windows", true}), 2);
+  EXPECT_EQ(store->helloCount(day, {"skidlark", "windows", false}), 1);
 }
 
 TEST_F(ServerRoutes, CalendarUpdatesAndPageAreServed) {
