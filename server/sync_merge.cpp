@@ -19,8 +19,8 @@ void rememberJoin(DeviceSequence& device, const std::string& token) {
 
 bool isRepeat(const DeviceSequence& device, const SyncRequest& request) {
   if (!device.known) return false;
-  if (request.join)
-    return (request.seq == 1 && device.seq == 1 && device.joined) || knownJoin(device, request.joinToken);
+  // A join again at the seq of the join just applied is its retry (the game joins at seq 1).
+  if (request.join) return (device.joined && request.seq == device.seq) || knownJoin(device, request.joinToken);
   return request.seq <= device.seq;
 }
 

@@ -3,7 +3,7 @@
 // Each device keeps a sequence per player and game. A request whose seq is not above the
 // device's last one is a repeat (a retry after a lost answer, or a late duplicate) and changes
 // nothing. A join starts the device's sequence again at 1, since the game restarts it there when
-// a key is adopted. A join is a repeat when it comes right after a join at seq 1 (a retry), or
+// a key is adopted. A join is a repeat when it comes right after a join at the same seq (a retry), or
 // when it carries a token that one of the device's earlier joins carried, however late it comes.
 //
 // A new request adds its delta to the gems, appends looks the account lacks, keeps the larger

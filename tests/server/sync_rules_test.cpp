@@ -213,6 +213,11 @@ TEST(SyncMerge, ALateCopyOfAJoinIsARepeatAndANewJoinIsNot) {
   EXPECT_TRUE(server::applySync(account, device, again));
   EXPECT_EQ(account.gems, 10);
   EXPECT_EQ(server::joinsFromText(server::joinsText(device.joins)), device.joins);
+  // A join without a token, retried at the seq it was applied at, counts once too.
+  server::DeviceSequence other;
+  EXPECT_TRUE(server::applySync(account, other, request(-40, 3, true)));
+  EXPECT_FALSE(server::applySync(account, other, request(-40, 3, true)));
+  EXPECT_EQ(account.gems, -30);
 }
 
 TEST(SyncMerge, InventorySeasonsAndDailyMergeFromBothSides) {
