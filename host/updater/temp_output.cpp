@@ -7,6 +7,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -19,12 +20,13 @@ namespace host {
 namespace {
 
 constexpr int kAttempts = 8;
+constexpr std::string_view kPrefix = "skidlark-update-";
 
 std::string uniqueName() {
   const std::string random = platform::secureRandomBytes(8);
   char hex[8 * 2 + 1];
   sodium_bin2hex(hex, sizeof hex, reinterpret_cast<const unsigned char*>(random.data()), random.size());
-  return std::string("skidlark-update-") + hex;
+  return std::string(kPrefix) + hex;
 }
 
 // Opens a new file for writing; -1 when it exists or cannot be made.
@@ -58,7 +60,35 @@ int closeFile(int fd) {
 #endif
 }
 
+// Not a link, and on POSIX systems this user's own.
+bool ownEntry(const std::filesystem::path& path) {
+#ifdef _WIN32
+  std::error_code ec;
+  return !std::filesystem::is_symlink(path, ec) && !ec;
+#else
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) && info.st_uid == geteuid();
+#endif
+}
+
 }  // namespace
+
+int removeLeftoverUpdates(const std::filesystem::path& folder, std::filesystem::file_time_type now,
+                          std::chrono::seconds minimumAge) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& path = it->path();
+    if (path.filename().string().rfind(kPrefix, 0) != 0 || !ownEntry(path)) continue;
+    std::error_code timeError;
+    const auto written = std::filesystem::last_write_time(path, timeError);
+    if (timeError || now - written < minimumAge) continue;
+    std::error_code removeError;
+    std::filesystem::remove_all(path, removeError);
+    if (!removeError) ++removed;
+  }
+  return removed;
+}
 
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
   const int fd = openExclusive(path);

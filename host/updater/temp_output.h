@@ -4,6 +4,7 @@
 // under a guessed name) is never opened or overwritten. A file whose writing fails is removed.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,5 +21,12 @@ std::optional<std::filesystem::path> makeUniqueFolder(const std::filesystem::pat
 
 // Writes `bytes` to a file that must not exist yet.
 bool writeNewFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Removes what earlier updates left in `folder`: the files and folders named as above that were
+// last written at least `minimumAge` before `now` (younger ones may belong to an update another
+// copy of the game is starting). One the system will not let go, such as an installer that still
+// runs, stays for a later start. Returns how many were removed.
+int removeLeftoverUpdates(const std::filesystem::path& folder, std::filesystem::file_time_type now,
+                          std::chrono::seconds minimumAge);
 
 }  // namespace host

@@ -8,6 +8,7 @@
 
 #include "host/updater/package_installer.h"
 #include "host/updater/package_verifier.h"
+#include "host/updater/temp_output.h"
 
 namespace host {
 
@@ -54,16 +55,27 @@ Updater::Updater(platform::TaskQueue& tasks, platform::HttpClient& http, Updater
       launcher_(std::move(launcher)),
       endProgram_(std::move(endProgram)) {}
 
+void Updater::clearLeftoverPackages() {
+  if (worker_.joinable()) worker_.join();
+  worker_ = std::thread([] {
+    std::error_code ec;
+    const auto folder = std::filesystem::temp_directory_path(ec);
+    if (!ec) removeLeftoverUpdates(folder, std::filesystem::file_time_type::clock::now(), std::chrono::minutes(1));
+  });
+}
+
 Updater::~Updater() {
   if (worker_.joinable()) worker_.join();
 }
 
 std::unique_ptr<Updater> Updater::makeDefault(platform::TaskQueue& tasks, platform::HttpClient& http) {
-  return std::make_unique<Updater>(tasks, http, defaultUpdaterSettings(), makeSystemInstallerLauncher(), [] {
+  auto updater = std::make_unique<Updater>(tasks, http, defaultUpdaterSettings(), makeSystemInstallerLauncher(), [] {
     // The installer replaces this program; everything the game keeps is already stored.
     std::fflush(nullptr);
     std::_Exit(0);
   });
+  updater->clearLeftoverPackages();
+  return updater;
 }
 
 void Updater::check(CheckDone done) {

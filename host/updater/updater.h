@@ -50,6 +50,10 @@ class Updater final : public meta::UpdateService {
   // The program's updater: default settings, the system's launcher, ending the process.
   static std::unique_ptr<Updater> makeDefault(platform::TaskQueue& tasks, platform::HttpClient& http);
 
+  // Clears, off the interface thread, the packages earlier updates left in the temporary folder
+  // (their installers have ended since).
+  void clearLeftoverPackages();
+
   void check(CheckDone done) override;
   void downloadAndInstall(const meta::UpdateInfo& update, InstallDone done) override;
   void setProgressListener(ProgressListener listener) { progress_ = std::move(listener); }

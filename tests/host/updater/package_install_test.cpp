@@ -1,10 +1,15 @@
 // Package kinds by their first bytes, and putting a package on disk: installer programs and
 // Windows Installer packages as unique files, ZIP archives unpacked whole, hostile or damaged
-// archives refused before anything stays behind.
+// archives refused before anything stays behind, and what earlier updates left cleared.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 
 #include "host/updater/package_installer.h"
 #include "host/updater/package_kind.h"
+#include "host/updater/temp_output.h"
 #include "recording_launcher.h"
 #include "signing_fixture.h"
 #include "zip_writer.h"
@@ -140,6 +145,36 @@ TEST_F(PackageInstall, FailedStartRemovesWhatWasWritten) {
   EXPECT_EQ(install("MZ program").error, launcher.failure);
   EXPECT_EQ(install(makeZip({{"setup.exe", "MZ"}, {"data.bin", "d"}})).error, launcher.failure);
   EXPECT_EQ(temp.entryCount(), 0u);
+}
+
+// What an earlier update left goes once it is old enough that no copy of the game is still
+// starting it; anything not named as an update's, or just written, stays.
+TEST_F(PackageInstall, LeftoverUpdatesAreRemovedOnceOld) {
+  namespace fs = std::filesystem;
+  const auto now = fs::file_time_type::clock::now();
+  const auto leave = [&](const std::string& name, bool folder, std::chrono::minutes age) {
+    const fs::path path = temp.path() / name;
+    if (folder) {
+      fs::create_directory(path);
+      std::ofstream(path / "setup.exe") << "MZ";
+    } else {
+      std::ofstream(path) << "MZ";
+    }
+    fs::last_write_time(path, now - age);
+    return path;
+  };
+  const fs::path oldProgram = leave("skidlark-update-0123456789abcdef.exe", false, std::chrono::minutes(90));
+  const fs::path oldFolder = leave("skidlark-update-fedcba9876543210", true, std::chrono::minutes(90));
+  const fs::path fresh = leave("skidlark-update-00000000000000ff.exe", false, std::chrono::minutes(0));
+  const fs::path other = leave("other-update.exe", false, std::chrono::minutes(90));
+  fs::create_symlink(other, temp.path() / "skidlark-update-link");
+  EXPECT_EQ(removeLeftoverUpdates(temp.path(), now, std::chrono::minutes(1)), 2);
+  EXPECT_FALSE(fs::exists(oldProgram));
+  EXPECT_FALSE(fs::exists(oldFolder));
+  EXPECT_TRUE(fs::exists(fresh));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::is_symlink(temp.path() / "skidlark-update-link"));
+  EXPECT_EQ(removeLeftoverUpdates(temp.path() / "missing", now, std::chrono::minutes(1)), 0);
 }
 
 TEST(SystemLauncher, RefusesOutsideWindows) {
