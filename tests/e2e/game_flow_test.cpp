@@ -31,7 +31,8 @@ constexpr Spot kGrandPrix{438, 712};
 constexpr Spot kTimeTrial{662, 712};
 constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
-constexpr Spot kFirstTileSky{400, 598};  // the track choice is up
+constexpr Spot kFirstTileSky{400, 598};       // the track choice is up
+constexpr Spot kFirstTrialTileSky{400, 548};  // the time trial's, taller by its opponent row
 constexpr Spot kKeepRacing{550, 377};
 constexpr Spot kKeepRacingGold{400, 377};
 constexpr Spot kRestart{550, 431};
@@ -163,10 +164,10 @@ class GameFlowTest : public ::testing::Test {
   }
 
   // Opens the track choice with the button at `pick` and starts the track at `track`.
-  void pickTrack(Spot pick, Spot track) {
+  void pickTrack(Spot pick, Spot track, Spot firstSky = kFirstTileSky) {
     click(pick);
     e2e::Rgb c;
-    EXPECT_TRUE(waitPixel(kFirstTileSky, sky, c)) << "track choice: " << c.r << " " << c.g << " " << c.b;
+    EXPECT_TRUE(waitPixel(firstSky, sky, c)) << "track choice: " << c.r << " " << c.g << " " << c.b;
     shot("tracks");
     click(track);
   }
@@ -233,7 +234,7 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A time trial on the third, with a pause, a restart and the keyboard.
-    pickTrack(kTimeTrial, kThirdTrack);
+    pickTrack(kTimeTrial, kThirdTrack, kFirstTrialTileSky);
     const bool counting = waitPhase(*game, "count");
     if (!counting) shot("trial-stuck");
     ASSERT_TRUE(counting);
