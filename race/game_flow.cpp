@@ -135,8 +135,11 @@ MetaInit Game::metaInit() {
 }
 
 void Game::setLook(const std::string& slot, std::optional<LookPalette> look) {
-  if (slot == "kart") kartLook_ = std::move(look);
-  if (slot == "trail") trailLook_ = std::move(look);
+  if (slot == "kart") {
+    kartLook_ = std::move(look);
+  } else if (slot == "trail") {
+    trailLook_ = std::move(look);
+  }
   applyLooks();
 }
 
@@ -223,7 +226,8 @@ void Game::placeGrid() {
   order.push_back(kart_.get());
   for (std::size_t k = 0; k < order.size(); ++k) {
     Kart& kt = *order[k];
-    const float along = -10.0f - 7.0f * static_cast<float>(k / 2);
+    const std::size_t row = k / 2;  // two karts a row
+    const float along = -10.0f - 7.0f * static_cast<float>(row);
     const float lateral = (k % 2 == 0 ? 0.4f : -0.4f) * t.hw;
     kt.place(t, along, lateral);
     kt.resetForRace();
