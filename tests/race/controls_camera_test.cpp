@@ -123,6 +123,11 @@ TEST_F(Rig, ChaseCameraSettlesBehindAndFollowersMove) {
   rig.update(1.0f / 60.0f, kart, true);
   EXPECT_TRUE(disc->visible);
   EXPECT_FLOAT_EQ(disc->position.y, 0.07f);
+  // On a reflected circuit the sun and its disc stand reflected about the kart.
+  rig.mirrored = true;
+  rig.update(1.0f / 60.0f, kart, false);
+  EXPECT_EQ(sun->position, glm::vec3(-30.0f, 80.0f, 45.0f));
+  EXPECT_EQ(sunSprite->position, glm::vec3(-390.0f, 220.0f, 270.0f));
 }
 
 // Where a world point shows on the screen: -1 at the bottom, +1 at the top.

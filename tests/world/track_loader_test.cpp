@@ -137,5 +137,27 @@ TEST_F(TrackLoaderTest, MissingModelFailsTheLoadButLeavesARaceableCircuit) {
   EXPECT_EQ(minimaps.size(), 1u);
 }
 
+TEST_F(TrackLoaderTest, AnotherWayRoundIsAnotherCircuitAndReflectsTheClouds) {
+  ASSERT_EQ(load(0), 1);
+  const glm::vec3 cloud = world.clouds->children()[1]->position;
+  int done = -1;
+  loader.load(0, TrackVariant::mirror, [&](bool ok) { done = ok; });
+  queue.runUntilIdle();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(loader.loadedVariant(), TrackVariant::mirror);
+  EXPECT_EQ(loader.track()->variant, TrackVariant::mirror);
+  EXPECT_EQ(itemsMade, 2);
+  EXPECT_EQ(world.clouds->children()[1]->position, glm::vec3(-cloud.x, cloud.y, cloud.z));
+  // The same way round again changes nothing.
+  const Track* mirror = loader.track();
+  loader.load(0, TrackVariant::mirror, [&](bool ok) { done = ok; });
+  queue.runUntilIdle();
+  EXPECT_EQ(loader.track(), mirror);
+  EXPECT_EQ(itemsMade, 2);
+  ASSERT_EQ(load(0), 1);
+  EXPECT_EQ(loader.loadedVariant(), TrackVariant::normal);
+  EXPECT_EQ(world.clouds->children()[1]->position, cloud);
+}
+
 }  // namespace
 }  // namespace world
