@@ -5,9 +5,14 @@
 ; Switches, as the program's updater passes them:
 ;   /S          silent: no window at all
 ;   /P          passive: progress only, no questions, closes itself when done
-;   /UPDATE     replace the installed copy where it is (waits for a closing copy to let go of it)
+;   /UPDATE     replace the installed copy where it is (waits up to 30 s for a running copy to close)
 ;   /R          start the program again afterwards ...
 ;   /ARGS ...   ... with everything after /ARGS as its command line
+;
+;
+; A running game holds a named mutex. An install finding it waits (/UPDATE), asks the player to
+; close the game (interactive) or fails (/S, /P); an install that could not replace every file
+; ends with a non-zero exit code, never a mixed copy reported as done.
 ;
 ; Defines from the build (scripts/windows): VERSION (x.y.z, from the CMake project), STAGE (the
 ; folder with skidlark.exe and its DLLs), ICON (the program's icon file), OUTFILE.
@@ -17,6 +22,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
+; A file that cannot be written stops the install (Abort or Retry), never skipped.
+AllowSkipFiles off
 
 !include LogicLib.nsh
 !include FileFunc.nsh
@@ -27,6 +34,8 @@ ${StrStr}
 !define APPID "com.lumora.skidlark"
 !define PUBLISHER "lumora"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APPID}"
+; The running game's mutex, named where the program names it (makensis works in this folder).
+!searchparse /file "../host/running_mark.h" 'kRunningMutex = "' RUNNING_MUTEX '"'
 
 Name "${PRODUCT}"
 Caption "${PRODUCT} ${VERSION} Setup"
@@ -100,36 +109,72 @@ Function SkipWhenUnattended
   ${EndIf}
 FunctionEnd
 
-; An update starts while the old copy is still ending: wait up to 15 s for its executable to
-; become free before replacing it.
-Function WaitForClosingCopy
-  ${IfNot} ${FileExists} "$INSTDIR\${PRODUCT}.exe"
+; Sets $R4 to 1 while a copy of the game runs (its mutex exists), else 0.
+Function GameRuns
+  StrCpy $R4 0
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .R5'
+  ${If} $R5 P<> 0
+    System::Call 'kernel32::CloseHandle(p R5)'
+    StrCpy $R4 1
+  ${EndIf}
+FunctionEnd
+
+; Sets $R4 to 1 while the installed program is still in use: the game's mutex is held, or its
+; executable cannot be opened for writing (a copy still ending).
+Function ProgramInUse
+  Call GameRuns
+  ${If} $R4 == 1
+  ${OrIfNot} ${FileExists} "$INSTDIR\${PRODUCT}.exe"
     Return
   ${EndIf}
+  ClearErrors
+  FileOpen $R5 "$INSTDIR\${PRODUCT}.exe" a
+  ${If} ${Errors}
+    StrCpy $R4 1
+  ${Else}
+    FileClose $R5
+  ${EndIf}
+FunctionEnd
+
+; Before any file is replaced: an update waits up to 30 s for the running copy to close; an
+; interactive install asks the player to close it; otherwise, or when the player cancels, the
+; install ends with exit code 3 and nothing replaced.
+Function MakeSureTheGameIsClosed
   StrCpy $R3 0
   ${Do}
-    ClearErrors
-    Rename "$INSTDIR\${PRODUCT}.exe" "$INSTDIR\${PRODUCT}.exe.old"
-    ${IfNot} ${Errors}
-      Delete "$INSTDIR\${PRODUCT}.exe.old"
+    Call ProgramInUse
+    ${If} $R4 == 0
       Return
     ${EndIf}
-    IntOp $R3 $R3 + 1
-    ${If} $R3 >= 30
-      Return
+    ${If} $Update == 1
+      IntOp $R3 $R3 + 1
+      ${If} $R3 > 60
+        ${Break}
+      ${EndIf}
+      Sleep 500
+    ${ElseIf} ${Silent}
+    ${OrIf} $Passive == 1
+      ${Break}
+    ${Else}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is running. Close it, then choose Retry." /SD IDCANCEL IDRETRY +2
+      ${Break}
     ${EndIf}
-    Sleep 500
   ${Loop}
+  SetErrorLevel 3
+  Abort "${PRODUCT} is still running; nothing was replaced."
 FunctionEnd
 
 Section "${PRODUCT}"
   SetShellVarContext current
   SetOutPath "$INSTDIR"
-  ${If} $Update == 1
-    Call WaitForClosingCopy
-  ${EndIf}
+  Call MakeSureTheGameIsClosed
   SetOverwrite on
+  ClearErrors
   File /r "${STAGE}\*.*"
+  ${If} ${Errors}
+    SetErrorLevel 4
+    Abort "Some files could not be replaced."
+  ${EndIf}
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe" "" "$INSTDIR\${PRODUCT}.exe" 0

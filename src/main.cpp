@@ -8,11 +8,13 @@
 
 #include "host/app_identity.h"
 #include "host/game_shell.h"
+#include "host/running_mark.h"
 #include "host/startup.h"
 #include "platform/app/message_box.h"
 
 int main() {
   SDL_SetMainReady();
+  const host::RunningMark running;  // held until the program ends, so an installer waits for it
   host::StartupSteps steps = host::defaultStartupSteps(host::runGame);
   steps.showFailure = [](const std::string& line) { platform::showErrorBox(std::string(host::kProductName), line); };
   return host::runStartup(steps, std::cerr);

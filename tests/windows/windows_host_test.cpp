@@ -1,12 +1,15 @@
-// What only the Windows host has: the data folder from the known-folder call and the 8 MiB
-// configuration thread.
+// What only the Windows host has: the data folder from the known-folder call, the 8 MiB
+// configuration thread and the running program's named mutex.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include <windows.h>
+
 #include "host/data_folder.h"
+#include "host/running_mark.h"
 #include "host/stack_thread.h"
 
 namespace fs = std::filesystem;
@@ -34,4 +37,21 @@ TEST(WindowsHost, ConfigurationThreadHasRoomForMoreThanTheMainThreadsMegabyte) {
   int result = -1;
   ASSERT_TRUE(host::runOnThreadWithStack(8u << 20, [&] { result = deep(6u << 20); }));
   EXPECT_GE(result, 0);
+}
+
+// The installer looks the mutex up by name: it is there while a mark lives and gone after.
+TEST(WindowsHost, RunningMarkIsANamedMutexWhileItLives) {
+  const std::wstring name(host::kRunningMutex.begin(), host::kRunningMutex.end());
+  const auto present = [&] {
+    HANDLE found = OpenMutexW(SYNCHRONIZE, FALSE, name.c_str());
+    if (found) CloseHandle(found);
+    return found != nullptr;
+  };
+  ASSERT_FALSE(present());
+  {
+    const host::RunningMark mark;
+    EXPECT_TRUE(mark.held());
+    EXPECT_TRUE(present());
+  }
+  EXPECT_FALSE(present());
 }
