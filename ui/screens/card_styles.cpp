@@ -89,16 +89,16 @@ void addChoices(overlay::Stylesheet& sheet) {
   sheet.add(".kt .pic", Style().width(pct(100)).aspectRatio(1));
   sheet.add(".kt.on", Style().ring(3, kGold).shadow(glow(14, "#ffd23a80")));
   sheet.add(".seg", Style().row().justify(Justify::Center).gap(6).margin({0, 0, 12, 0}).width(pct(100)));
-  sheet.add(".seg .opt", Style()
-                             .flex(1)
-                             .maxWidth(120)
-                             .height(38)
-                             .radius(12)
-                             .centred()
-                             .font(15)
-                             .color("#ffffff")
-                             .bg("#0f1428a6")
-                             .ring(2, kRing));
+  sheet.add(".seg .opt, .friendrow .opt", Style()
+                                              .flex(1)
+                                              .maxWidth(120)
+                                              .height(38)
+                                              .radius(12)
+                                              .centred()
+                                              .font(15)
+                                              .color("#ffffff")
+                                              .bg("#0f1428a6")
+                                              .ring(2, kRing));
   sheet.add(".seg .opt.on", Style().bg(Color()).gradient(overlay::vgradient("#5b6cff", "#3a2fd0")).ring(2, kGold));
   sheet.add(".seg.ghosts", Style().margin({4, 0, 12, 0}));
   sheet.add(".friends", Style().alignItems(Align::Center).gap(6).margin({0, 0, 12, 0}));

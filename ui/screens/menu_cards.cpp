@@ -113,10 +113,10 @@ ElementPtr opponentRow(const race::TrialRecord& trials, bool online) {
   return row;
 }
 
-// The player's own ghost code to give friends, and a field for a friend's.
-ElementPtr friendRow(const race::TrialRecord& trials, const std::string& myGhostCode) {
-  const std::string chosen = trials.friendCode ? " · racing " + race::printGhostCode(*trials.friendCode) : "";
-  return el("div", {.cls = "friends"}, el("div", {.cls = "small", .text = "Your ghost code " + myGhostCode + chosen}),
+// The player's own ghost code to give friends, and a field for a friend's (the screen fills it
+// with the friend raced).
+ElementPtr friendRow(const std::string& myGhostCode) {
+  return el("div", {.cls = "friends"}, el("div", {.cls = "small", .text = "Your ghost code " + myGhostCode}),
             el("div", {.cls = "friendrow"},
                el("div", {.id = "ghost-code", .attrs = {{"autocomplete", "off"}, {"spellcheck", "false"}}}),
                el("button", {.cls = "opt", .text = "Race a friend", .attrs = {{"data-act", "friendcode"}}})));
@@ -165,8 +165,7 @@ ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::Var
   return el("div", {.cls = "card pick"}, heading(trial ? "Time Trial" : "Choose a track"),
             variantRow(variants.chosen()), std::move(grid),
             trial && trials ? opponentRow(*trials, !myGhostCode.empty()) : nullptr,
-            trial && trials && !myGhostCode.empty() ? friendRow(*trials, myGhostCode) : nullptr,
-            linkButton("← Back", "menu"));
+            trial && trials && !myGhostCode.empty() ? friendRow(myGhostCode) : nullptr, linkButton("← Back", "menu"));
 }
 
 ElementPtr helpCard(bool coarse) {

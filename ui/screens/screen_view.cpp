@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "race/game.h"
+#include "race/ghost_code.h"
 #include "ui/screens/card_styles.h"
 #include "ui/screens/menu_cards.h"
 
@@ -48,7 +49,10 @@ void ScreenView::showTrackPick(bool trial) {
                          game_ && trial ? game_->ghostNet().myCode() : std::string()));
   overlay::Element* field = card() ? card()->find("ghost-code") : nullptr;
   if (field && fields_) {
-    friendField();
+    // The friend raced now stands in the field until the player types another.
+    const auto& chosen = game_->trialRecord().friendCode;
+    if (chosen && friendField().value().empty()) friendField().setValue(race::printGhostCode(*chosen));
+    friendField();  // made on first use
     fields_->bindField(*field, friendField_);
   }
 }

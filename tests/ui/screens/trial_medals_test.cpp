@@ -129,7 +129,7 @@ TEST(TrialMedals, AKeyHolderTypesAFriendsCodeAndRacesTheirGhost) {
   ASSERT_TRUE(rig.click("Race a friend"));
   ASSERT_NE(rig.find("Friend"), nullptr);
   EXPECT_TRUE(rig.find("Friend")->hasClass("on"));
-  EXPECT_NE(rig.find("Your ghost code RIDE-MYOWN-C0DE1 · racing RIDE-7K3MQ-XZ9PA"), nullptr);
+  EXPECT_EQ(rig.ui->screens().friendField().value(), "RIDE-7K3MQ-XZ9PA");
 
   ghosts.friendGhost = race::encodeGhost(*race::targetGhost("sunny-circuit"));
   rig.click("Sunny Circuit");
