@@ -112,13 +112,24 @@ TEST_F(PlayerDataE2E, KillsDuringSavesLeaveNoCorruptStoreAndLoseNothingStored) {
   const int kills = limit ? std::atoi(limit) : 240;
   const auto deadline = std::chrono::steady_clock::now() + 45s;
   std::mt19937 random(std::random_device{}());
+  // How long a copy takes here to start and take its first gift: the kills fall anywhere from the
+  // start to 0.9 s after that, so they meet saves however slow the machine is.
+  int readyMs = 0;
+  {
+    const auto started = std::chrono::steady_clock::now();
+    GameProcess first(SKIDLARK_EXE, home_.path());
+    ASSERT_EQ(first.command("meta give 1", 60s), "ok");
+    readyMs = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    first.kill();
+  }
   int done = 0, corrupt = 0, lost = 0;
   std::int64_t highest = 0;
   while (done < kills && std::chrono::steady_clock::now() < deadline) {
     std::vector<std::unique_ptr<GameProcess>> copies;
     for (int c = 0; c < 2; ++c) copies.push_back(std::make_unique<GameProcess>(SKIDLARK_EXE, home_.path()));
     // Gifts queue up on the console while each copy starts, and keep coming; each is a save.
-    const int killAtMs = std::uniform_int_distribution<int>(0, 900)(random);
+    const int killAtMs = std::uniform_int_distribution<int>(0, readyMs + 900)(random);
     const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(killAtMs);
     while (std::chrono::steady_clock::now() < killAt) {
       for (auto& copy : copies) copy->send("meta give 1");
@@ -138,8 +149,8 @@ TEST_F(PlayerDataE2E, KillsDuringSavesLeaveNoCorruptStoreAndLoseNothingStored) {
     if (gems < highest) ++lost;
     highest = std::max(highest, gems);
   }
-  std::cout << done << " kills, " << corrupt << " corrupt stores, " << lost << " times a stored gem was lost, "
-            << highest << " gems stored\n";
+  std::cout << done << " kills within " << readyMs + 900 << " ms of a start, " << corrupt << " corrupt stores, " << lost
+            << " times a stored gem was lost, " << highest << " gems stored\n";
   EXPECT_GE(done, std::min(kills, 20));
   EXPECT_EQ(corrupt, 0);
   EXPECT_EQ(lost, 0);
