@@ -224,6 +224,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   ui::OptionsScreen& options = p.presentation->options();
   options.keyCap = [](const std::string& name) { return ui::keyLabel(name, platform::keyCap); };
   options.padName = [&p](const std::string& control) { return ui::padLabel(p.input->padFamily(), control).text; };
+  p.presentation->screens().setKeyCap(platform::keyCap);
+  p.input->onDeviceChange([&p] { p.presentation->screens().setDevice({p.input->padLast(), p.input->padFamily()}); });
   p.input->menus().setViewAbove([&p] { return p.panel->view(); });
   p.compositorReady = p.compositor.init();
   p.particlesReady = p.particles.init();

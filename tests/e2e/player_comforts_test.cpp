@@ -639,3 +639,25 @@ TEST_F(ComfortsTest, OptionsWithTheKeyboardAloneThenAControllerAloneAndARebindin
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// The help card names the controls of the device used last, and switches while it is up. (The
+// texts and the switch are checked headless; here the card is shown for each device to look at.)
+TEST_F(ComfortsTest, HelpCardFollowsTheDeviceInTheHand) {
+  ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=how"));
+  tap("Return");
+  shot("help-keyboard");
+  for (const char* family : {"xbox", "playstation"}) {
+    ASSERT_EQ(answer(std::string("pad attach ") + family), "pad attached");
+    std::this_thread::sleep_for(1000ms);
+    pad("dpdown");  // picked up: the card now names this pad's buttons
+    shot(std::string("help-") + family);
+    ASSERT_EQ(answer("pad detach"), "pad detached");
+    std::this_thread::sleep_for(500ms);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -168,11 +168,12 @@ ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::Var
             trial && trials && !myGhostCode.empty() ? friendRow(myGhostCode) : nullptr, linkButton("← Back", "menu"));
 }
 
-ElementPtr helpCard(bool coarse) {
-  const std::string drive =
-      coarse ? "your kart goes by itself. Hold ◀ ▶ to steer, BRAKE to slow down." : "arrows or WASD.";
-  const std::string key = coarse ? "DRIFT" : "Space";
-  const std::string how = coarse ? "Tap the item button" : "Press E";
+ElementPtr helpCard(bool coarse) { return helpCard(helpControls(coarse, race::InputBindings(), {}, {})); }
+
+ElementPtr helpCard(const HelpControls& controls) {
+  const std::string& drive = controls.drive;
+  const std::string& key = controls.drift;
+  const std::string& how = controls.item;
   return el(
       "div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", drive),
       paragraph("Drift:", "hold " + key +

@@ -7,6 +7,7 @@
 #include "race/game_save.h"
 #include "race/trial_record.h"
 #include "race/variant_save.h"
+#include "ui/screens/help_controls.h"
 #include "ui/screens/portraits.h"
 
 namespace ui {
@@ -28,7 +29,9 @@ overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, const 
                                   int raceLaps, const race::TrialRecord* trials = nullptr,
                                   const std::string& myGhostCode = {});
 
+// The help card with the default controls, and with those of the device in the player's hands.
 overlay::ElementPtr helpCard(bool coarsePointer);
+overlay::ElementPtr helpCard(const HelpControls& controls);
 overlay::ElementPtr loadingCard();
 // In a cup, "Quit to menu" asks first (quitCupCard), as it throws the cup's points away.
 overlay::ElementPtr pauseCard(bool inCup = false);

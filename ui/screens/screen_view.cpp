@@ -68,7 +68,16 @@ overlay::TextField& ScreenView::friendField() {
   return *friendField_;
 }
 
-void ScreenView::showHelp() { showCard(helpCard(coarse_)); }
+void ScreenView::showHelp() {
+  static const race::InputBindings kDefaults;
+  showCard(helpCard(helpControls(coarse_, game_ ? game_->settings().bindings : kDefaults, device_, keyCap_)));
+}
+
+void ScreenView::setDevice(DeviceInUse device) {
+  device_ = device;
+  const overlay::Element* up = card();
+  if (up && up->hasClass("how")) showHelp();
+}
 
 void ScreenView::showLoading() { showCard(loadingCard()); }
 

@@ -10,6 +10,7 @@
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/text_field.h"
 #include "race/game_hooks.h"
+#include "ui/screens/help_controls.h"
 #include "ui/screens/meta_links.h"
 #include "ui/screens/portraits.h"
 
@@ -45,6 +46,10 @@ class ScreenView final : public race::GameScreens {
   void bindFields(overlay::Overlay& fields) { fields_ = &fields; }
   overlay::TextField& friendField();
   void showHelp();
+  // The device the player used last and the keyboard's key caps: the help card shows their
+  // controls, and switches while it is up.
+  void setDevice(DeviceInUse device);
+  void setKeyCap(KeyCapFn cap) { keyCap_ = std::move(cap); }
   // Over a paused cup race: asks before "Quit to menu" drops the cup.
   void showQuitCup();
 
@@ -66,6 +71,8 @@ class ScreenView final : public race::GameScreens {
   platform::TaskQueue& tasks_;
   Portraits& portraits_;
   bool coarse_;
+  DeviceInUse device_;
+  KeyCapFn keyCap_;
   const race::Game* game_ = nullptr;
   MetaLinks noLinks_;
   MetaLinks* links_ = &noLinks_;

@@ -102,5 +102,21 @@ TEST(OptionsScreen, FromThePauseCardBackGoesToThePauseCardAndEscapeToo) {
   EXPECT_EQ(rig.g().state().phase, race::Phase::paused);
 }
 
+TEST(HelpCard, SwitchesToTheDevicePickedUpWhileItIsUp) {
+  OptionsRig rig;
+  ASSERT_TRUE(rig.click("How to play"));
+  EXPECT_NE(testing::deepText(*rig.card()).find("arrows or WASD."), std::string::npos);
+  rig.ui->screens().setDevice({true, platform::PadFamily::playstation});
+  rig.layout();
+  EXPECT_NE(testing::deepText(*rig.card()).find("✕ or R2 to accelerate"), std::string::npos)
+      << testing::deepText(*rig.card());
+  rig.ui->screens().setDevice({false, platform::PadFamily::playstation});
+  rig.layout();
+  EXPECT_NE(testing::deepText(*rig.card()).find("Press E"), std::string::npos);
+  ASSERT_TRUE(rig.click("Got it"));
+  rig.ui->screens().setDevice({true, platform::PadFamily::xbox});
+  EXPECT_TRUE(rig.find("Race")) << "no help card pops up elsewhere";
+}
+
 }  // namespace
 }  // namespace ui
