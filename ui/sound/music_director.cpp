@@ -24,7 +24,10 @@ void MusicDirector::update(const MusicScene& scene) {
       }
       break;
     case Stage::Race:
-      if (entered && before == Stage::Countdown) {
+      // GO from the countdown, or a race whose countdown ended between two frames (its start
+      // and its end handled before the game's next frame) straight from the menu or results.
+      if (entered && before != Stage::Paused) {
+        if (before != Stage::Countdown) music_.setLifted(false);
         const Song& start = stingerSong(Stinger::Start);
         music_.stinger(start);
         music_.play(circuitSong(scene.track), MusicPlayer::length(start), false);

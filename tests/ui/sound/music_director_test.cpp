@@ -64,6 +64,25 @@ TEST(MusicDirectorTest, FollowsTheGameFromTheMenuThroughARace) {
   }
 }
 
+// A countdown that starts and ends before the next frame is never seen: the race still gets
+// the start stinger and the circuit's song, whether it comes from the menu or the results.
+TEST(MusicDirectorTest, ARaceWhoseCountdownWentUnseenStillPlaysItsSong) {
+  MusicRig rig;
+  rig.synth.unlock();
+  MusicDirector director(rig.music);
+  const Song* start = &stingerSong(Stinger::Start);
+  const MusicScene before[] = {{Stage::Menu}, {Stage::Finished, 0, true, 4}};
+  for (const MusicScene& from : before) {
+    director.update(from);
+    rig.play(0.5);
+    director.update({Stage::Race, 2});
+    EXPECT_EQ(rig.music.stingerPlaying(), start) << static_cast<int>(from.stage);
+    rig.play(MusicPlayer::length(*start) + 0.5);
+    EXPECT_EQ(rig.music.song(), circuitSong(2)) << static_cast<int>(from.stage);
+    EXPECT_FALSE(rig.music.lifted());
+  }
+}
+
 // On GO the start stinger plays first and the circuit's song comes in on the beat after it.
 TEST(MusicDirectorTest, TheCircuitSongStartsWhenTheStartStingerEnds) {
   MusicRig rig;
