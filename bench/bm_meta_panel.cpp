@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "interface_font.h"
 #include "meta/model/day_key.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_styles.h"
@@ -16,21 +17,11 @@
 
 namespace {
 
-void loadFont(overlay::TextEngine& text) {
-  const auto dir =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
-  for (const char* name : {"fredoka-latin-600-normal.woff", "fredoka-latin-700-normal.woff"}) {
-    std::ifstream in(dir / name, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    text.addFont(bytes, "Fredoka");
-  }
-}
-
 // Opening the shop with the panel closed before, or after the catalogue was rebuilt: every swatch
 // is painted anew. Actions inside the open panel rebuild the view with the swatches already painted.
 void openShop(benchmark::State& state, bool cold) {
   overlay::TextEngine text;
-  loadFont(text);
+  bench::loadInterfaceFont(text);
   overlay::Stylesheet sheet;
   meta::addPanelStyles(sheet);
   overlay::Overlay ui(text, sheet);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "interface_font.h"
 #include "platform/overlay/build.h"
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/text_engine.h"
@@ -16,16 +17,6 @@
 namespace {
 
 using namespace overlay;
-
-void loadInterfaceFont(TextEngine& text) {
-  const auto dir =
-      std::filesystem::path(__FILE__).parent_path().parent_path() / "content/node_modules/@fontsource/fredoka/files";
-  for (const char* name : {"fredoka-latin-600-normal.woff", "fredoka-latin-700-normal.woff"}) {
-    std::ifstream in(dir / name, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    text.addFont(bytes, "Fredoka");
-  }
-}
 
 Stylesheet hudStyles() {
   Stylesheet s;
@@ -107,7 +98,7 @@ struct HudBench {
   Stylesheet sheet = hudStyles();
   Overlay ui{text, sheet};
   HudBench() {
-    loadInterfaceFont(text);
+    bench::loadInterfaceFont(text);
     ui.setViewport(1280, 720, 1);
   }
 };
