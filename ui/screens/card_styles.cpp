@@ -71,6 +71,8 @@ void addCardParts(overlay::Stylesheet& sheet) {
                          .opacity(0.9f));
   sheet.add(".foot .link", Style().font(14, 600).padding({6, 8}));
   sheet.add(".card .quit", Style().absolute().top(0).right(0).font(14, 600).padding({6, 8}));
+  // The cup's way round, in the other top corner: like the Quit link, it takes no room from the card.
+  sheet.add(".card .cupway", Style().absolute().top(0).left(0).font(14, 600).padding({6, 8}));
 }
 
 void addChoices(overlay::Stylesheet& sheet) {

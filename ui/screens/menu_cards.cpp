@@ -48,11 +48,10 @@ ElementPtr modeButton(const std::string& text, const std::string& second, const 
             el("div", {.cls = "small", .text = second}));
 }
 
-ElementPtr footer(const race::GameSave& save, bool mirrorCup) {
+ElementPtr footer(const race::GameSave& save) {
   const std::string counts =
       countOf(save.wins.value_or(0), "win", "wins") + " · " + countOf(save.cups.value_or(0), "cup", "cups");
   return el("div", {.cls = "foot"}, el("span", {.text = counts}),
-            linkButton(mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off", "mirrorcup"),
             linkButton(save.soundOn() ? "🔊 Sound on" : "🔇 Sound off", "sound"), linkButton("Options", "options"),
             linkButton("How to play", "how"));
 }
@@ -150,7 +149,10 @@ ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, Elemen
             kartRow(save, portraits), difficultyRow(save), startButton(goButton("Race", "pick")),
             el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
                modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
-            footer(save, mirrorCup),
+            footer(save),
+            el("button", {.cls = "link cupway",
+                          .text = mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off",
+                          .attrs = {{"data-act", "mirrorcup"}}}),
             quitLink ? el("button", {.cls = "link quit", .text = "Quit", .attrs = {{"data-act", "quit"}}}) : nullptr);
 }
 

@@ -13,8 +13,9 @@
 namespace ui {
 
 // The main menu: title, "Kart Racer", the meta bar (when given), kart and difficulty rows,
-// "Race", the two mode buttons and the footer with the cup's "Mirror cup" switch; "Quit", when the
-// host can close the game, sits in the card's top right corner, out of the footer's full line.
+// "Race", the two mode buttons and the footer; the cup's "Mirror cup" switch sits in the card's
+// top left corner and "Quit", when the host can close the game, in its top right corner, both
+// out of the footer's full line.
 overlay::ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, overlay::ElementPtr metaBar,
                                  bool mirrorCup = false, bool quitLink = false);
 

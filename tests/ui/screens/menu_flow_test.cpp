@@ -40,13 +40,12 @@ TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
   EXPECT_EQ(deepText(*card->findByAttr("data-act", "trialpick")), "⏱️ Time TrialBeat your best lap");
 
   Element* foot = card->findByClass("foot");
-  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🪞 Mirror cup off", "🔊 Sound on",
-                                                         "Options", "How to play"}));
+  EXPECT_EQ(childTexts(*foot), (std::vector<std::string>{"0 wins · 0 cups", "🔊 Sound on", "Options", "How to play"}));
 
-  // Parts in order: title, subtitle, kart row, difficulty row, Race, mode row, footer.
+  // Parts in order: title, subtitle, kart row, difficulty row, Race, mode row, footer, the cup switch.
   std::vector<std::string> order;
   for (const auto& c : card->children()) order.push_back(c->classes().empty() ? c->tag() : c->classes().front());
-  EXPECT_EQ(order, (std::vector<std::string>{"title", "sub", "karts", "seg", "go", "row", "foot"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"title", "sub", "karts", "seg", "go", "row", "foot", "link"}));
 }
 
 TEST(MainMenu, KartChoiceRedrawsAtOnceAndSwapsTheKartOnceLoaded) {
