@@ -15,13 +15,17 @@ namespace {
 
 constexpr const char* kRing = "#ffffff33";
 constexpr const char* kGold = "#ffd23a";
+constexpr float kHudBand = 64;  // the HUD's top row (lap, clock) that a card stays below
 
 Style cover() { return Style().absolute().left(0).top(0).width(pct(100)).height(pct(100)); }
 
 void addOverlayClasses(overlay::Stylesheet& sheet) {
-  sheet.add("#ui", cover().alignItems(Align::Center).justify(Justify::End).padding({16, 16, 22, 16}));
+  // A card taller than the window scrolls (wheel, or the focus ring moving down it) rather than
+  // running off the top; the top padding of a results card keeps it below the race clock.
+  sheet.add("#ui",
+            cover().alignItems(Align::Center).justify(Justify::End).padding({kHudBand, 16, 22, 16}).scroll(true));
   sheet.add("#ui.menu", Style().gradient(overlay::linearGradient(180, {{0.3f, "#05081400"}, {1, "#050814bf"}})));
-  sheet.add("#ui.dim", Style().gradients({}).bg("#05081499").justify(Justify::Center));
+  sheet.add("#ui.dim", Style().gradients({}).bg("#05081499").justify(Justify::Center).padding({16, 16, 22, 16}));
   sheet.add("#ui.hidden", Style().hidden());
   // While a card is up the race's passing texts (the count, its toasts, "BOOST!", the shield)
   // give way to it rather than show through its glass.

@@ -35,6 +35,7 @@ overlay::Element* ScreenView::card() const { return ui_->children().empty() ? nu
 
 void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
   ui_->clearChildren();
+  ui_->scrollTo(0);  // a new card is shown from its top
   const bool up = content && cls != "hidden";
   if (content) ui_->append(std::move(content));
   ui_->setClasses(cls);

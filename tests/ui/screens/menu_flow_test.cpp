@@ -265,6 +265,40 @@ TEST(PauseCard, TheCountAndBoostGiveWayToTheCard) {
   EXPECT_EQ(boost->computed().opacity, 1.0f);
 }
 
+// At the window's smallest sizes a card that does not fit scrolls: its top stays in the window
+// (below the race clock) and the wheel brings its last button into view. (The main menu here has
+// no meta bar, so the last size is one it surely overflows.)
+TEST(SmallWindow, CardsThatDoNotFitScroll) {
+  struct Size {
+    float w, h;
+  };
+  for (const Size size : {Size{360, 520}, Size{640, 480}, Size{360, 400}}) {
+    PresentationRig rig;
+    rig.overlay->setViewport(size.w, size.h, 1);
+    rig.layout();
+    Element& ui = rig.ui->screens().ui();
+    const Element* foot = rig.card()->findByClass("foot");
+    EXPECT_GE(rig.card()->box().y, 0) << size.w;
+    if (size.h == 400) {
+      EXPECT_GT(ui.maxScrollY(), 0);
+    }
+    for (int notch = 0; notch < 40; ++notch) rig.overlay->wheel(size.w / 2, size.h / 2, 48);
+    rig.layout();
+    EXPECT_LE(foot->box().bottom(), size.h) << "scrolled into view " << size.w;
+
+    ASSERT_TRUE(rig.click("Race"));
+    rig.raceTrack("Sunny Circuit");
+    ASSERT_NE(rig.card()->findByClass("results"), nullptr);
+    rig.layout();
+    // The HUD's top row (lap and clock pills, 12 px from the top and 40 high) stays clear.
+    EXPECT_GE(rig.card()->box().y, 52) << "the results card below the clock " << size.w;
+  }
+  // A window the cards fit in does not scroll.
+  PresentationRig big;
+  big.layout();
+  EXPECT_EQ(big.ui->screens().ui().maxScrollY(), 0);
+}
+
 TEST(Splash, FadesAfterBootAndIsRemovedHalfASecondLater) {
   PresentationRig rig({.boot = false});
   Element* splash = rig.ui->screens().splash();
