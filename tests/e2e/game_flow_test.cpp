@@ -33,10 +33,10 @@ constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
 constexpr Spot kFirstTileSky{400, 598};       // the track choice is up
 constexpr Spot kFirstTrialTileSky{400, 548};  // the time trial's, taller by its opponent row
-constexpr Spot kKeepRacing{550, 377};
-constexpr Spot kKeepRacingGold{400, 377};
-constexpr Spot kRestart{550, 431};
-constexpr Spot kQuit{550, 475};
+constexpr Spot kKeepRacing{550, 356};
+constexpr Spot kKeepRacingGold{400, 356};
+constexpr Spot kRestart{550, 409};
+constexpr Spot kQuit{550, 498};
 
 std::string shell(const std::string& command) {
   std::string out;
