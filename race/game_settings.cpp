@@ -129,10 +129,13 @@ GameSettings GameSettings::parse(const std::string& text) {
   s.rumble = readBool(obj, "rumble").value_or(s.rumble);
   readBindings(obj, "keys", Device::keyboard, s.bindings);
   readBindings(obj, "pad", Device::pad, s.bindings);
-  for (const auto& [name, value] : obj.items())
+  for (const auto& item : obj.items()) {
+    // A named key rather than a structured binding, which clang before 16 cannot capture.
+    const std::string& name = item.key();
     if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return name == k; }) ==
         std::end(kKnown))
-      s.unknown[name] = value.dump();
+      s.unknown[name] = item.value().dump();
+  }
   return s;
 }
 
