@@ -2,36 +2,16 @@
 // deadline and click. This test binary counts every allocation made while a render runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/audio/audio_context.h"
-
-namespace {
-
-thread_local bool rendering = false;
-thread_local int allocationsWhileRendering = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC reads the free inside an operator
-// delete as a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (rendering) ++allocationsWhileRendering;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "support/allocation_count.h"
 
 namespace platform::audio {
 namespace {
 
 TEST(AudioRender, AllocatesNothingWhileNodesComeAndGo) {
+  testsupport::AllocationCount allocations;
   AudioContext ctx(48000);
   const NodeId master = ctx.createGain(0.7f);
   const NodeId osc = ctx.createOscillator(Wave::Sawtooth, 55.0f);
@@ -61,11 +41,9 @@ TEST(AudioRender, AllocatesNothingWhileNodesComeAndGo) {
       ctx.release(amp);
     }
     ctx.commit();
-    rendering = true;
-    ctx.render(block.data(), block.size());
-    rendering = false;
+    allocations.during([&] { ctx.render(block.data(), block.size()); });
   }
-  EXPECT_EQ(allocationsWhileRendering, 0);
+  EXPECT_EQ(allocations.total(), 0);
   EXPECT_LT(ctx.nodesInUse(), 20u);
 }
 

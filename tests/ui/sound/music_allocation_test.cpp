@@ -3,39 +3,19 @@
 // while a render runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "platform/audio/offline_audio_output.h"
+#include "support/allocation_count.h"
 #include "ui/sound/music_player.h"
 #include "ui/sound/song_book.h"
-
-namespace {
-
-thread_local bool rendering = false;
-thread_local int allocationsWhileRendering = 0;
-
-}  // namespace
-
-// The replacements pair malloc with free on purpose; GCC reads the free inside an operator
-// delete as a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (rendering) ++allocationsWhileRendering;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace ui::sound {
 namespace {
 
 TEST(MusicRender, AllocatesNothingOnTheAudioThread) {
+  testsupport::AllocationCount allocations;
   platform::audio::OfflineAudioOutput* output = nullptr;
   SoundSynth synth([&output] {
     auto made = std::make_unique<platform::audio::OfflineAudioOutput>(48000.0);
@@ -58,11 +38,9 @@ TEST(MusicRender, AllocatesNothingOnTheAudioThread) {
     synth.update(0.6, frame % 100 < 40, false, true);
     if (frame % 30 == 0) synth.beep(440);
     music.update();
-    rendering = true;
-    output->context().render(block.data(), block.size());
-    rendering = false;
+    allocations.during([&] { output->context().render(block.data(), block.size()); });
   }
-  EXPECT_EQ(allocationsWhileRendering, 0);
+  EXPECT_EQ(allocations.total(), 0);
 }
 
 }  // namespace
