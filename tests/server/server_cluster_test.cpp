@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -176,7 +177,15 @@ class ServerCluster : public testing::Test {
   void SetUp() override {
     if (!onPath("haproxy") || !onPath("initdb"))
       GTEST_SKIP() << "HAProxy or PostgreSQL missing; scripts/setup installs them";
+    // A copy killed mid-request closes its clients' connections; the test's TLS client writes
+    // through OpenSSL's socket writes, which would raise SIGPIPE and end the whole test program
+    // instead of failing the one request (the game's libcurl asks for no signals the same way).
+    previousPipe_ = std::signal(SIGPIPE, SIG_IGN);
   }
+  void TearDown() override { std::signal(SIGPIPE, previousPipe_); }
+
+ private:
+  void (*previousPipe_)(int) = SIG_DFL;
 };
 
 TEST_F(ServerCluster, FiftyDevicesOnOneAccountKeepEveryAcknowledgedGemExactlyOnce) {
