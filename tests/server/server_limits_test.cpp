@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -195,8 +196,17 @@ TEST_F(ServerLimits, StoreIsPrivateAndTheLogKeepsIdsAndBodiesOut) {
   EXPECT_EQ(fs::status(server_->dataFolder()).permissions() & fs::perms::all, fs::perms::owner_all);
   EXPECT_EQ(fs::status(server_->dataFolder() / server::SqliteServerStore::kFileName).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
-  std::ifstream in(folder_ / "server.log");
-  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A request's line is written once its answer has gone out, so it may follow the answer here by
+  // a moment: read the log until both lines are in, for a few seconds at most.
+  std::string log;
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  do {
+    std::ifstream in(folder_ / "server.log");
+    log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (log.find("POST /api/sync 200") != std::string::npos && log.find("GET /seasonsXjson 404") != std::string::npos)
+      break;
+    std::this_thread::sleep_for(20ms);
+  } while (std::chrono::steady_clock::now() < until);
   EXPECT_NE(log.find("POST /api/sync 200"), std::string::npos) << log;
   EXPECT_NE(log.find("GET /seasonsXjson 404"), std::string::npos) << "every request is logged";
   EXPECT_EQ(log.find(player), std::string::npos) << "a full player id in the log";
