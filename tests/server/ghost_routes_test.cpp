@@ -18,6 +18,7 @@
 #include "race/ghost_code.h"
 #include "race/ghost_codec.h"
 #include "server/account_progress.h"
+#include "trusting_client.h"
 
 namespace {
 
@@ -48,14 +49,7 @@ class GhostRoutes : public testing::Test {
   static void TearDownTestSuite() { server_.reset(); }
   void SetUp() override { ASSERT_TRUE(server_->running()) << server_->failure(); }
 
-  static httplib::Client client() {
-    httplib::Client c(server_->baseUrl());
-    c.set_ca_cert_path(GameServerProcess::testCaFile().string());
-    c.enable_server_certificate_verification(true);
-    c.set_connection_timeout(5);
-    c.set_read_timeout(10);
-    return c;
-  }
+  static httplib::Client client() { return testsupport::trustingClient(server_->baseUrl()); }
   static httplib::Result upload(const std::string& player, const std::string& circuit, const std::string& text) {
     return client().Post("/api/ghost", Json{{"g", "skidlark"}, {"p", player}, {"c", circuit}, {"t", text}}.dump(),
                          "application/json");

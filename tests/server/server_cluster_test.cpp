@@ -20,6 +20,7 @@
 
 #include "game_server_fixture.h"
 #include "server/account_progress.h"
+#include "trusting_client.h"
 
 namespace {
 
@@ -118,14 +119,7 @@ std::optional<long> syncUntilAnswered(httplib::Client& c, const std::string& bod
   return std::nullopt;
 }
 
-httplib::Client clientFor(const std::string& url) {
-  httplib::Client c(url);
-  c.set_ca_cert_path(GameServerProcess::testCaFile().string());
-  c.enable_server_certificate_verification(true);
-  c.set_connection_timeout(3);
-  c.set_read_timeout(5);
-  return c;
-}
+httplib::Client clientFor(const std::string& url) { return testsupport::trustingClient(url, 5, 3); }
 
 // Fifty devices, each with its own seq; a fifth start with a join. Some answers are "lost": the
 // device sends the same request again, which must change nothing. `midway` runs once, when

@@ -15,6 +15,7 @@
 #include "raw_connection.h"
 #include "server/account_progress.h"
 #include "server/sqlite_server_store.h"
+#include "trusting_client.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class ServerLimits : public testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(server_->running()) << server_->failure(); }
 
-  static httplib::Client client() {
-    httplib::Client c(server_->baseUrl());
-    c.set_ca_cert_path(GameServerProcess::testCaFile().string());
-    c.enable_server_certificate_verification(true);
-    c.set_connection_timeout(5);
-    c.set_read_timeout(5);
-    return c;
-  }
+  static httplib::Client client() { return testsupport::trustingClient(server_->baseUrl(), 5); }
   // One exchange on a fresh connection: the status of the first answer, or 0 when none came.
   static int statusOf(const std::string& request) {
     RawConnection c(server_->port());

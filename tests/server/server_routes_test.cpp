@@ -10,6 +10,7 @@
 #include "game_server_fixture.h"
 #include "server/account_progress.h"
 #include "server/store_factory.h"
+#include "trusting_client.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ class ServerRoutes : public testing::Test {
 
   void SetUp() override { ASSERT_TRUE(server_->running()) << server_->failure(); }
 
-  static httplib::Client client() {
-    httplib::Client c(server_->baseUrl());
-    c.set_ca_cert_path(GameServerProcess::testCaFile().string());
-    c.enable_server_certificate_verification(true);
-    c.set_connection_timeout(5);
-    c.set_read_timeout(10);
-    return c;
-  }
+  static httplib::Client client() { return testsupport::trustingClient(server_->baseUrl()); }
 
   static Json syncBody(const std::string& player, std::int64_t delta, std::int64_t seq, bool join = false) {
     return {{"game", "skidlark"},
