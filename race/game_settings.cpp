@@ -47,14 +47,18 @@ std::optional<E> readChoice(const json& obj, const char* key, const char* const 
 }
 
 // One device's table: an object of action names to lists of names. Any fault leaves the
-// defaults for that device; actions it does not name keep theirs.
-void readBindings(const json& obj, const char* key, Device device, InputBindings& into) {
+// defaults for that device; actions it does not name keep theirs. Actions of a newer version
+// are kept aside whatever else the table holds.
+void readBindings(const json& obj, const char* key, Device device, GameSettings& into) {
   const auto it = obj.find(key);
   if (it == obj.end() || !it->is_object()) return;
-  auto table = into.table(device);
+  for (const auto& item : it->items())
+    if (!actionNamed(item.key()))
+      into.unknownActions[static_cast<std::size_t>(device)][item.key()] = item.value().dump();
+  auto table = into.bindings.table(device);
   for (const auto& [name, list] : it->items()) {
     const auto action = actionNamed(name);
-    if (!action) continue;  // an action of a newer version
+    if (!action) continue;
     if (!list.is_array()) return;
     InputBindings::List names;
     for (const json& n : list) {
@@ -63,12 +67,21 @@ void readBindings(const json& obj, const char* key, Device device, InputBindings
     }
     table[static_cast<std::size_t>(*action)] = std::move(names);
   }
-  into.assign(device, table);
+  into.bindings.assign(device, table);
 }
 
-json writeBindings(const InputBindings& b, Device device) {
+// Fields kept as JSON text back into an object; a text that no longer parses is left out.
+void restore(const GameSettings::Unknown& fields, json& into) {
+  for (const auto& [name, text] : fields) {
+    json value = json::parse(text, nullptr, false);
+    if (!value.is_discarded()) into[name] = std::move(value);
+  }
+}
+
+json writeBindings(const GameSettings& s, Device device) {
   json out = json::object();
-  for (Action a : kActions) out[std::string(actionName(a))] = b.of(device, a);
+  restore(s.unknownActions[static_cast<std::size_t>(device)], out);
+  for (Action a : kActions) out[std::string(actionName(a))] = s.bindings.of(device, a);
   return out;
 }
 
@@ -127,8 +140,8 @@ GameSettings GameSettings::parse(const std::string& text) {
   s.deadzone = readInt(obj, "deadzone", 0, kMaxDeadzone).value_or(s.deadzone);
   s.sensitivity = readInt(obj, "sensitivity", kMinSensitivity, kMaxSensitivity).value_or(s.sensitivity);
   s.rumble = readBool(obj, "rumble").value_or(s.rumble);
-  readBindings(obj, "keys", Device::keyboard, s.bindings);
-  readBindings(obj, "pad", Device::pad, s.bindings);
+  readBindings(obj, "keys", Device::keyboard, s);
+  readBindings(obj, "pad", Device::pad, s);
   for (const auto& item : obj.items()) {
     // A named key rather than a structured binding, which clang before 16 cannot capture.
     const std::string& name = item.key();
@@ -141,10 +154,7 @@ GameSettings GameSettings::parse(const std::string& text) {
 
 std::string GameSettings::toJson() const {
   json out = json::object();
-  for (const auto& [name, text] : unknown) {
-    json value = json::parse(text, nullptr, false);
-    if (!value.is_discarded()) out[name] = std::move(value);
-  }
+  restore(unknown, out);
   out["master"] = masterVolume;
   out["effects"] = effectsVolume;
   out["music"] = musicVolume;
@@ -159,8 +169,8 @@ std::string GameSettings::toJson() const {
   out["deadzone"] = deadzone;
   out["sensitivity"] = sensitivity;
   out["rumble"] = rumble;
-  out["keys"] = writeBindings(bindings, Device::keyboard);
-  out["pad"] = writeBindings(bindings, Device::pad);
+  out["keys"] = writeBindings(*this, Device::keyboard);
+  out["pad"] = writeBindings(*this, Device::pad);
   return out.dump();
 }
 

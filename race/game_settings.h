@@ -2,9 +2,11 @@
 // control bindings. Kept as JSON text under `skidlark.settings.v1`, beside the saved record and
 // apart from it. Every field is read on its own: a missing, unreadable or out-of-range field
 // takes its default and leaves the others as stored. Fields this version does not know (written
-// by a newer one) are kept and written back unchanged.
+// by a newer one), at the top and as actions inside the binding tables, are kept and written
+// back unchanged.
 #pragma once
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -39,7 +41,10 @@ struct GameSettings {
   InputBindings bindings;
 
   // Fields of a newer version, name to JSON text, written back as they came.
-  std::map<std::string, std::string> unknown;
+  using Unknown = std::map<std::string, std::string>;
+  Unknown unknown;
+  // Actions of a newer version inside the keys and the pad tables, by Device.
+  std::array<Unknown, 2> unknownActions;
 
   static constexpr int kFrameCaps[] = {0, 30, 60, 120, 144};
   static constexpr int kMinHudScale = 80, kMaxHudScale = 150;

@@ -102,15 +102,43 @@ TEST(GameSettings, NotAnObjectGivesTheDefaults) {
     EXPECT_EQ(GameSettings::parse(text), GameSettings{}) << text;
 }
 
-TEST(GameSettings, FieldsOfANewerVersionAreWrittenBack) {
-  const std::string stored = R"({"master":55,"splitScreen":{"players":2},"ghosts":[1,2,3],"keys":{"left":["j"]}})";
-  const GameSettings s = GameSettings::parse(stored);
+TEST(GameSettings, FieldsOfANewerVersionAreWrittenBackAtEachLevel) {
+  const json stored = {{"master", 55},
+                       {"splitScreen", {{"players", 2}}},
+                       {"ghosts", {1, 2, 3}},
+                       {"keys", {{"left", {"j"}}, {"horn", {"h"}}, {"lookBack", {{"key", "b"}, {"hold", true}}}}},
+                       {"pad", {{"horn", {"rs"}}, {"drift", {"lb"}}}}};
+  const GameSettings s = GameSettings::parse(stored.dump());
   EXPECT_EQ(s.masterVolume, 55);
+  EXPECT_TRUE(s.bindings.bound(Device::keyboard, Action::left, "j"));
+  EXPECT_EQ(s.bindings.actionFor(Device::keyboard, "h"), std::nullopt) << "a newer action binds nothing here";
   const json written = json::parse(s.toJson());
-  EXPECT_EQ(written["splitScreen"], json({{"players", 2}}));
-  EXPECT_EQ(written["ghosts"], json({1, 2, 3}));
+  EXPECT_EQ(written["splitScreen"], stored["splitScreen"]);
+  EXPECT_EQ(written["ghosts"], stored["ghosts"]);
   EXPECT_EQ(written["keys"]["left"], json({"j"}));
+  EXPECT_EQ(written["keys"]["horn"], stored["keys"]["horn"]);
+  EXPECT_EQ(written["keys"]["lookBack"], stored["keys"]["lookBack"]);
+  EXPECT_EQ(written["pad"]["horn"], stored["pad"]["horn"]);
+  EXPECT_EQ(written["pad"]["drift"], json({"lb"}));
   EXPECT_EQ(GameSettings::parse(s.toJson()), s) << "a written record reads back the same";
+
+  // A rebinding and a reset change the known actions and keep the newer ones.
+  GameSettings changed = s;
+  ASSERT_TRUE(changed.bindings.bind(Device::keyboard, Action::left, "h"));
+  changed.bindings.resetDevice(Device::pad);
+  const json rewritten = json::parse(changed.toJson());
+  EXPECT_EQ(rewritten["keys"]["left"].front(), "h");
+  EXPECT_EQ(rewritten["keys"]["horn"], stored["keys"]["horn"]);
+  EXPECT_EQ(rewritten["pad"]["horn"], stored["pad"]["horn"]);
+}
+
+TEST(GameSettings, ANewerActionSurvivesABadTableOfTheSameDevice) {
+  // The known part of the table is unusable (one key bound twice): its defaults come back, the
+  // newer action stays.
+  const json stored = {{"keys", {{"left", {"a"}}, {"right", {"a"}}, {"horn", {"h"}}}}};
+  const GameSettings s = GameSettings::parse(stored.dump());
+  EXPECT_EQ(s.bindings, InputBindings{});
+  EXPECT_EQ(json::parse(s.toJson())["keys"]["horn"], json({"h"}));
 }
 
 TEST(GameSettings, ClampedBringsEveryNumberIntoRange) {
