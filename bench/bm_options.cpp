@@ -38,7 +38,7 @@ void BM_OptionsOpen(benchmark::State& state) {
     ui::OptionsView view;
     view.tab = "controls";
     view.keyCap = [](const std::string& n) { return n; };
-    view.padName = [](const std::string& n) { return n; };
+    view.padName = [](const std::string& n) { return overlay::TextSpan{n, 0, {}}; };
     layer.clearChildren();
     layer.append(ui::optionsCard(s, view));
     t += 0.016;

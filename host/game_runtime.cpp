@@ -44,7 +44,7 @@
 #include "race/game.h"
 #include "race/item_field.h"
 #include "race/loader_stage.h"
-#include "ui/screens/device_names.h"
+#include "ui/screens/help_controls.h"
 #include "ui/screens/presentation.h"
 #include "ui/sound/sound_synth.h"
 #include "ui/sound/synth_game_sound.h"
@@ -223,7 +223,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   // The options show keys as the player's layout prints them and buttons as the pad in use names them.
   ui::OptionsScreen& options = p.presentation->options();
   options.keyCap = [](const std::string& name) { return ui::keyLabel(name, platform::keyCap); };
-  options.padName = [&p](const std::string& control) { return ui::padLabel(p.input->padFamily(), control).text; };
+  options.padName = [&p](const std::string& control) { return ui::padRun(p.input->padFamily(), control); };
   p.presentation->screens().setKeyCap(platform::keyCap);
   p.input->onDeviceChange([&p] { p.presentation->screens().setDevice({p.input->padLast(), p.input->padFamily()}); });
   p.input->menus().setViewAbove([&p] { return p.panel->view(); });

@@ -127,8 +127,10 @@ ElementPtr startButton(ElementPtr button) {
   return button;
 }
 
-ElementPtr paragraph(const std::string& label, const std::string& text) {
-  return el("p", {.cls = "para", .spans = {{label, 700, {}}, {" " + text, 0, {}}}});
+ElementPtr paragraph(const std::string& label, const Prompt& text) {
+  Prompt spans = {{label, 700, {}}, {" ", 0, {}}};
+  spans.insert(spans.end(), text.begin(), text.end());
+  return el("p", {.cls = "para", .spans = std::move(spans)});
 }
 
 }  // namespace
@@ -173,18 +175,19 @@ ElementPtr trackPickCard(bool trial, const race::GameSave& save, const race::Var
 ElementPtr helpCard(bool coarse) { return helpCard(helpControls(coarse, race::InputBindings(), {}, {})); }
 
 ElementPtr helpCard(const HelpControls& controls) {
-  const std::string& drive = controls.drive;
-  const std::string& key = controls.drift;
-  const std::string& how = controls.item;
-  return el(
-      "div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", drive),
-      paragraph("Drift:", "hold " + key +
-                              " while turning. Sparks go blue, then orange, then pink. Let go for a boost: "
-                              "pink is the biggest."),
-      paragraph("Items:", "drive through ? boxes. " + how +
-                              " to use it: 🔥 nitro boost, 🛢️ oil slick behind you, 🚀 rocket at the kart "
-                              "ahead, 🛡️ shield."),
-      paragraph("Boost pads:", "orange arrows on the road give a burst of speed."), goButton("Got it", "menu"));
+  auto words = [](std::string text) { return overlay::TextSpan{std::move(text), 0, {}}; };
+  Prompt drift = {words("hold ")};
+  drift.insert(drift.end(), controls.drift.begin(), controls.drift.end());
+  drift.push_back(
+      words(" while turning. Sparks go blue, then orange, then pink. Let go for a boost: pink is the biggest."));
+  Prompt items = {words("drive through ? boxes. ")};
+  items.insert(items.end(), controls.item.begin(), controls.item.end());
+  items.push_back(words(
+      " to use it: 🔥 nitro boost, 🛢️ oil slick behind you, 🚀 rocket at the kart ahead, 🛡️ shield."));
+  return el("div", {.cls = "card how"}, heading("How to play"), paragraph("Drive:", controls.drive),
+            paragraph("Drift:", drift), paragraph("Items:", items),
+            paragraph("Boost pads:", {words("orange arrows on the road give a burst of speed.")}),
+            goButton("Got it", "menu"));
 }
 
 ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "loading", .text = "Loading track…"})); }

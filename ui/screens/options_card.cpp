@@ -81,18 +81,16 @@ ElementPtr playTab(const race::GameSettings& s) {
             toggle("Rumble", "rumble", s.rumble));
 }
 
-ElementPtr bindButton(race::Device device, race::Action action, const std::string& face, bool waiting) {
+ElementPtr bindButton(race::Device device, race::Action action, overlay::TextSpan face, bool waiting) {
   return el("button", {.cls = waiting ? "obind wait" : "obind",
-                       .text = waiting ? "Press a key…" : face,
                        .attrs = {{"data-bind", device == race::Device::keyboard ? "keyboard" : "pad"},
-                                 {"data-arg", std::string(race::actionName(action))}}});
+                                 {"data-arg", std::string(race::actionName(action))}},
+                       .spans = {waiting ? overlay::TextSpan{"Press a key…", 0, {}} : std::move(face)}});
 }
 
-std::string firstBinding(const race::InputBindings& b, race::Device d, race::Action a,
-                         const std::function<std::string(const std::string&)>& shown) {
+std::string firstBinding(const race::InputBindings& b, race::Device d, race::Action a) {
   const auto& list = b.of(d, a);
-  const std::string name = list.empty() ? std::string(race::InputBindings::fixed(d, a)) : list.front();
-  return shown ? shown(name) : name;
+  return list.empty() ? std::string(race::InputBindings::fixed(d, a)) : list.front();
 }
 
 ElementPtr controlsTab(const race::GameSettings& s, const OptionsView& v) {
@@ -101,11 +99,13 @@ ElementPtr controlsTab(const race::GameSettings& s, const OptionsView& v) {
                   el("div", {.cls = "ocol", .text = "Keyboard"}), el("div", {.cls = "ocol", .text = "Controller"})));
   for (race::Action a : race::kActions) {
     auto waiting = [&](race::Device d) { return v.capturing && v.capturing->first == d && v.capturing->second == a; };
-    rows->append(el("div", {.cls = "orow bind"}, el("div", {.cls = "olabel", .text = actionLabel(a)}),
-                    bindButton(race::Device::keyboard, a, firstBinding(s.bindings, race::Device::keyboard, a, v.keyCap),
-                               waiting(race::Device::keyboard)),
-                    bindButton(race::Device::pad, a, firstBinding(s.bindings, race::Device::pad, a, v.padName),
-                               waiting(race::Device::pad))));
+    const std::string key = firstBinding(s.bindings, race::Device::keyboard, a);
+    const std::string pad = firstBinding(s.bindings, race::Device::pad, a);
+    rows->append(el(
+        "div", {.cls = "orow bind"}, el("div", {.cls = "olabel", .text = actionLabel(a)}),
+        bindButton(race::Device::keyboard, a, {v.keyCap ? v.keyCap(key) : key, 0, {}}, waiting(race::Device::keyboard)),
+        bindButton(race::Device::pad, a, v.padName ? v.padName(pad) : overlay::TextSpan{pad, 0, {}},
+                   waiting(race::Device::pad))));
   }
   return rows;
 }

@@ -22,9 +22,9 @@ struct OptionsView {
   // The binding waiting for its key or button, if any.
   std::optional<std::pair<race::Device, race::Action>> capturing;
   // What the keyboard prints on a key position, and a controller control's name as the player's
-  // controller prints it.
+  // controller prints it, in its button's colour.
   std::function<std::string(const std::string&)> keyCap;
-  std::function<std::string(const std::string&)> padName;
+  std::function<overlay::TextSpan(const std::string&)> padName;
 };
 
 overlay::ElementPtr optionsCard(const race::GameSettings& settings, const OptionsView& view);

@@ -48,7 +48,7 @@ class OptionsScreen {
   std::function<bool()> isFullscreen;
   std::function<void()> toggleFullscreen;
   std::function<std::string(const std::string&)> keyCap;
-  std::function<std::string(const std::string&)> padName;
+  std::function<overlay::TextSpan(const std::string&)> padName;
 
  private:
   void rebuild();
