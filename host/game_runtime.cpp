@@ -21,6 +21,7 @@
 #include "host/player_input.h"
 #include "host/screenshot.h"
 #include "host/server_settings.h"
+#include "host/start_lights.h"
 #include "host/updater/updater.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_console.h"
@@ -112,6 +113,7 @@ struct GameRuntime::Parts {
   race::LoaderStage stage;
   ui::sound::SoundSynth synth;
   GameMusic music;
+  StartLights startLights;
   ui::sound::SynthGameSound sound;
   platform::KeyValueStore& store;
   platform::CurlHttpClient http;
@@ -367,6 +369,7 @@ void GameRuntime::frame(double nowMs) {
   const double cpuStart = FrameTimings::threadCpuMs();
   p.game->frame(nowMs);
   p.music.frame(*p.game);
+  p.startLights.show(*p.world.scene.root, p.game->track(), p.game->state());
   // Quality steps taken by the game reach the renderer here.
   if (p.renderer.pixelRatio() != p.world.render.pixelRatio) p.renderer.setPixelRatio(p.world.render.pixelRatio);
   p.renderer.setShadowsEnabled(p.world.render.shadows);

@@ -97,7 +97,8 @@ void Game::countdownStep(double dt) {
   const int before = sim_timer::wholeSecondsLeft(countT);
   sim_timer::countDown(countT, dt);
   const int after = sim_timer::wholeSecondsLeft(countT);
-  showCountText(sim_timer::above(countT, 0.25) ? std::to_string(std::min(3, after)) : "GO!");
+  const int shown = countdownNumber(countT);
+  showCountText(shown > 0 ? std::to_string(shown) : "GO!");
   if (after != before && after >= 1 && after <= 3) sound_->beep(440);
   if (countT <= 0.0) {
     state_.phase = Phase::race;

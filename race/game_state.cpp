@@ -1,5 +1,10 @@
-// The names of the phases and modes, as the debug console reads and prints them.
+// The names of the phases and modes, as the debug console reads and prints them, and what the
+// countdown shows.
 #include "race/game_state.h"
+
+#include <algorithm>
+
+#include "race/sim_timer.h"
 
 namespace race {
 
@@ -28,6 +33,10 @@ std::optional<Mode> modeFromName(std::string_view name) {
     if (name == modeName(m)) return m;
   }
   return std::nullopt;
+}
+
+int countdownNumber(double countT) {
+  return sim_timer::above(countT, 0.25) ? std::min(3, sim_timer::wholeSecondsLeft(countT)) : 0;
 }
 
 }  // namespace race

@@ -42,4 +42,8 @@ struct GameState {
   bool racing() const { return phase == Phase::count || phase == Phase::race; }
 };
 
+// What the countdown shows with `countT` seconds left: 3, 2 or 1, then 0 for "GO!" over its last
+// quarter second. The HUD's number and the start lights both follow it.
+int countdownNumber(double countT);
+
 }  // namespace race

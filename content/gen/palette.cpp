@@ -79,6 +79,7 @@ const std::vector<PaletteEntry> kStandardColours = {
     {"banner-red", "#d8322a"},
     {"banner-green", "#26a34f"},
     {"sand", "#e8d7a8"},
+    {"lamp-off", "#5a4a4e"},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ struct PropRecipe {
   std::function<void(MeshBuilder&)> draw;
   // A plainer version for drawing far off, fitted with the same transform as the full one.
   std::function<void(MeshBuilder&)> far = nullptr;
+  // Parts that hang under the model's node by name, for the game to show or hide.
+  std::function<std::vector<ModelNode>()> parts = nullptr;
 };
 
 const std::vector<PropRecipe>& recipes() {
@@ -35,7 +37,7 @@ const std::vector<PropRecipe>& recipes() {
       {{"grandStandCovered", {-0.35f, -0.01f, -1.65f}, {0.65f, 1.176f, -0.63f}},
        [](MeshBuilder& b) { grandStand(b, true); }},
       {{"lightPostLarge", {-0.54f, -0.01f, -0.668f}, {-0.16f, 0.786f, -0.571f}}, &lightPostLarge},
-      {{"overheadLights", {-0.48f, -0.01f, -0.65f}, {0.78f, 0.684f, -0.46f}}, &overheadLights},
+      {{"overheadLights", {-0.48f, -0.01f, -0.65f}, {0.78f, 0.684f, -0.46f}}, &overheadLights, nullptr, &startLamps},
       {{"pitsGarage", {-0.35f, -0.01f, -1.65f}, {1.65f, 0.75f, -0.65f}}, &pitsGarage},
       {{"pylon", {-0.45f, -0.01f, -0.75f}, {-0.25f, 0.25f, -0.55f}}, &pylon},
       {{"tent", {-0.35f, -0.01f, -1.65f}, {0.65f, 0.8f, -0.65f}}, [](MeshBuilder& b) { tent(b, false); }},
@@ -71,6 +73,7 @@ Model buildProp(std::string_view name) {
       r.far(far);
       model.roots.back().lods.push_back(far.take());
     }
+    if (r.parts) model.roots.back().children = r.parts();
     fitToBounds(model, r.info.min, r.info.max);
     return model;
   }

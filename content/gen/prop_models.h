@@ -33,6 +33,8 @@ void treeLarge(MeshBuilder& b);
 void treeSmall(MeshBuilder& b);
 void lightPostLarge(MeshBuilder& b);
 void overheadLights(MeshBuilder& b);
+// The gantry's start lamps, each a node of its own (content/start_lamps.h).
+std::vector<ModelNode> startLamps();
 void flag(MeshBuilder& b, std::string_view kind);
 void bannerTower(MeshBuilder& b, bool red);
 void pylon(MeshBuilder& b);

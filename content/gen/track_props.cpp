@@ -1,10 +1,13 @@
 // Props that stand along the road: fence, barriers, trees, light posts, the start gantry, flags,
 // banner towers and the traffic cone. Coordinates are in model units, already near the extents the
 // placement expects; the final fit only trims rounding.
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "content/gen/mesh_builder.h"
 #include "content/gen/prop_models.h"
+#include "content/start_lamps.h"
 
 namespace content {
 
@@ -82,6 +85,13 @@ void lightPostLarge(MeshBuilder& b) {
   b.glow(false);
 }
 
+namespace {
+
+// Where the lamp columns sit along the gantry's beam: the three reds, then the green, centred.
+constexpr std::array<float, kStartRedLamps.size() + 1> kStartLampColumns{-0.06f, 0.08f, 0.22f, 0.36f};
+
+}  // namespace
+
 void overheadLights(MeshBuilder& b) {
   b.paint("steel");
   for (float x : {-0.48f, 0.7f}) {
@@ -99,17 +109,27 @@ void overheadLights(MeshBuilder& b) {
       b.box({x, y, -0.485f}, {x + 0.05f, y + 0.025f, -0.475f});
     }
   }
-  // Five pairs of start lights facing the oncoming karts.
-  b.glow(true);
-  for (int i = 0; i < 5; ++i) {
-    const float x = -0.2f + static_cast<float>(i) * 0.125f;
-    b.paint("black");
-    b.glow(false).chamferBox({x - 0.045f, 0.59f, -0.49f}, {x + 0.045f, 0.675f, -0.47f}, Axis::Z, 0.012f);
-    b.glow(true).paint(i < 4 ? "signal-red" : "signal-green");
-    b.cylinder({x - 0.02f, 0.633f, -0.47f}, {x - 0.02f, 0.633f, -0.46f}, 0.016f, 0.016f, 8);
-    b.cylinder({x + 0.02f, 0.633f, -0.47f}, {x + 0.02f, 0.633f, -0.46f}, 0.016f, 0.016f, 8);
+  // Four pairs of start lights facing the oncoming karts, in their housings, with dark lenses; the
+  // lit lenses are separate nodes (startLamps).
+  for (float x : kStartLampColumns) {
+    b.paint("black").chamferBox({x - 0.045f, 0.59f, -0.49f}, {x + 0.045f, 0.675f, -0.47f}, Axis::Z, 0.012f);
+    b.paint("lamp-off");
+    for (float dx : {-0.02f, 0.02f}) b.cylinder({x + dx, 0.633f, -0.47f}, {x + dx, 0.633f, -0.463f}, 0.016f, 0.016f, 8);
   }
-  b.glow(false);
+}
+
+std::vector<ModelNode> startLamps() {
+  std::vector<ModelNode> lamps;
+  for (std::size_t i = 0; i < kStartLampColumns.size(); ++i) {
+    const bool green = i == kStartRedLamps.size();
+    const float x = kStartLampColumns[i];
+    MeshBuilder b;
+    b.glow(true).paint(green ? "signal-green" : "signal-red");
+    for (float dx : {-0.02f, 0.02f})
+      b.cylinder({x + dx, 0.633f, -0.47f}, {x + dx, 0.633f, -0.46f}, 0.0165f, 0.0165f, 8);
+    lamps.push_back({std::string(green ? kStartGreenLamp : kStartRedLamps[i]), glm::vec3(0.0f), b.take(), {}, {}});
+  }
+  return lamps;
 }
 
 void flag(MeshBuilder& b, std::string_view kind) {

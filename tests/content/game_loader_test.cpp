@@ -4,8 +4,11 @@
 // palette texture with nearest filtering, so cells never blend into each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
+#include "content/start_lamps.h"
 #include "platform/gltf/glb_loader.h"
 #include "tests/content/content_paths.h"
 
@@ -50,5 +53,38 @@ TEST_P(GameLoader, LoadsCleanlyWithThePaletteTexture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, GameLoader, ::testing::ValuesIn(content::kModelNames));
+
+// The start gantry's lamps are nodes of their own, each holding only a glowing lens, so hiding one
+// leaves the gantry whole with that lamp dark.
+TEST(GantryModel, EachStartLampIsAGlowingNodeOfItsOwn) {
+  const auto bytes = readContent("models/overheadLights.glb");
+  ASSERT_TRUE(bytes.has_value());
+  const gltf::LoadedModel model = gltf::loadGlb(*bytes, "models", readContent);
+  ASSERT_NE(model.root, nullptr) << model.error;
+  std::vector<std::string> lamps(content::kStartRedLamps.begin(), content::kStartRedLamps.end());
+  lamps.emplace_back(content::kStartGreenLamp);
+  std::vector<const gfx::Node*> lampNodes;
+  for (const std::string& name : lamps) {
+    gfx::Node* lamp = model.root->find(name);
+    ASSERT_NE(lamp, nullptr) << name;
+    lampNodes.push_back(lamp);
+    int meshes = 0;
+    lamp->traverse([&](const gfx::Node& node) {
+      if (node.kind != gfx::NodeKind::Mesh) return;
+      ++meshes;
+      EXPECT_NE(node.material->emissiveMap, nullptr) << name << " has a mesh that does not glow";
+    });
+    EXPECT_GT(meshes, 0) << name;
+  }
+  // The rest of the gantry (beam, posts, housings, dark lenses) stays when every lamp is hidden.
+  int rest = 0;
+  std::function<void(const gfx::Node&)> visit = [&](const gfx::Node& node) {
+    if (std::find(lampNodes.begin(), lampNodes.end(), &node) != lampNodes.end()) return;
+    if (node.kind == gfx::NodeKind::Mesh) ++rest;
+    for (const auto& child : node.children()) visit(*child);
+  };
+  visit(*model.root);
+  EXPECT_GT(rest, 0);
+}
 
 }  // namespace
