@@ -125,11 +125,10 @@ struct GameRuntime::Parts {
   std::unique_ptr<overlay::Overlay> overlay;
   std::unique_ptr<ui::Presentation> presentation;
   std::unique_ptr<meta::MetaPanel> panel;
+  platform::CommandTable commands;  // the debug console's, each layer's added
   std::unique_ptr<MetaBridge> bridge;
   std::unique_ptr<GhostExchange> ghostExchange;
-  std::unique_ptr<meta::PanelConsole> metaConsole;
   std::unique_ptr<race::Game> game;
-  std::unique_ptr<race::DebugConsole> console;
   std::unique_ptr<PlayerInput> input;
   std::unique_ptr<DeviceSettings> device;
   float uiScale = 1.0f;  // the player's interface scale
@@ -191,7 +190,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
       .updateCheck = meta::updateCheckHook(*p.updater, {std::string(kProductName), std::string(kProductName),
                                                         std::string(kVersionText), gameServerAddress()})});
   p.bridge = std::make_unique<MetaBridge>(*p.panel, store, &p.http, app.clock(), gameServerAddress());
-  p.metaConsole = std::make_unique<meta::PanelConsole>(*p.panel);
+  meta::addPanelCommands(*p.panel, p.commands);
   p.presentation->setMetaLinks(p.bridge.get());
 
   race::GameHooks hooks = p.presentation->hooks();
@@ -220,7 +219,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   deps.systemReducedMotion = platform::systemReducedMotion();
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
-  p.console = std::make_unique<race::DebugConsole>(*p.game);
+  race::addRaceCommands(*p.game, p.commands);
   p.input = std::make_unique<PlayerInput>(p.presentation->screens(), p.overlay->clicks());
   // The options show keys as the player's layout prints them and buttons as the pad in use names them.
   ui::OptionsScreen& options = p.presentation->options();
@@ -246,6 +245,7 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::ok() const { return parts_->error.empty(); }
+platform::CommandTable& GameRuntime::commands() { return parts_->commands; }
 std::string GameRuntime::error() const { return parts_->error; }
 
 void GameRuntime::key(const std::string& name, bool down, bool repeat) {
@@ -457,7 +457,6 @@ std::string GameRuntime::console(const std::string& line) {
     p.pinnedCamera = std::make_pair(eye, look);
     return "ok";
   }
-  if (auto answer = p.metaConsole->execute(line)) return *answer;
   if (line == "kart screen" || line == "ghost screen") {
     // Where the player's kart body (or the ghost's) shows in the window, in window pixels: for
     // colour checks.
@@ -476,7 +475,7 @@ std::string GameRuntime::console(const std::string& line) {
     const std::string file = line.substr(5);
     return saveFramebufferPng(file, p.drawableWidth, p.drawableHeight) ? "ok" : "error cannot write " + file;
   }
-  return p.console->execute(line);
+  return p.commands.execute(line);
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 
 #include "host/host_config.h"
 #include "platform/app/app.h"
+#include "platform/console/command_table.h"
 
 namespace platform {
 class KeyValueStore;
@@ -42,6 +43,8 @@ class GameRuntime {
   void setFullscreenSwitch(std::function<bool()> isOn, std::function<void()> toggle);
   // One debug console command; one answer line.
   std::string console(const std::string& line);
+  // The debug console's commands, for the window's own to join.
+  platform::CommandTable& commands();
 
  private:
   struct Parts;

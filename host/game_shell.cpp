@@ -5,18 +5,19 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "host/console_pump.h"
 #include "host/content_table.h"
 #include "host/data_folder.h"
 #include "host/game_runtime.h"
+#include "host/window_commands.h"
 #include "host/window_icon.h"
 #include "host/window_mode.h"
 #include "platform/app/app.h"
 #include "platform/app/system_queries.h"
 #include "platform/store/memory_store.h"
 #include "platform/store/sqlite_store.h"
+#include "race/debug_handle.h"
 
 namespace host {
 
@@ -43,54 +44,10 @@ class Shell final : public platform::AppHandler {
   WindowMode& mode_;
 };
 
-// Debug console commands of the window itself: the fullscreen switch and a software pad that
-// tests plug in, press and unplug. Empty when the line is for the game.
-std::string windowCommand(const std::string& line, WindowMode& mode, platform::VirtualPad& pad) {
-  std::istringstream in(line);
-  std::string cmd, arg;
-  in >> cmd >> arg;
-  if (cmd == "fullscreen") {
-    if (arg == "toggle") mode.toggle();
-    return std::string("fullscreen ") + (mode.fullscreen() ? "on" : "off");
-  }
-  if (cmd != "pad") return {};
-  if (arg == "attach") {
-    // "pad attach xbox|playstation|nintendo": a pad of that maker's family.
-    std::string family;
-    in >> family;
-    const platform::PadFamily f = family == "xbox"          ? platform::PadFamily::xbox
-                                  : family == "playstation" ? platform::PadFamily::playstation
-                                  : family == "nintendo"    ? platform::PadFamily::nintendo
-                                                            : platform::PadFamily::other;
-    return pad.attach(f) ? "pad attached" : "error: no virtual pad";
-  }
-  if (arg == "detach") {
-    pad.detach();
-    return "pad detached";
-  }
-  const std::string usage =
-      "error: pad attach [xbox|playstation|nintendo]|detach|press <button>|release <button>|axis <leftx|lefty|lt|rt> "
-      "<-1..1>";
-  std::string control;
-  float value = arg == "press" ? 1.0f : 0.0f;
-  const bool button = (arg == "press" || arg == "release") && static_cast<bool>(in >> control);
-  const bool axis = arg == "axis" && static_cast<bool>(in >> control >> value);
-  if (!button && !axis) return usage;
-  return pad.set(control, value) ? "ok" : "error: unknown control or no pad attached";
-}
-
 std::unique_ptr<platform::KeyValueStore> openStore() {
   if (auto folder = dataFolder()) return std::make_unique<platform::SqliteStore>(*folder / kStoreFileName);
   // No data folder at all: the game still runs, keeping its records for this run only.
   return std::make_unique<platform::MemoryStore>();
-}
-
-bool debugEnabled(platform::KeyValueStore& store) {
-  try {
-    return store.get("skidlark.debug") == "1";
-  } catch (const platform::StoreError&) {
-    return false;  // an unreadable store leaves debug mode off
-  }
 }
 
 }  // namespace
@@ -139,14 +96,11 @@ std::string runGame(const HostConfig& config) {
   if (!runtime.ok()) return runtime.error();
   runtime.setFullscreenSwitch([&mode] { return mode.fullscreen(); }, [&mode] { mode.toggle(); });
   platform::VirtualPad testPad;
-  if (debugEnabled(*store))
+  if (race::debugEnabled(store.get())) {
+    addWindowCommands(mode, testPad, runtime.commands());
     startConsolePump(
-        app->tasks(),
-        [&](const std::string& line) {
-          const std::string answer = windowCommand(line, mode, testPad);
-          return answer.empty() ? runtime.console(line) : answer;
-        },
-        std::cin, std::cout);
+        app->tasks(), [&runtime](const std::string& line) { return runtime.console(line); }, std::cin, std::cout);
+  }
   Shell shell(runtime, mode);
   app->run(shell);
   return {};

@@ -1,4 +1,4 @@
-// Parsing and answering debug console commands.
+// The race's debug console commands: each a small handler, listed once in the table below.
 #include "race/debug_console.h"
 
 #include <charconv>
@@ -14,12 +14,9 @@ namespace race {
 
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> out;
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
+using platform::ConsoleCall;
+using platform::consoleError;
+using Args = std::vector<std::string>;
 
 template <typename T>
 bool parseNumber(const std::string& text, T& out) {
@@ -40,6 +37,14 @@ std::string fmt(double v) {
   return buf;
 }
 
+// The kart numbered by the argument at `at` (the player's without one), or null.
+Kart* kartArg(DebugHandle& dbg, const Args& args, std::size_t at) {
+  int i = 0;
+  if (args.size() > at && !parseNumber(args[at], i)) return nullptr;
+  const auto& karts = dbg.karts();
+  return i >= 0 && i < static_cast<int>(karts.size()) ? karts[static_cast<std::size_t>(i)] : nullptr;
+}
+
 std::string describe(const Kart& k) {
   std::ostringstream out;
   out << "name=" << k.name << " id=" << k.id << " pos=" << fmt(k.pos.x) << "," << fmt(k.pos.z)
@@ -51,188 +56,221 @@ std::string describe(const Kart& k) {
   return out.str();
 }
 
-constexpr const char* kHelp =
-    "commands: start [track] [race|trial|gp] [normal|reverse|mirror|mirror-reverse], skip, sim <seconds>, auto on|off, "
-    "override <field>=<value>... | override clear, laps <n>, game, kart [0-4], standings, "
-    "press <key>, release <key>, input, settings, item [0-4], give <item> [0-4], menu, pause, ghost "
-    "[none|best|target|<code>], "
-    "help";
+std::string start(Game& game, DebugHandle& dbg, const ConsoleCall& c) {
+  const Args& a = c.args;
+  int track = 0;
+  const int tracks = static_cast<int>(world::trackDefs().size());
+  if (!a.empty() && (!parseNumber(a[0], track) || track < 0 || track >= tracks)) {
+    return consoleError("track must be 0 to " + std::to_string(tracks - 1));
+  }
+  const std::optional<Mode> mode = a.size() > 1 ? modeFromName(a[1]) : Mode::race;
+  if (!mode) return consoleError("mode must be race, trial or gp");
+  const std::optional<world::TrackVariant> variant =
+      a.size() > 2 ? world::variantFromSlug(a[2]) : std::optional<world::TrackVariant>{};
+  if (a.size() > 2 && !variant) return consoleError("way round must be normal, reverse, mirror or mirror-reverse");
+  // Until the boot task has shown the menu, a start would be dropped when the menu comes up.
+  if (game.karts().empty()) return consoleError("still starting; send start once the menu shows");
+  dbg.startRace(track, *mode, variant);
+  return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode) +
+         (variant ? std::string(" ") + world::variantSlug(*variant) : std::string());
+}
+
+std::string skip(Game& game, DebugHandle& dbg, const ConsoleCall&) {
+  if (game.state().phase != Phase::count) return consoleError("no countdown running");
+  dbg.skipCount();
+  return "countdown skipped";
+}
+
+std::string sim(Game& game, DebugHandle& dbg, const ConsoleCall& c) {
+  double seconds = 0;
+  // Written so that NaN fails the range check too.
+  if (c.args.empty() || !parseNumber(c.args[0], seconds) || !(seconds >= 0 && seconds <= 3600)) {
+    return consoleError("sim takes seconds from 0 to 3600");
+  }
+  dbg.sim(seconds);
+  return "phase=" + std::string(phaseName(game.state().phase)) + " raceT=" + fmt(game.state().raceT);
+}
+
+std::string autopilot(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  const auto on = c.args.empty() ? std::nullopt : parseFlag(c.args[0]);
+  if (!on) return c.usage();
+  dbg.setAuto(*on);
+  return std::string("auto ") + (*on ? "on" : "off");
+}
+
+std::string overrideInput(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  InputOverride next = dbg.override();
+  for (const std::string& word : c.args) {
+    const auto eq = word.find('=');
+    const std::string field = word.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : word.substr(eq + 1);
+    float number = 0;
+    if (field == "drift" && parseFlag(value)) {
+      next.drift = *parseFlag(value);
+    } else if ((field == "throttle" || field == "brake" || field == "steer") && parseNumber(value, number) &&
+               number >= -1 && number <= 1) {
+      (field == "throttle" ? next.throttle : field == "brake" ? next.brake : next.steer) = number;
+    } else {
+      return c.usage();
+    }
+  }
+  dbg.override() = next;
+  return "override set";
+}
+
+std::string overrideClear(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  if (!c.args.empty()) return c.usage();
+  dbg.override() = {};
+  return "override cleared";
+}
+
+std::string laps(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  int n = 0;
+  if (c.args.empty() || !parseNumber(c.args[0], n) || n < 1 || n > 99) return consoleError("laps must be 1 to 99");
+  dbg.setLaps(n);
+  return "laps " + std::to_string(n);
+}
+
+std::string gameState(Game& game, DebugHandle& dbg, const ConsoleCall&) {
+  const GameState& s = game.state();
+  std::ostringstream out;
+  out << "phase=" << phaseName(s.phase) << " mode=" << modeName(s.mode)
+      << " gp=" << (s.gp ? "round " + std::to_string(s.gp->round) : "none") << " raceT=" << fmt(s.raceT)
+      << " countT=" << fmt(s.countT) << " raceLaps=" << s.raceLaps << " lapTimes=";
+  for (double t : s.lapTimes) out << fmt(t) << ";";
+  out << " fps=" << fmt(s.fps) << " quality=" << dbg.quality() << " auto=" << s.autoDrive
+      << " track=" << (game.track() ? game.track()->def.name : "none")
+      << " way=" << (game.track() ? world::variantSlug(game.track()->variant) : "none");
+  return out.str();
+}
+
+std::string kart(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  const Kart* k = kartArg(dbg, c.args, 0);
+  return k ? describe(*k) : consoleError("no such kart");
+}
+
+std::string standings(Game& game, DebugHandle&, const ConsoleCall&) {
+  std::ostringstream out;
+  int place = 1;
+  for (const Kart* k : game.standings()) {
+    out << place++ << ". " << k->name << " along=" << fmt(k->along);
+    if (k->finished) out << " finishT=" << fmt(k->finishT);
+    out << "\n";
+  }
+  std::string text = out.str();
+  if (!text.empty()) text.pop_back();
+  return text.empty() ? "no karts" : text;
+}
+
+std::string press(Game& game, DebugHandle&, const ConsoleCall& c) {
+  if (c.args.empty()) return c.usage();
+  game.keyDown(c.args[0]);
+  return "pressed " + c.args[0];
+}
+
+std::string release(Game& game, DebugHandle&, const ConsoleCall& c) {
+  if (c.args.empty()) return c.usage();
+  game.keyUp(c.args[0]);
+  return "released " + c.args[0];
+}
+
+std::string settings(Game& game, DebugHandle&, const ConsoleCall&) { return game.settings().toJson(); }
+
+// The player's controls as they stand, before any override.
+std::string input(Game& game, DebugHandle&, const ConsoleCall&) {
+  const ControlInput in = game.controls().readInput({});
+  std::ostringstream out;
+  out << "throttle=" << fmt(in.throttle) << " brake=" << fmt(in.brake) << " steer=" << fmt(in.steer)
+      << " drift=" << in.drift;
+  return out.str();
+}
+
+std::string item(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  Kart* k = kartArg(dbg, c.args, 0);
+  if (!k) return consoleError("no such kart");
+  dbg.useItem(*k);
+  return "fired";
+}
+
+std::string give(Game&, DebugHandle& dbg, const ConsoleCall& c) {
+  const auto given = c.args.empty() ? std::nullopt : itemFromName(c.args[0]);
+  Kart* k = kartArg(dbg, c.args, 1);
+  if (!given || !k) return c.usage();
+  k->item = *given;
+  return "gave " + c.args[0] + " to " + k->name;
+}
+
+std::string menu(Game& game, DebugHandle&, const ConsoleCall&) {
+  game.showMenu();
+  return "menu";
+}
+
+std::string pause(Game& game, DebugHandle&, const ConsoleCall&) {
+  game.togglePause();
+  return std::string("phase=") + phaseName(game.state().phase);
+}
+
+// Chooses whom time trials run against (a ghost code may come in several words), then says
+// whom they run against.
+std::string ghost(Game& game, DebugHandle&, const ConsoleCall& c) {
+  if (!c.args.empty()) {
+    std::string code;
+    for (const std::string& w : c.args) code += w;
+    if (const auto opponent = opponentFromName(c.args[0]); opponent && opponent != Opponent::friendGhost) {
+      game.chooseOpponent(*opponent);
+    } else if (!game.chooseFriend(code)) {
+      return c.usage();
+    }
+  }
+  const TrialRecord& r = game.trialRecord();
+  const Ghost* g = game.opponentGhost();
+  std::string out = std::string("opponent=") + opponentName(r.opponentOr());
+  if (r.friendCode) out += " friend=" + printGhostCode(*r.friendCode);
+  out += " racing=" + (g ? game.opponentLabel() + " " + std::to_string(g->time) : std::string("none"));
+  const std::string mine = game.ghostNet().myCode();
+  if (!mine.empty()) out += " mine=" + mine;
+  return out;
+}
+
+struct RaceCommand {
+  const char* name;
+  const char* args;
+  const char* help;
+  std::string (*run)(Game&, DebugHandle&, const ConsoleCall&);
+};
+
+constexpr RaceCommand kCommands[] = {
+    {"start", "[track] [race|trial|gp] [way]", "starts a race on circuit 0 to 2 in that mode and way round", start},
+    {"skip", "", "cuts the countdown short", skip},
+    {"sim", "<seconds>", "runs the race that long in steps of 1/60 s", sim},
+    {"auto", "on|off", "lets the autopilot drive the player's kart, or not", autopilot},
+    {"override", "throttle=<0..1> brake=<0..1> steer=<-1..1> drift=on|off", "replaces fields of the player's input",
+     overrideInput},
+    {"override clear", "", "drops the replaced input", overrideClear},
+    {"laps", "<n>", "laps per race, 1 to 99", laps},
+    {"game", "", "the phase, mode, cup round, clocks, laps, fps, quality and circuit", gameState},
+    {"kart", "[n]", "a kart's place on the track, speed, drift, item and finish (0 is the player)", kart},
+    {"standings", "", "every kart, best placed first", standings},
+    {"press", "<key>", "presses a key by name", press},
+    {"release", "<key>", "releases a key by name", release},
+    {"item", "[n]", "fires the kart's item", item},
+    {"give", "<nitro|oil|rocket|shield> [n]", "puts an item in the kart's hands", give},
+    {"menu", "", "back to the main menu", menu},
+    {"pause", "", "pauses or resumes the race", pause},
+    {"settings", "", "the player's settings as stored", settings},
+    {"input", "", "the player's controls before any override", input},
+    {"ghost", "[none|best|target|<code>]", "whom time trials run against", ghost},
+};
 
 }  // namespace
 
-std::string DebugConsole::execute(const std::string& line) {
-  const std::vector<std::string> w = words(line);
-  if (w.empty()) return "";
-  DebugHandle* dbg = game_.debug();
-  if (!dbg) return "error: the debug hook is off";
-  const std::string& cmd = w[0];
-
-  auto kartArg = [&](std::size_t at) -> Kart* {
-    int i = 0;
-    if (w.size() > at && !parseNumber(w[at], i)) return nullptr;
-    const auto& karts = dbg->karts();
-    return i >= 0 && i < static_cast<int>(karts.size()) ? karts[static_cast<std::size_t>(i)] : nullptr;
-  };
-
-  if (cmd == "help") return kHelp;
-  if (cmd == "start") {
-    int track = 0;
-    const int tracks = static_cast<int>(world::trackDefs().size());
-    if (w.size() > 1 && (!parseNumber(w[1], track) || track < 0 || track >= tracks)) {
-      return "error: track must be 0 to " + std::to_string(tracks - 1);
-    }
-    const std::optional<Mode> mode = w.size() > 2 ? modeFromName(w[2]) : Mode::race;
-    if (!mode) return "error: mode must be race, trial or gp";
-    const std::optional<world::TrackVariant> variant =
-        w.size() > 3 ? world::variantFromSlug(w[3]) : std::optional<world::TrackVariant>{};
-    if (w.size() > 3 && !variant) return "error: way round must be normal, reverse, mirror or mirror-reverse";
-    // Until the boot task has shown the menu, a start would be dropped when the menu comes up.
-    if (game_.karts().empty()) return "error: still starting; send start once the menu shows";
-    dbg->startRace(track, *mode, variant);
-    return std::string("starting track ") + std::to_string(track) + " in mode " + modeName(*mode) +
-           (variant ? std::string(" ") + world::variantSlug(*variant) : std::string());
+void addRaceCommands(Game& game, platform::CommandTable& table) {
+  for (const RaceCommand& command : kCommands) {
+    table.add(command.name, command.args, command.help, [&game, run = command.run](const ConsoleCall& call) {
+      DebugHandle* dbg = game.debug();
+      return dbg ? run(game, *dbg, call) : consoleError("the debug hook is off");
+    });
   }
-  if (cmd == "skip") {
-    if (game_.state().phase != Phase::count) return "error: no countdown running";
-    dbg->skipCount();
-    return "countdown skipped";
-  }
-  if (cmd == "sim") {
-    double seconds = 0;
-    // Written so that NaN fails the range check too.
-    if (w.size() < 2 || !parseNumber(w[1], seconds) || !(seconds >= 0 && seconds <= 3600)) {
-      return "error: sim takes seconds from 0 to 3600";
-    }
-    dbg->sim(seconds);
-    return "phase=" + std::string(phaseName(game_.state().phase)) + " raceT=" + fmt(game_.state().raceT);
-  }
-  if (cmd == "auto") {
-    const auto on = w.size() > 1 ? parseFlag(w[1]) : std::nullopt;
-    if (!on) return "error: auto on|off";
-    dbg->setAuto(*on);
-    return std::string("auto ") + (*on ? "on" : "off");
-  }
-  if (cmd == "override") {
-    InputOverride& o = dbg->override();
-    if (w.size() == 2 && w[1] == "clear") {
-      o = {};
-      return "override cleared";
-    }
-    InputOverride next = o;
-    for (std::size_t i = 1; i < w.size(); ++i) {
-      const auto eq = w[i].find('=');
-      const std::string field = w[i].substr(0, eq);
-      const std::string value = eq == std::string::npos ? "" : w[i].substr(eq + 1);
-      float number = 0;
-      if (field == "drift") {
-        const auto flag = parseFlag(value);
-        if (!flag) return "error: drift=on|off";
-        next.drift = *flag;
-      } else if ((field == "throttle" || field == "brake" || field == "steer") && parseNumber(value, number) &&
-                 number >= -1 && number <= 1) {
-        (field == "throttle" ? next.throttle : field == "brake" ? next.brake : next.steer) = number;
-      } else {
-        return "error: override throttle=<0..1> brake=<0..1> steer=<-1..1> drift=on|off";
-      }
-    }
-    o = next;
-    return "override set";
-  }
-  if (cmd == "laps") {
-    int n = 0;
-    if (w.size() < 2 || !parseNumber(w[1], n) || n < 1 || n > 99) return "error: laps 1 to 99";
-    dbg->setLaps(n);
-    return "laps " + std::to_string(n);
-  }
-  if (cmd == "game") {
-    const GameState& s = game_.state();
-    std::ostringstream out;
-    out << "phase=" << phaseName(s.phase) << " mode=" << modeName(s.mode)
-        << " gp=" << (s.gp ? "round " + std::to_string(s.gp->round) : "none") << " raceT=" << fmt(s.raceT)
-        << " countT=" << fmt(s.countT) << " raceLaps=" << s.raceLaps << " lapTimes=";
-    for (double t : s.lapTimes) out << fmt(t) << ";";
-    out << " fps=" << fmt(s.fps) << " quality=" << dbg->quality() << " auto=" << s.autoDrive
-        << " track=" << (game_.track() ? game_.track()->def.name : "none")
-        << " way=" << (game_.track() ? world::variantSlug(game_.track()->variant) : "none");
-    return out.str();
-  }
-  if (cmd == "kart") {
-    Kart* k = kartArg(1);
-    return k ? describe(*k) : "error: no such kart";
-  }
-  if (cmd == "standings") {
-    std::ostringstream out;
-    int place = 1;
-    for (const Kart* k : game_.standings()) {
-      out << place++ << ". " << k->name << " along=" << fmt(k->along);
-      if (k->finished) out << " finishT=" << fmt(k->finishT);
-      out << "\n";
-    }
-    std::string text = out.str();
-    if (!text.empty()) text.pop_back();
-    return text.empty() ? "no karts" : text;
-  }
-  if (cmd == "press" || cmd == "release") {
-    if (w.size() < 2) return "error: " + cmd + " <key>";
-    if (cmd == "press") {
-      game_.keyDown(w[1]);
-    } else {
-      game_.keyUp(w[1]);
-    }
-    return cmd + "ed " + w[1];
-  }
-  if (cmd == "settings") return game_.settings().toJson();
-  if (cmd == "input") {
-    // The player's controls as they stand, before any override.
-    const ControlInput in = game_.controls().readInput({});
-    std::ostringstream out;
-    out << "throttle=" << fmt(in.throttle) << " brake=" << fmt(in.brake) << " steer=" << fmt(in.steer)
-        << " drift=" << in.drift;
-    return out.str();
-  }
-  if (cmd == "item") {
-    Kart* k = kartArg(1);
-    if (!k) return "error: no such kart";
-    dbg->useItem(*k);
-    return "fired";
-  }
-  if (cmd == "give") {
-    const auto item = w.size() > 1 ? itemFromName(w[1]) : std::nullopt;
-    Kart* k = kartArg(2);
-    if (!item || !k) return "error: give nitro|oil|rocket|shield [kart]";
-    k->item = *item;
-    return "gave " + w[1] + " to " + k->name;
-  }
-  if (cmd == "menu") {
-    game_.showMenu();
-    return "menu";
-  }
-  if (cmd == "pause") {
-    game_.togglePause();
-    return std::string("phase=") + phaseName(game_.state().phase);
-  }
-  if (cmd == "ghost") return ghost(w);
-  return "error: unknown command '" + cmd + "'; " + kHelp;
-}
-
-std::string DebugConsole::ghost(const std::vector<std::string>& w) {
-  if (w.size() >= 2) {
-    std::string code;
-    for (std::size_t i = 1; i < w.size(); ++i) code += w[i];
-    if (const auto opponent = opponentFromName(w[1]); opponent && opponent != Opponent::friendGhost) {
-      game_.chooseOpponent(*opponent);
-    } else if (!game_.chooseFriend(code)) {
-      return "error: ghost none|best|target|<ghost code>";
-    }
-  }
-  const TrialRecord& r = game_.trialRecord();
-  const Ghost* g = game_.opponentGhost();
-  std::string out = std::string("opponent=") + opponentName(r.opponentOr());
-  if (r.friendCode) out += " friend=" + printGhostCode(*r.friendCode);
-  out += " racing=" + (g ? game_.opponentLabel() + " " + std::to_string(g->time) : std::string("none"));
-  const std::string mine = game_.ghostNet().myCode();
-  if (!mine.empty()) out += " mine=" + mine;
-  return out;
 }
 
 }  // namespace race

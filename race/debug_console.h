@@ -1,26 +1,16 @@
-// The debug console: one command line in, one answer text out. The program feeds it the lines
-// of standard input when the debug hook is installed; every command goes through the debug
-// handle or the game's own entry points. The command list is in DEBUG_CONSOLE.md.
+// The race's debug console commands: start, skip and simulate races, drive with the autopilot or
+// fixed input, and read the game, the karts and the standings. The program feeds the console the
+// lines of standard input when the debug hook is installed; every command goes through the debug
+// handle or the game's own entry points. The README lists the commands.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "platform/console/command_table.h"
 
 namespace race {
 
 class Game;
 
-class DebugConsole {
- public:
-  explicit DebugConsole(Game& game) : game_(game) {}
-
-  // Runs one command and returns its answer (never throws; a bad command says what is wrong).
-  std::string execute(const std::string& line);
-
- private:
-  std::string ghost(const std::vector<std::string>& words);
-
-  Game& game_;
-};
+// Adds the race's commands to `table`; they act on `game`, which outlives the table's use.
+void addRaceCommands(Game& game, platform::CommandTable& table);
 
 }  // namespace race

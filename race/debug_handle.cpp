@@ -3,9 +3,20 @@
 
 #include <cmath>
 
+#include "platform/store/kv_store.h"
 #include "race/game.h"
 
 namespace race {
+
+bool debugEnabled(platform::KeyValueStore* store) {
+  if (!store) return false;
+  try {
+    const auto value = store->get(std::string(kDebugKey));
+    return value && *value == "1";
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 Kart* DebugHandle::kart() const { return game_.kart_.get(); }
 

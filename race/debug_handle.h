@@ -14,6 +14,10 @@ namespace race {
 
 inline constexpr std::string_view kDebugKey = "skidlark.debug";
 
+// Whether the store switches debug mode on ("1" under kDebugKey); false without a store or when
+// it cannot be read. The game installs its debug handle by it and the host its console.
+bool debugEnabled(platform::KeyValueStore* store);
+
 class DebugHandle {
  public:
   explicit DebugHandle(Game& game) : game_(game) {}

@@ -15,16 +15,6 @@ namespace {
 constexpr const char* kGameId = "skidlark";
 constexpr float kMenuAlong = -6.0f;
 
-bool debugEnabled(platform::KeyValueStore* store) {
-  if (!store) return false;
-  try {
-    const auto value = store->get(std::string(kDebugKey));
-    return value && *value == "1";
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 // Karts being loaded for one spawn request. Shared with the load callbacks, so the karts live

@@ -12,7 +12,8 @@ using testing::GameRig;
 
 TEST(DebugConsole, DrivesARaceFromCommandLines) {
   GameRig rig;
-  DebugConsole console(*rig.game);
+  platform::CommandTable console;
+  addRaceCommands(*rig.game, console);
   EXPECT_EQ(console.execute("start 1 trial"), "starting track 1 in mode trial");
   rig.settle();
   EXPECT_EQ(console.execute("laps 1"), "laps 1");
@@ -33,7 +34,8 @@ TEST(DebugConsole, DrivesARaceFromCommandLines) {
 
 TEST(DebugConsole, KeysItemsAndPause) {
   GameRig rig;
-  DebugConsole console(*rig.game);
+  platform::CommandTable console;
+  addRaceCommands(*rig.game, console);
   rig.game->keyDown("2");  // the debug key starts a race on circuit 1
   rig.settle();
   EXPECT_EQ(rig.game->track()->def.name, "Sunset Speedway");
@@ -53,7 +55,8 @@ TEST(DebugConsole, KeysItemsAndPause) {
 
 TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   GameRig rig;
-  DebugConsole console(*rig.game);
+  platform::CommandTable console;
+  addRaceCommands(*rig.game, console);
   for (const char* line :
        {"start 7", "start 0 fast", "sim", "sim -1", "sim lots", "sim nan", "sim inf", "auto maybe", "override steer=2",
         "override speed=1", "laps 0", "kart 9", "give cake", "skip", "teleport", "ghost LUM-12345", "ghost friend"}) {
@@ -71,13 +74,16 @@ TEST(DebugConsole, BadCommandsSayWhatIsWrong) {
   Game booting(GameDeps{
       rig.tasks, rig.clock, rig.stage, rig.models, &rig.store, rig.scene.root.get(), view, {}, &rig.random, false});
   booting.start(1100, 800);
-  DebugConsole early(booting);
+  platform::CommandTable early;
+  addRaceCommands(booting, early);
   EXPECT_EQ(early.execute("start 0").rfind("error:", 0), 0u);
   rig.settle();
   EXPECT_EQ(early.execute("start 0"), "starting track 0 in mode race");
 
   GameRig off(false);
-  EXPECT_EQ(DebugConsole(*off.game).execute("start"), "error: the debug hook is off");
+  platform::CommandTable offConsole;
+  addRaceCommands(*off.game, offConsole);
+  EXPECT_EQ(offConsole.execute("start"), "error: the debug hook is off");
   off.game->keyDown("1");
   off.settle();
   EXPECT_EQ(off.game->state().phase, Phase::menu) << "no debug keys without the hook";
