@@ -220,6 +220,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   race::addRaceCommands(*p.game, p.commands);
+  addCommands();
   p.input = std::make_unique<PlayerInput>(p.presentation->screens(), p.overlay->clicks());
   // The options show keys as the player's layout prints them and buttons as the pad in use names them.
   ui::OptionsScreen& options = p.presentation->options();
@@ -410,72 +411,84 @@ void GameRuntime::frame(double nowMs) {
   p.lastFrameMs = nowMs;
 }
 
-// The host's own console commands come first: frame timings and screenshots; everything else
-// goes to the game's console.
-std::string GameRuntime::console(const std::string& line) {
+std::string GameRuntime::console(const std::string& line) { return parts_->commands.execute(line); }
+
+// The host's own console commands: frame timings, screenshots, views and where things show.
+void GameRuntime::addCommands() {
   Parts& p = *parts_;
-  if (line == "perf") {
+  using platform::ConsoleCall;
+  platform::CommandTable& t = p.commands;
+  t.add("perf", "", "median frame, CPU and interface times, draw calls and the renderer", [&p](const ConsoleCall&) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "frames %zu wall_ms %.3f cpu_ms %.3f ui_ms %.3f draws %d", p.timings.count(),
                   p.timings.medianWallMs(), p.timings.medianCpuMs(), p.timings.medianUiMs(),
                   p.renderer.stats().drawCalls);
     return std::string(buf) + " renderer " + p.renderer.rendererName();
-  }
-  if (line == "focus") return p.input->describeFocus();
-  if (line == "music") return p.music.describe();
-  if (line == "buttons") {
+  });
+  t.add("perf reset", "", "starts the frame timings over", [&p](const ConsoleCall&) {
+    p.timings.reset();
+    return std::string("ok");
+  });
+  t.add("focus", "", "the button the focus ring is on", [&p](const ConsoleCall&) { return p.input->describeFocus(); });
+  t.add("music", "", "the song, its gain and the output's level",
+        [&p](const ConsoleCall&) { return p.music.describe(); });
+  t.add("buttons", "", "every button shown, with its action and centre", [&p](const ConsoleCall&) {
     p.overlay->update(p.app.clock().monotonicMs() / 1000.0);  // a card built since the last frame is laid out
     return p.input->describeButtons(p.overlay->scale());
-  }
-  if (line == "startup") {
-    if (!p.menuOnScreenMs) return "error the menu is not on screen yet";
+  });
+  t.add("startup", "", "when the first frame showing the menu was presented", [&p](const ConsoleCall&) {
+    if (!p.menuOnScreenMs) return platform::consoleError("the menu is not on screen yet");
     return "menu on screen at " + std::to_string(*p.menuOnScreenMs) + " ms since the epoch";
-  }
-  if (line == "perf reset") {
-    p.timings.reset();
-    return "ok";
-  }
-  if (line == "ui on" || line == "ui off") {
-    p.drawInterface = line == "ui on";
-    return "ok";
-  }
-  if (line == "loaded") {
+  });
+  t.add("ui", "on|off", "draws the interface over the 3D view, or not", [&p](const ConsoleCall& c) {
+    if (c.args.size() != 1 || (c.args[0] != "on" && c.args[0] != "off")) return c.usage();
+    p.drawInterface = c.args[0] == "on";
+    return std::string("ok");
+  });
+  t.add("loaded", "", "the circuit in the scene and whether a load runs", [&p](const ConsoleCall&) {
     return "index " + std::to_string(p.loader.loadedIndex()) + " loading " + (p.loader.loading() ? "yes" : "no");
-  }
-  if (line == "view off") {
+  });
+  t.add("view", "<track> <x> <y> <z> <lx> <ly> <lz>", "loads a circuit and pins the camera there, looking there",
+        [&p](const ConsoleCall& c) {
+          std::istringstream in(c.rest);
+          int track = 0;
+          glm::vec3 eye, look;
+          const int tracks = static_cast<int>(world::trackDefs().size());
+          if (!(in >> track >> eye.x >> eye.y >> eye.z >> look.x >> look.y >> look.z) || track < 0 || track >= tracks)
+            return c.usage();
+          p.loader.load(track);
+          p.pinnedCamera = std::make_pair(eye, look);
+          return std::string("ok");
+        });
+  t.add("view off", "", "frees the pinned camera", [&p](const ConsoleCall&) {
     p.pinnedCamera.reset();
-    return "ok";
-  }
-  if (line.rfind("view ", 0) == 0) {
-    std::istringstream in(line.substr(5));
-    int track = 0;
-    glm::vec3 eye, look;
-    const int tracks = static_cast<int>(world::trackDefs().size());
-    if (!(in >> track >> eye.x >> eye.y >> eye.z >> look.x >> look.y >> look.z) || track < 0 || track >= tracks)
-      return "error usage: view <track 0-" + std::to_string(tracks - 1) + "> <x> <y> <z> <look x> <look y> <look z>";
-    p.loader.load(track);
-    p.pinnedCamera = std::make_pair(eye, look);
-    return "ok";
-  }
-  if (line == "kart screen" || line == "ghost screen") {
-    // Where the player's kart body (or the ghost's) shows in the window, in window pixels: for
-    // colour checks.
-    const race::Kart* kart = line == "kart screen" ? p.game->player()
-                             : p.game->ghostView() ? &p.game->ghostView()->puppet()
-                                                   : nullptr;
-    if (!kart) return "none";
-    const glm::vec4 clip = p.world.camera.projectionMatrix() * p.world.camera.viewMatrix() *
-                           glm::vec4(kart->pos + glm::vec3(0, 0.6f, 0), 1.0f);
-    if (clip.w <= 0) return "none";
-    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(p.app.width());
-    const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(p.app.height());
-    return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
-  }
-  if (line.rfind("shot ", 0) == 0) {
-    const std::string file = line.substr(5);
-    return saveFramebufferPng(file, p.drawableWidth, p.drawableHeight) ? "ok" : "error cannot write " + file;
-  }
-  return p.commands.execute(line);
+    return std::string("ok");
+  });
+  t.add("kart screen", "", "the window pixel where the player's kart body shows",
+        [this](const ConsoleCall&) { return screenSpot(parts_->game->player()); });
+  t.add("ghost screen", "", "the window pixel where the ghost's kart body shows", [this](const ConsoleCall&) {
+    const race::GhostView* ghost = parts_->game->ghostView();
+    return screenSpot(ghost ? &ghost->puppet() : nullptr);
+  });
+  t.add("shot", "<file.png>", "saves what the window shows", [&p](const ConsoleCall& c) {
+    if (c.rest.empty()) return c.usage();
+    return saveFramebufferPng(c.rest, p.drawableWidth, p.drawableHeight)
+               ? std::string("ok")
+               : platform::consoleError("cannot write " + c.rest);
+  });
+}
+
+// Where a kart's body shows in the window, in window pixels, for colour checks; "none" when
+// there is no such kart or it is behind the camera.
+std::string GameRuntime::screenSpot(const race::Kart* kart) const {
+  const Parts& p = *parts_;
+  if (!kart) return "none";
+  const glm::vec4 clip = p.world.camera.projectionMatrix() * p.world.camera.viewMatrix() *
+                         glm::vec4(kart->pos + glm::vec3(0, 0.6f, 0), 1.0f);
+  if (clip.w <= 0) return "none";
+  const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(p.app.width());
+  const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(p.app.height());
+  return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
 }
 
 }  // namespace host

@@ -14,6 +14,9 @@
 namespace platform {
 class KeyValueStore;
 }
+namespace race {
+class Kart;
+}
 
 namespace host {
 
@@ -49,6 +52,8 @@ class GameRuntime {
  private:
   struct Parts;
   void fitOverlay();
+  void addCommands();
+  std::string screenSpot(const race::Kart* kart) const;
   void setUiScale(float scale);
   std::unique_ptr<Parts> parts_;
 };
