@@ -5,8 +5,8 @@
 
 namespace host {
 
-DeviceSettings::DeviceSettings(platform::App& app, std::function<void(float)> setUiScale)
-    : app_(app), setUiScale_(std::move(setUiScale)) {}
+DeviceSettings::DeviceSettings(platform::App& app, bool systemReducedMotion, Hooks hooks)
+    : app_(app), systemReducedMotion_(systemReducedMotion), hooks_(std::move(hooks)) {}
 
 void DeviceSettings::applySettings(const race::GameSettings& s) {
   if (vsync_ != static_cast<int>(s.vsync)) {
@@ -14,7 +14,8 @@ void DeviceSettings::applySettings(const race::GameSettings& s) {
     vsync_ = static_cast<int>(s.vsync);
   }
   app_.setFrameCap(s.frameCap);
-  if (setUiScale_) setUiScale_(static_cast<float>(s.hudScale) / 100.0f);
+  if (hooks_.setUiScale) hooks_.setUiScale(static_cast<float>(s.hudScale) / 100.0f);
+  if (hooks_.setReducedMotion) hooks_.setReducedMotion(s.reducedMotion(systemReducedMotion_));
 }
 
 void DeviceSettings::rumble(float strength, int milliseconds) { app_.gamepads().rumble(strength, milliseconds); }

@@ -1,5 +1,6 @@
-// The player's settings where they belong to the window: vertical sync, the frame cap and the
-// interface's scale; and the controller's rumble. (The volumes go to the game's sound hook.)
+// The player's settings where they belong to the window: vertical sync, the frame cap, the
+// interface's scale and the calm of its effects under reduced motion; and the controller's
+// rumble. (The volumes go to the game's sound hook.)
 #pragma once
 
 #include <functional>
@@ -14,15 +15,19 @@ namespace host {
 
 class DeviceSettings final : public race::GameDevice {
  public:
-  // `setUiScale` takes the interface's scale (1 = as designed).
-  DeviceSettings(platform::App& app, std::function<void(float)> setUiScale);
+  struct Hooks {
+    std::function<void(float)> setUiScale;       // the interface's scale (1 = as designed)
+    std::function<void(bool)> setReducedMotion;  // the player's choice, or the system's
+  };
+  DeviceSettings(platform::App& app, bool systemReducedMotion, Hooks hooks);
 
   void applySettings(const race::GameSettings& settings) override;
   void rumble(float strength, int milliseconds) override;
 
  private:
   platform::App& app_;
-  std::function<void(float)> setUiScale_;
+  bool systemReducedMotion_;
+  Hooks hooks_;
   int vsync_ = -1;  // what the window was last told: -1 nothing yet
 };
 

@@ -172,6 +172,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   // The meta panel: in the layer above the screens, on the store, HTTPS, the clipboard and the
   // system browser, its swatches painted at the display's pixel ratio.
   p.updater = Updater::makeDefault(app.tasks(), p.http);
+  const bool systemCalm = platform::systemReducedMotion();
   p.panel = std::make_unique<meta::MetaPanel>(meta::PanelDeps{
       .overlay = *p.overlay,
       .layer = p.presentation->metaLayer(),
@@ -186,7 +187,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
       .pasteText = [&p] { return p.clipboard.text(); },
       .openLink = [&p](const std::string& url) { p.opener.open(url, [](const std::string&) {}); },
       .devicePixelRatio = app.displayScale(),
-      .reducedMotion = platform::systemReducedMotion(),
+      .reducedMotion = systemCalm,
       .updateCheck = meta::updateCheckHook(*p.updater, {std::string(kProductName), std::string(kProductName),
                                                         std::string(kVersionText), gameServerAddress()})});
   p.bridge = std::make_unique<MetaBridge>(*p.panel, store, &p.http, app.clock(), gameServerAddress());
@@ -199,7 +200,10 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   hooks.ping = p.bridge.get();
   p.ghostExchange = std::make_unique<GhostExchange>(store, &p.http, gameServerAddress(), std::string(kProductName));
   hooks.ghosts = p.ghostExchange.get();
-  p.device = std::make_unique<DeviceSettings>(app, [this](float scale) { setUiScale(scale); });
+  p.device =
+      std::make_unique<DeviceSettings>(app, systemCalm,
+                                       DeviceSettings::Hooks{[this](float scale) { setUiScale(scale); },
+                                                             [&p](bool calm) { p.panel->setReducedMotion(calm); }});
   hooks.device = p.device.get();
   race::GameDeps deps{app.tasks(),
                       app.clock(),
@@ -216,7 +220,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
     deps.kartPaints[std::string(paint.id)] = {
         std::string(paint.base), std::string(paint.deep), std::string(paint.light), std::string(paint.accent), {}};
   }
-  deps.systemReducedMotion = platform::systemReducedMotion();
+  deps.systemReducedMotion = systemCalm;
   p.game = std::make_unique<race::Game>(deps);
   p.presentation->attach(*p.game);
   race::addRaceCommands(*p.game, p.commands);

@@ -36,6 +36,9 @@ void ParticleOverlay::size(int width, int height) {
 }
 
 void ParticleOverlay::set(std::string_view kind, const Palette& palette, bool gold) {
+  asked_ = std::string(kind);
+  askedPalette_ = palette;
+  askedGold_ = gold;
   if (reduce_) kind = "none";
   ps_.clear();
   layer_.sprites.clear();
@@ -52,6 +55,14 @@ void ParticleOverlay::set(std::string_view kind, const Palette& palette, bool go
   for (int i = 0; i < count; ++i) ps_.push_back(spawn(true));
   last_ = clock_.monotonicMs();
   layer_.visible = viewVisible_;
+}
+
+void ParticleOverlay::setReduceMotion(bool reduce) {
+  if (reduce == reduce_) return;
+  reduce_ = reduce;
+  const std::string kind = asked_;
+  const Palette palette = askedPalette_;
+  set(kind, palette, askedGold_);
 }
 
 void ParticleOverlay::drawSprites(const Palette& palette, bool gold) {

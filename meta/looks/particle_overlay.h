@@ -37,14 +37,16 @@ class ParticleOverlay {
   static constexpr double kSpriteMotifSize = 20;
   static constexpr double kMaxStep = 0.05;  // s
 
-  // `reduceMotion` is the system's preference, asked once by the caller; with it on every effect
-  // is `none`. `uniform` gives numbers in [0, 1); by default a generator seeded by the system.
+  // With `reduceMotion` on every effect is `none`. `uniform` gives numbers in [0, 1); by default
+  // a generator seeded by the system.
   ParticleOverlay(const platform::Clock& clock, bool reduceMotion, std::function<double()> uniform = {});
 
   // The window's inner size in layout pixels; running particles keep their positions.
   void size(int width, int height);
   // Starts an effect, replacing sprites and particles; kind `none` switches the overlay off.
   void set(std::string_view kind, const Palette& palette, bool gold = false);
+  // Switches reduced motion at once: on stops the effect, off starts the one last set again.
+  void setReduceMotion(bool reduce);
   // A new particle of the current kind: spread over the window when `initial`, else entering
   // from the top (falling kinds) or the bottom (rising kinds).
   Particle spawn(bool initial);
@@ -67,8 +69,12 @@ class ParticleOverlay {
   double u() { return uniform_(); }
 
   const platform::Clock& clock_;
-  const bool reduce_;
+  bool reduce_;
   std::function<double()> uniform_;
+  // The effect last set, shown once motion is no longer reduced.
+  std::string asked_ = "none";
+  Palette askedPalette_;
+  bool askedGold_ = false;
   std::string kind_ = "none";
   const EffectKind* effect_ = nullptr;
   std::vector<Particle> ps_;

@@ -120,6 +120,11 @@ const Look* MetaPanel::item(const std::string& id) const { return findLook(items
 
 bool MetaPanel::ownsLook(std::string_view id) const { return store && store->owns(id); }
 
+void MetaPanel::setReducedMotion(bool reduced) {
+  deps_.reducedMotion = reduced;
+  if (fx) fx->setReduceMotion(reduced);
+}
+
 void MetaPanel::applyFx() {
   if (!fx) return;
   const EffectChoice choice = effectInForce(

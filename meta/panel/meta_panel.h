@@ -99,6 +99,9 @@ class MetaPanel {
   // pass), and when the game's view is hidden or shown.
   void frame(double nowMs);
   void viewVisible(bool visible);
+  // The player's reduced motion (or the system's, as the player chose): calms the seasonal effect
+  // at once.
+  void setReducedMotion(bool reduced);
   // A key while the panel is open or its field has the focus; true when the panel took it.
   bool key(const std::string& name, bool down);
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "race/debug_handle.h"
+#include "race/kart.h"
 #include "race_fixtures.h"
 
 namespace race {
@@ -225,6 +226,57 @@ TEST(GameSettingsInGame, AFixedQualityHoldsThroughASlowStretch) {
   rig.game->changeSettings(s);
   for (int i = 0; i < 200; ++i) rig.game->debug()->adaptQuality(0.05f, 10.0, true);
   EXPECT_EQ(rig.game->debug()->quality(), 0) << "Auto follows the ladder again";
+}
+
+// Reduced motion, as the system asks or as the player chose, calms the menu camera's orbit, the
+// field of view that widens with speed and boost, and the speed lines; and changes at once.
+TEST(GameSettingsInGame, ReducedMotionCalmsTheOrbitTheWideningViewAndTheSpeedLines) {
+  struct Case {
+    MotionChoice choice;
+    bool systemAsks;
+    bool calm;
+  };
+  const Case cases[] = {{MotionChoice::system, false, false},
+                        {MotionChoice::system, true, true},
+                        {MotionChoice::reduced, false, true},
+                        {MotionChoice::full, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(motionName(c.choice)) + (c.systemAsks ? ", the system asks" : ""));
+    GameRig rig;
+    rig.systemReducedMotion = c.systemAsks;
+    rig.restart();
+    GameSettings s = rig.game->settings();
+    s.motion = c.choice;
+    rig.game->changeSettings(s);
+
+    rig.frame();
+    const float from = rig.game->camera().orbit;
+    rig.frames(60);
+    const float turned = rig.game->camera().orbit - from;  // radians in a second
+    EXPECT_NEAR(turned, c.calm ? CameraRig::kCalmOrbitRate : 0.25f, 0.01f) << "the menu camera's orbit";
+
+    rig.startRace(0);
+    rig.runCountdown();
+    Kart& kart = *rig.game->debug()->kart();
+    for (int i = 0; i < 30; ++i) {
+      kart.speed = 30.0f;
+      kart.boostT = 1.0f;
+      rig.frame();
+    }
+    EXPECT_EQ(rig.hud.speedLines, !c.calm) << "speed lines on a boost";
+    const float base = CameraRig::kBaseFov;
+    if (c.calm)
+      EXPECT_NEAR(rig.game->camera().fov, base, 0.01f) << "the field of view stays put";
+    else
+      EXPECT_GT(rig.game->camera().fov, base + 5.0f) << "the field of view widens";
+
+    // The other way round in the middle of the race, at once.
+    s.motion = c.calm ? MotionChoice::full : MotionChoice::reduced;
+    rig.game->changeSettings(s);
+    kart.boostT = 1.0f;
+    rig.frame();
+    EXPECT_EQ(rig.hud.speedLines, c.calm) << "switched in the race";
+  }
 }
 
 }  // namespace

@@ -82,8 +82,9 @@ void GameRig::boot() {
   hooks.hud = &hud;
   hooks.screens = &screens;
   hooks.ghosts = &ghostNet;
-  game = std::make_unique<Game>(
-      GameDeps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"});
+  GameDeps deps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"};
+  deps.systemReducedMotion = systemReducedMotion;
+  game = std::make_unique<Game>(deps);
   game->start(1100, 800);
   settle();
 }

@@ -169,6 +169,7 @@ class GameRig {
   RecordingScreens screens;
   FakeGhostNet ghostNet;
   platform::MemoryStore store;
+  bool systemReducedMotion = false;  // what the system asks, read on the next restart
   std::unique_ptr<Game> game;
 
  private:

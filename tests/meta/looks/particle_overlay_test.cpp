@@ -96,6 +96,34 @@ TEST_F(ParticleOverlayTest, ReducedMotionTurnsEveryEffectOff) {
   EXPECT_TRUE(still.layer().sprites.empty());
 }
 
+TEST_F(ParticleOverlayTest, ReducedMotionSwitchesAtOnceAndBringsBackTheLastEffect) {
+  fx.size(1920, 1080);
+  fx.set("snow", kWinter);
+  ASSERT_FALSE(fx.off());
+  fx.setReduceMotion(true);
+  EXPECT_TRUE(fx.off());
+  EXPECT_TRUE(fx.particles().empty());
+  EXPECT_FALSE(fx.layer().visible);
+  fx.set("stars", kWinter, true);  // the season changes meanwhile
+  EXPECT_TRUE(fx.off());
+  fx.setReduceMotion(false);
+  EXPECT_EQ(fx.kind(), "stars");
+  EXPECT_FALSE(fx.particles().empty());
+  EXPECT_TRUE(fx.layer().visible);
+  run(2);
+  EXPECT_EQ(fx.layer().sprites.size(), fx.particles().size());
+
+  // A hidden view stays hidden when motion is let go again; an effect switched off stays off.
+  fx.setReduceMotion(true);
+  fx.setViewVisible(false);
+  fx.setReduceMotion(false);
+  EXPECT_FALSE(fx.layer().visible);
+  fx.set("none", kWinter);
+  fx.setReduceMotion(true);
+  fx.setReduceMotion(false);
+  EXPECT_TRUE(fx.off());
+}
+
 TEST_F(ParticleOverlayTest, FrameListsOneSpritePerParticleAtTheKindsOpacityAndTurn) {
   fx.size(1280, 720);
   fx.set("lanterns", kWinter);

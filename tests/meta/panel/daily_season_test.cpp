@@ -218,5 +218,17 @@ TEST_F(DailySeason, SwatchesArePaintedOnceAtTheDisplayRatioUpToTwo) {
   EXPECT_EQ(look->image()->width(), 56 * 2);
 }
 
+// The season's effect follows the player's reduced motion at once (the rig starts with the
+// system asking for it).
+TEST_F(DailySeason, TheSeasonsEffectFollowsReducedMotionAtOnce) {
+  start("2027-01-20");
+  ASSERT_TRUE(panel->fx->off());
+  panel->setReducedMotion(false);
+  EXPECT_EQ(panel->fx->kind(), "snow");
+  EXPECT_FALSE(panel->fx->particles().empty());
+  panel->setReducedMotion(true);
+  EXPECT_TRUE(panel->fx->off());
+}
+
 }  // namespace
 }  // namespace meta::testing
