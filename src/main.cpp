@@ -7,8 +7,8 @@
 #include <iostream>
 
 #include "host/app_identity.h"
-#include "host/game_shell.h"
 #include "host/running_mark.h"
+#include "host/runtime/game_shell.h"
 #include "host/startup.h"
 #include "platform/app/message_box.h"
 

@@ -419,14 +419,11 @@ int Renderer::targetHeight() const {
 void Renderer::render(const Scene& scene, const Camera& camera) {
   const int w = targetWidth();
   const int h = targetHeight();
-  const int outW = drawableWidth_ > 0 ? drawableWidth_ : width_;
-  const int outH = drawableHeight_ > 0 ? drawableHeight_ : height_;
+  const int outW = outputWidth();
+  const int outH = outputHeight();
   RenderTarget& target = impl_->screenTarget;
   if (!target.ensure(w, h, settings_.antialias && !edgeFilter_ ? settings_.samples : 0)) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, outW, outH);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearWindow();
     return;
   }
   impl_->drawFrame(scene, camera, target, settings_, stats_, error_);
@@ -454,6 +451,13 @@ void Renderer::render(const Scene& scene, const Camera& camera) {
   glBlitFramebuffer(0, 0, target.width(), target.height(), 0, 0, outW, outH, GL_COLOR_BUFFER_BIT,
                     (outW == target.width() && outH == target.height()) ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::clearWindow() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, outputWidth(), outputHeight());
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 Image Renderer::renderToImage(const Scene& scene, const Camera& camera, int width, int height) {

@@ -73,6 +73,9 @@ class Renderer {
 
   // Draws one frame into the window's framebuffer (framebuffer 0).
   void render(const Scene& scene, const Camera& camera);
+  // Fills the window's framebuffer with opaque black and draws nothing: the frame under an
+  // interface that covers the whole window, or one that cannot be drawn.
+  void clearWindow();
   // Draws one frame offscreen at width × height pixels and reads it back.
   Image renderToImage(const Scene& scene, const Camera& camera, int width, int height);
 
@@ -84,6 +87,8 @@ class Renderer {
 
  private:
   float targetRatio() const;
+  int outputWidth() const { return drawableWidth_ > 0 ? drawableWidth_ : width_; }
+  int outputHeight() const { return drawableHeight_ > 0 ? drawableHeight_ : height_; }
 
   class Impl;
   std::unique_ptr<Impl> impl_;

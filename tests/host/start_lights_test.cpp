@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/start_lamps.h"
-#include "host/start_lights.h"
+#include "host/runtime/start_lights.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The renderer's basic paths, checked on pixels of offscreen frames: lighting, unlit materials,
 // tone mapping and sRGB output, the screen-fixed background, textures and their updates, vertex
-// colours, freeing GPU copies, bad geometry, and the frame shown in the window.
+// colours, freeing GPU copies, bad geometry, and the frame shown in (or cleared from) the window.
 #include <epoxy/gl.h>
 
 #include "render_fixture.h"
@@ -252,6 +252,14 @@ TEST_F(RendererTest, WindowFrameIsScaledFromThePixelRatioResolution) {
   auto at = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * 64 + x) * 4]; };
   EXPECT_EQ(at(32, 32), 255);
   EXPECT_EQ(at(2, 2), 0);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // A covered frame clears the whole window, the offscreen frame's bindings notwithstanding.
+  renderer->clearWindow();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(at(32, 32), 0);
+  EXPECT_EQ(pixels[(32 * 64 + 32) * 4 + 3], 255) << "opaque";
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

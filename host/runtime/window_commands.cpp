@@ -1,8 +1,8 @@
-#include "host/window_commands.h"
+#include "host/runtime/window_commands.h"
 
 #include <charconv>
 
-#include "host/window_mode.h"
+#include "host/runtime/window_mode.h"
 #include "platform/app/gamepad.h"
 
 namespace host {

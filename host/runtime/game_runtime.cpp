@@ -1,6 +1,4 @@
-#include "host/game_runtime.h"
-
-#include <epoxy/gl.h>
+#include "host/runtime/game_runtime.h"
 
 #include <chrono>
 #include <cstdint>
@@ -9,19 +7,21 @@
 
 #include "content/kart_paint.h"
 #include "content/model_names.h"
-#include "gltf_model_source.h"
 #include "host/app_identity.h"
 #include "host/content_table.h"
-#include "host/device_settings.h"
-#include "host/frame_timings.h"
-#include "host/game_music.h"
 #include "host/ghost_exchange.h"
-#include "host/meta_bridge.h"
 #include "host/open_address.h"
-#include "host/player_input.h"
-#include "host/screenshot.h"
+#include "host/runtime/device_settings.h"
+#include "host/runtime/frame_composer.h"
+#include "host/runtime/frame_timings.h"
+#include "host/runtime/game_music.h"
+#include "host/runtime/gltf_model_source.h"
+#include "host/runtime/input_router.h"
+#include "host/runtime/meta_bridge.h"
+#include "host/runtime/player_input.h"
+#include "host/runtime/screenshot.h"
+#include "host/runtime/start_lights.h"
 #include "host/server_settings.h"
-#include "host/start_lights.h"
 #include "host/updater/updater.h"
 #include "meta/panel/meta_panel.h"
 #include "meta/panel/panel_console.h"
@@ -31,11 +31,9 @@
 #include "platform/app/system_queries.h"
 #include "platform/audio/sdl_audio_output.h"
 #include "platform/gfx/renderer.h"
-#include "platform/gfx/sprite_batch.h"
 #include "platform/gltf/load_worker.h"
 #include "platform/gltf/model_cache.h"
 #include "platform/net/curl_http_client.h"
-#include "platform/overlay/gl_compositor.h"
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/stylesheet.h"
 #include "platform/overlay/text_engine.h"
@@ -99,7 +97,8 @@ struct GameRuntime::Parts {
         sound(synth, music.player()),
         store(store),
         http(app.tasks(), httpOptions()),
-        opener(app.tasks(), AddressOpener::systemLauncher()) {}
+        opener(app.tasks(), AddressOpener::systemLauncher()),
+        composer(renderer) {}
 
   platform::App& app;
   platform::ContentSource content;
@@ -130,13 +129,10 @@ struct GameRuntime::Parts {
   std::unique_ptr<GhostExchange> ghostExchange;
   std::unique_ptr<race::Game> game;
   std::unique_ptr<PlayerInput> input;
+  std::unique_ptr<InputRouter> router;
   std::unique_ptr<DeviceSettings> device;
   float uiScale = 1.0f;  // the player's interface scale
-  overlay::GlCompositor compositor;
-  bool compositorReady = false;
-  gfx::SpriteBatch particles;  // the meta layer's seasonal effect, between the 3D view and the interface
-  bool particlesReady = false;
-  float pointerX = 0, pointerY = 0;  // where the mouse is: the wheel scrolls what lies under it
+  FrameComposer composer;
   FrameTimings timings;
   double lastFrameMs = -1.0;
   // Start-up: whether a frame has been drawn with the menu showing (the boot task has shown it
@@ -149,7 +145,6 @@ struct GameRuntime::Parts {
   std::optional<std::pair<glm::vec3, glm::vec3>> pinnedCamera;
   bool drawInterface = true;
   std::string error;
-  int drawableWidth = 1, drawableHeight = 1;
 };
 
 GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, const HostConfig&)
@@ -233,8 +228,9 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.presentation->screens().setKeyCap(platform::keyCap);
   p.input->onDeviceChange([&p] { p.presentation->screens().setDevice({p.input->padLast(), p.input->padFamily()}); });
   p.input->menus().setViewAbove([&p] { return p.panel->view(); });
-  p.compositorReady = p.compositor.init();
-  p.particlesReady = p.particles.init();
+  p.router =
+      std::make_unique<InputRouter>(InputTargets{*p.panel, *p.overlay, *p.presentation, *p.input, *p.game, p.uiScale});
+  p.composer.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
   // chain of copies then finds each model ready instead of waiting a frame for each one.
   for (std::string_view name : content::kModelNames) p.cache.copy(std::string(name), [](gfx::NodePtr) {});
@@ -253,64 +249,19 @@ bool GameRuntime::ok() const { return parts_->error.empty(); }
 platform::CommandTable& GameRuntime::commands() { return parts_->commands; }
 std::string GameRuntime::error() const { return parts_->error; }
 
-void GameRuntime::key(const std::string& name, bool down, bool repeat) {
-  Parts& p = *parts_;
-  // The open meta panel and its key field take keys before the game.
-  if (p.panel->key(name, down)) return;
-  if (down && p.overlay->focused()) {
-    // A focused text field takes the editing keys; everything else still reaches the game.
-    static const std::pair<const char*, overlay::EditKey> kEdit[] = {
-        {"Backspace", overlay::EditKey::Backspace}, {"Delete", overlay::EditKey::Delete},
-        {"ArrowLeft", overlay::EditKey::Left},      {"ArrowRight", overlay::EditKey::Right},
-        {"Home", overlay::EditKey::Home},           {"End", overlay::EditKey::End},
-    };
-    for (const auto& [n, k] : kEdit)
-      if (name == n && p.overlay->editKey(k)) return;
-  }
-  // A binding waiting in the options takes the next key.
-  if (down && !repeat && p.presentation->options().captureKey(name)) return;
-  if (p.input->key(name, down)) return;
-  if (p.panel->isOpen()) return;  // the race waits under the open panel
-  if (down)
-    p.game->keyDown(name, repeat);
-  else
-    p.game->keyUp(name);
-}
-
-void GameRuntime::text(const std::string& utf8) {
-  if (parts_->overlay->focused()) parts_->overlay->textInput(utf8);
-}
-
-void GameRuntime::pointer(const platform::PointerEvent& raw) {
-  ui::Presentation& pres = *parts_->presentation;
-  platform::PointerEvent e = raw;  // in the interface's pixels, which the player's scale enlarges
-  e.x /= parts_->uiScale;
-  e.y /= parts_->uiScale;
-  parts_->pointerX = e.x;
-  parts_->pointerY = e.y;
-  const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
-  if (!e.touch && e.button != 0 && e.phase != platform::PointerPhase::Move) return;
-  if (e.phase == platform::PointerPhase::Down) parts_->input->pointerUsed();
-  switch (e.phase) {
-    case platform::PointerPhase::Down: pres.pointerDown(id, e.x, e.y); break;
-    case platform::PointerPhase::Up: pres.pointerUp(id, e.x, e.y); break;
-    case platform::PointerPhase::Move: pres.pointerMove(id, e.x, e.y); break;
-    case platform::PointerPhase::Cancel: pres.pointerCancel(id); break;
-    case platform::PointerPhase::Leave: pres.pointerCancel(id); break;
-  }
-}
-
-void GameRuntime::wheel(float, float dy) {
-  constexpr float kLinePx = 48;  // one notch of the wheel
-  parts_->overlay->wheel(parts_->pointerX, parts_->pointerY, -dy * kLinePx);
-}
+void GameRuntime::key(const std::string& name, bool down, bool repeat) { parts_->router->key(name, down, repeat); }
+void GameRuntime::text(const std::string& utf8) { parts_->router->text(utf8); }
+void GameRuntime::pointer(const platform::PointerEvent& e) { parts_->router->pointer(e); }
+void GameRuntime::wheel(float dx, float dy) { parts_->router->wheel(dx, dy); }
+void GameRuntime::pad(const platform::PadEvent& e) { parts_->router->pad(e); }
+void GameRuntime::focus(bool focused) { parts_->router->focus(focused); }
+void GameRuntime::visibility(bool visible) { parts_->router->visibility(visible); }
 
 void GameRuntime::resize(int width, int height, int drawableWidth, int drawableHeight) {
   Parts& p = *parts_;
-  p.drawableWidth = drawableWidth;
-  p.drawableHeight = drawableHeight;
   p.renderer.setSize(width, height);
   p.renderer.setDrawableSize(drawableWidth, drawableHeight);
+  p.composer.setDrawableSize(drawableWidth, drawableHeight);
   // A window larger than its display gets pictures no larger than the display, scaled up.
   gfx::PixelLimit display;
   p.app.displayPixels(display.width, display.height);
@@ -335,34 +286,9 @@ void GameRuntime::setUiScale(float scale) {
   if (parts_->overlay) fitOverlay();
 }
 
-void GameRuntime::pad(const platform::PadEvent& e) {
-  // A player who plugs a controller in (or loses one) sees that the game noticed.
-  if (e.kind == platform::PadEvent::Kind::Added) parts_->panel->toast("Controller connected");
-  if (e.kind == platform::PadEvent::Kind::Removed) parts_->panel->toast("Controller disconnected");
-  race::Game& game = *parts_->game;
-  // A binding waiting in the options takes the next button.
-  if (e.kind == platform::PadEvent::Kind::Control && e.down &&
-      parts_->presentation->options().captureControl(e.control))
-    return;
-  parts_->input->pad(e, [this](const std::string& name, bool down) { key(name, down, false); },
-                     {[&game](const std::string& c, bool down) { game.padControl(c, down); },
-                      [&game](const std::string& a, float v) { game.padAxis(a, v); }});
-}
-
 void GameRuntime::setFullscreenSwitch(std::function<bool()> isOn, std::function<void()> toggle) {
   parts_->presentation->options().isFullscreen = std::move(isOn);
   parts_->presentation->options().toggleFullscreen = std::move(toggle);
-}
-
-void GameRuntime::focus(bool focused) {
-  if (!focused) parts_->presentation->releaseAll();
-  parts_->game->onFocus(focused);
-}
-
-void GameRuntime::visibility(bool visible) {
-  if (!visible) parts_->presentation->releaseAll();
-  parts_->panel->viewVisible(visible);
-  parts_->game->onVisibility(visible);
 }
 
 void GameRuntime::frame(double nowMs) {
@@ -388,28 +314,14 @@ void GameRuntime::frame(double nowMs) {
   const overlay::Element* splash = p.presentation->screens().splash();
   const bool splashCovers = splash && !splash->hasClass("out");
   p.menuDrawn = p.menuDrawn || !splashCovers;
-  if (p.drawInterface && splashCovers) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, p.drawableWidth, p.drawableHeight);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-  } else {
-    p.renderer.render(p.world.scene, p.world.camera);
-  }
+  const SceneView views[] = {{p.world.scene, p.world.camera}};
+  p.composer.drawViews(views, p.drawInterface && splashCovers);
   const double uiStart = p.app.clock().monotonicMs();
   p.panel->frame(nowMs);
   // The seasonal effect shows over the game and its menus, under the meta panel, its toasts and
   // the notice.
-  auto drawEffect = [&p] {
-    if (p.particlesReady && p.panel->fx) p.particles.draw(p.panel->fx->layer(), p.drawableWidth, p.drawableHeight);
-  };
-  if (p.drawInterface && p.compositorReady) {
-    p.overlay->update(nowMs / 1000.0);
-    p.overlay->paint();
-    p.compositor.draw(*p.overlay, p.drawableWidth, p.drawableHeight, &p.presentation->metaLayer(), drawEffect);
-  } else {
-    drawEffect();
-  }
+  p.composer.drawInterface({*p.overlay, &p.presentation->metaLayer(), p.panel->fx ? &p.panel->fx->layer() : nullptr},
+                           p.drawInterface, nowMs);
   const double uiMs = p.app.clock().monotonicMs() - uiStart;
   if (p.lastFrameMs >= 0.0) p.timings.add(nowMs - p.lastFrameMs, FrameTimings::threadCpuMs() - cpuStart, uiMs);
   p.lastFrameMs = nowMs;
@@ -476,7 +388,7 @@ void GameRuntime::addCommands() {
   });
   t.add("shot", "<file.png>", "saves what the window shows", [&p](const ConsoleCall& c) {
     if (c.rest.empty()) return c.usage();
-    return saveFramebufferPng(c.rest, p.drawableWidth, p.drawableHeight)
+    return saveFramebufferPng(c.rest, p.composer.drawableWidth(), p.composer.drawableHeight())
                ? std::string("ok")
                : platform::consoleError("cannot write " + c.rest);
   });

@@ -1,4 +1,4 @@
-#include "host/player_input.h"
+#include "host/runtime/player_input.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "host/device_settings.h"
+#include "host/runtime/device_settings.h"
 
 #include "platform/app/app.h"
 #include "race/game_settings.h"

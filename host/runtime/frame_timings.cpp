@@ -1,4 +1,4 @@
-#include "host/frame_timings.h"
+#include "host/runtime/frame_timings.h"
 
 #include <algorithm>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "host/game_shell.h"
+#include "host/runtime/game_shell.h"
 
 #include <epoxy/gl.h>
 
@@ -9,10 +9,10 @@
 #include "host/console_pump.h"
 #include "host/content_table.h"
 #include "host/data_folder.h"
-#include "host/game_runtime.h"
-#include "host/window_commands.h"
-#include "host/window_icon.h"
-#include "host/window_mode.h"
+#include "host/runtime/game_runtime.h"
+#include "host/runtime/window_commands.h"
+#include "host/runtime/window_icon.h"
+#include "host/runtime/window_mode.h"
 #include "platform/app/app.h"
 #include "platform/app/system_queries.h"
 #include "platform/store/memory_store.h"

@@ -1,4 +1,4 @@
-#include "host/screenshot.h"
+#include "host/runtime/screenshot.h"
 
 #include <epoxy/gl.h>
 

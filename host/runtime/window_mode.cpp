@@ -1,4 +1,4 @@
-#include "host/window_mode.h"
+#include "host/runtime/window_mode.h"
 
 #include <nlohmann/json.hpp>
 

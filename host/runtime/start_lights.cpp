@@ -1,4 +1,4 @@
-#include "host/start_lights.h"
+#include "host/runtime/start_lights.h"
 
 #include <string>
 

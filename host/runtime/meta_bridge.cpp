@@ -1,4 +1,4 @@
-#include "host/meta_bridge.h"
+#include "host/runtime/meta_bridge.h"
 
 #include "meta/model/usage_ping.h"
 

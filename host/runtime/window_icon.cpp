@@ -1,4 +1,4 @@
-#include "host/window_icon.h"
+#include "host/runtime/window_icon.h"
 
 // A private copy of the PNG decoder, kept static so it cannot clash with other copies.
 #define STB_IMAGE_STATIC

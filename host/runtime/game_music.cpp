@@ -1,4 +1,4 @@
-#include "host/game_music.h"
+#include "host/runtime/game_music.h"
 
 #include <algorithm>
 #include <cstdio>
