@@ -52,6 +52,16 @@ void Overlay::setViewport(float width, float height, float scale) {
   height_ = std::max(0.0f, height);
   scale_ = scale > 0 ? scale : 1;
   viewportChanged_ = true;
+  applyWidthClasses();
+}
+
+void Overlay::setWidthClass(std::string cls, float width) {
+  widthClasses_.emplace_back(std::move(cls), width);
+  applyWidthClasses();
+}
+
+void Overlay::applyWidthClasses() {
+  for (const auto& [cls, width] : widthClasses_) root_->toggleClass(cls, width_ < width);
 }
 
 void Overlay::restyle(Element& e, const ComputedStyle& parent, bool parentChanged) {

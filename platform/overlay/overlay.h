@@ -16,6 +16,8 @@
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/overlay/animator.h"
@@ -43,6 +45,9 @@ class Overlay {
 
   // Window size in overlay pixels and the display scale (device pixels per overlay pixel).
   void setViewport(float width, float height, float scale);
+  // The root carries class `cls` while the viewport is narrower than `width` overlay pixels, so
+  // the stylesheet can lay a small window out otherwise (a width breakpoint).
+  void setWidthClass(std::string cls, float width);
   float width() const { return width_; }
   float height() const { return height_; }
   float scale() const { return scale_; }
@@ -134,6 +139,8 @@ class Overlay {
   std::uint64_t pressed_ = 0;  // uid of the action element under a held pointer
   std::uint64_t focused_ = 0;
   std::vector<Bound> fields_;
+  std::vector<std::pair<std::string, float>> widthClasses_;
+  void applyWidthClasses();
 };
 
 }  // namespace overlay

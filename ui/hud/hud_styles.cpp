@@ -1,5 +1,7 @@
 #include "ui/hud/hud_styles.h"
 
+#include <string>
+
 namespace ui {
 
 using overlay::Easing;
@@ -34,6 +36,8 @@ void addPills(overlay::Stylesheet& sheet) {
   sheet.add(".pill .cap", Style().font(12).letterSpacingEm(0.08f).opacity(0.75f).margin({0, 6, 0, 0}));
   sheet.add(".pill .of", Style().font(16).opacity(0.7f));
   sheet.add("#lap", Style().left(64));
+  // A narrow window has no room for the lap beside the centred clock where it sits otherwise.
+  sheet.add(std::string(".") + kNarrow + " #lap", Style().left(12));
   sheet.add("#time", Style().centreX().tabularNums(true));
   sheet.add("#spd", Style().top(overlay::autoLength()).right(12).bottom(16).font(30));
   sheet.add(".pausing #spd", Style().right(64));
@@ -104,9 +108,15 @@ void addSigns(overlay::Stylesheet& sheet) {
                            .textWrap(false)
                            .transition(Prop::Opacity, kFade));
   sheet.add("#shield.on", Style().opacity(1));
-  sheet.add(
-      "#mini",
-      Style().absolute().right(10).top(60).size(120, 120).bg("#0a0e1e73").radius(16).ring(2, "#ffffff2e").clip(true));
+  sheet.add("#mini", Style()
+                         .absolute()
+                         .right(kMiniInset)
+                         .top(60)
+                         .size(kMiniSize, kMiniSize)
+                         .bg("#0a0e1e73")
+                         .radius(16)
+                         .ring(2, "#ffffff2e")
+                         .clip(true));
 }
 
 void addCount(overlay::Stylesheet& sheet) {

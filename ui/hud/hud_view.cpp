@@ -6,6 +6,7 @@
 #include "race/game.h"
 #include "race/items.h"
 #include "ui/hud/element_build.h"
+#include "ui/hud/hud_styles.h"
 #include "ui/hud/race_text.h"
 #include "ui/hud/speed_lines.h"
 
@@ -87,6 +88,7 @@ overlay::Element* HudView::element(std::string_view name) const {
 
 void HudView::showRaceHud(const race::RaceHudLayout& layout) {
   hud_->setHidden(false);
+  if (overlay::Element* root = hud_->parent()) root->addClass(kHudUp);
   pad_->setHidden(!layout.touchPad);
   pause_->setHidden(!layout.pauseButton);
   item_->setHidden(!layout.itemButton);
@@ -102,6 +104,7 @@ void HudView::showRaceHud(const race::RaceHudLayout& layout) {
 
 void HudView::hideRaceHud() {
   hud_->setHidden(true);
+  if (overlay::Element* root = hud_->parent()) root->removeClass(kHudUp);
   pad_->setHidden(true);
   item_->setHidden(true);
   pause_->setHidden(true);

@@ -1,5 +1,7 @@
 #include "ui/screens/card_styles.h"
 
+#include "ui/hud/hud_styles.h"
+
 namespace ui {
 
 using overlay::Align;
@@ -31,6 +33,16 @@ void addOverlayClasses(overlay::Stylesheet& sheet) {
   // give way to it rather than show through its glass.
   sheet.add(std::string(".") + kCardUp + " #count, ." + kCardUp + " #boost, ." + kCardUp + " #shield",
             Style().opacity(0));
+  // A card up during a race keeps between the HUD's side columns (position and minimap, speed),
+  // which keep moving beside it; in a window too narrow for that the card takes the width and
+  // those columns give way to it as the texts do. The clock's row stays clear above either way.
+  const std::string hudUp = std::string(".") + kHudUp;
+  const Style between = Style().padding({kHudBand, kHudSideBand, 22, kHudSideBand});
+  sheet.add(hudUp + " #ui, " + hudUp + " #ui.dim", between);
+  const std::string narrow = hudUp + "." + kNarrow;
+  sheet.add(narrow + " #ui, " + narrow + " #ui.dim", Style().padding({kHudBand, 16, 22, 16}));
+  const std::string narrowCard = std::string(".") + kNarrow + "." + kCardUp;
+  sheet.add(narrowCard + " #mini, " + narrowCard + " #spd, " + narrowCard + " #pos", Style().opacity(0));
   sheet.add(
       ".card",
       Style().width(pct(100)).maxWidth(440).alignItems(Align::Center).textAlign(overlay::TextAlign::Center).flex(0));

@@ -25,6 +25,7 @@ Presentation::Presentation(PresentationDeps deps)
       results_(screens_, hud_, deps.tasks, portraits_),
       actions_(screens_, results_, std::move(deps.quit)),
       options_(screens_) {
+  overlay_.setWidthClass(kNarrow, kNarrowWindow);
   screens_.setQuitLink(actions_.canQuit());
   screens_.bindFields(overlay_);
   // Composited on its own, so that the seasonal effect can be drawn between the screens and it.

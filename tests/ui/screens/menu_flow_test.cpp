@@ -299,6 +299,49 @@ TEST(SmallWindow, CardsThatDoNotFitScroll) {
   EXPECT_EQ(big.ui->screens().ui().maxScrollY(), 0);
 }
 
+// A card up during a race never covers the HUD's clock and minimap, which keep moving: it keeps
+// between the HUD's side columns where the window has room for both, and takes the width where it
+// has not, the minimap, position and speed then giving way to it.
+TEST(SmallWindow, CardsInARaceKeepClearOfTheClockAndMinimap) {
+  struct Size {
+    float w, h;
+    bool hudGivesWay;
+  };
+  for (const Size size : {Size{1100, 800, false}, Size{640, 480, false}, Size{360, 520, true}}) {
+    PresentationRig rig;
+    rig.overlay->setViewport(size.w, size.h, 1);
+    const Element* mini = rig.ui->hud().element("mini");
+    const Element* clock = rig.ui->hud().element("time");
+    const Element* lap = rig.ui->hud().element("lap");
+    auto expectClear = [&](const char* card) {
+      rig.layout();
+      const overlay::Rect box = rig.card()->box();
+      EXPECT_TRUE(box.intersected(clock->box()).empty()) << card << " over the clock at " << size.w;
+      EXPECT_TRUE(lap->box().intersected(clock->box()).empty()) << "the lap over the clock at " << size.w;
+      if (size.hudGivesWay) {
+        EXPECT_EQ(mini->computed().opacity, 0.0f) << card << " at " << size.w;
+      } else {
+        EXPECT_TRUE(box.intersected(mini->box()).empty()) << card << " over the minimap at " << size.w;
+        EXPECT_EQ(mini->computed().opacity, 1.0f) << card << " at " << size.w;
+      }
+      EXPECT_LE(box.right(), size.w) << card << " at " << size.w;
+    };
+    ASSERT_TRUE(rig.click("Race"));
+    ASSERT_TRUE(rig.click("Sunny Circuit"));
+    rig.frames(30);
+    rig.g().keyDown("Escape");
+    ASSERT_TRUE(rig.uiHas("dim"));
+    expectClear("the pause card");
+    ASSERT_TRUE(rig.click("Keep racing"));
+    rig.layout();
+    EXPECT_EQ(mini->computed().opacity, 1.0f) << "the minimap back with the race at " << size.w;
+    rig.driveToFinish();
+    rig.waitForResults();
+    ASSERT_NE(rig.card()->findByClass("results"), nullptr);
+    expectClear("the results card");
+  }
+}
+
 TEST(Splash, FadesAfterBootAndIsRemovedHalfASecondLater) {
   PresentationRig rig({.boot = false});
   Element* splash = rig.ui->screens().splash();
