@@ -18,7 +18,7 @@ bool debugEnabled(platform::KeyValueStore* store) {
   }
 }
 
-Kart* DebugHandle::kart() const { return game_.kart_.get(); }
+Kart* DebugHandle::kart() const { return game_.humans_.empty() ? nullptr : game_.humans_.front().get(); }
 
 std::vector<Kart*> DebugHandle::rivals() const { return game_.rivalPtrs_; }
 const std::vector<Kart*>& DebugHandle::karts() const { return game_.all_; }

@@ -17,7 +17,8 @@ void Game::frame(double nowMs) {
 
   const world::Track* t = track();
   const Phase phase = state_.phase;
-  if (!kart_ || !t || phase == Phase::paused) return;
+  if (humans_.empty() || !t || phase == Phase::paused) return;
+  const Kart& first = *humans_.front();
 
   FrameEvents events;
   if (phase == Phase::count) {
@@ -25,7 +26,7 @@ void Game::frame(double nowMs) {
   } else if (phase == Phase::race || phase == Phase::done) {
     raceStep(dt, events);
   } else {
-    kart_->update(dt, ControlInput{}, *t, events);
+    for (auto& h : humans_) h->update(dt, ControlInput{}, *t, events);
   }
   followViews(static_cast<float>(dt));
 
@@ -35,13 +36,14 @@ void Game::frame(double nowMs) {
   if (events.drift) sound_->skid();
   const Phase now = state_.phase;
   const bool active = now == Phase::race || now == Phase::count || now == Phase::done;
-  sound_->update(std::fabs(kart_->speed) / 50.0, kart_->drifting > 0, kart_->offroad, active);
+  const Kart& heard = attention();
+  sound_->update(std::fabs(heard.speed) / 50.0, heard.drifting > 0, heard.offroad, active);
 
   camera_.mirrored = world::mirrored(t->variant);
-  camera_.update(static_cast<float>(dt), *kart_, now == Phase::menu);
+  camera_.update(static_cast<float>(dt), first, now == Phase::menu);
   if (now != Phase::menu) keepCameraOutOfBoxes();
   fadeKartsInTheWay();
-  hud_->setSpeedLines(kart_->boostT > 0.05f && now == Phase::race && !camera_.calm);
+  hud_->setSpeedLines(first.boostT > 0.05f && now == Phase::race && !camera_.calm);
 
   hudTimer_ -= dt;
   if (now != Phase::menu && hudTimer_ <= 0.0) {
@@ -74,7 +76,7 @@ void Game::fadeKartsInTheWay() {
   constexpr float kReach = 2.8f;      // m from the line of sight
   constexpr float kMidHeight = 1.6f;  // where a kart's bulk is
   const glm::vec3 eye = camera_.position;
-  const glm::vec3 target = kart_->pos + glm::vec3(0.0f, kMidHeight, 0.0f);
+  const glm::vec3 target = humans_.front()->pos + glm::vec3(0.0f, kMidHeight, 0.0f);
   const glm::vec3 sight = target - eye;
   const float length2 = glm::dot(sight, sight);
   for (std::size_t i = 1; i < views_.size(); ++i) {
@@ -116,16 +118,18 @@ void Game::countdownStep(double dt) {
 
 void Game::raceStep(double dt, FrameEvents& events) {
   const world::Track* t = track();
-  if (!kart_ || !t) return;
+  if (humans_.empty() || !t) return;
   const auto step = static_cast<float>(dt);
   state_.raceT += dt;
 
-  const ControlInput input = playerInput(*t, step);
-  kart_->update(dt, input, *t, events);
+  // Every human's boosts, walls and drifts are heard.
+  for (std::size_t i = 0; i < humans_.size(); ++i) humans_[i]->update(dt, humanInput(i, *t, step), *t, events);
 
+  // The rubber band holds the rivals to the human in front.
+  const Kart& lead = *leadingKart(humanPtrs_);
   for (std::size_t i = 0; i < rivals_.size(); ++i) {
     Kart& rival = *rivals_[i];
-    const ControlInput in = drivers_[i].step(rival, *t, step, *kart_, rivalPtrs_, rivalUseItem_, *random_);
+    const ControlInput in = drivers_[i].step(rival, *t, step, lead, all_, rivalUseItem_, *random_);
     FrameEvents discarded;
     rival.update(dt, in, *t, discarded);
   }
@@ -144,43 +148,69 @@ void Game::raceStep(double dt, FrameEvents& events) {
       k->finishT = state_.raceT;
     }
   }
-  recorder_.step(state_.raceT, *kart_);
+  recorder_.step(state_.raceT, *humans_.front());
   if (state_.phase == Phase::race) countLaps();
 }
 
-ControlInput Game::playerInput(const world::Track& t, float dt) {
-  if (kart_->finished || state_.autoDrive) return autopilot_.step(*kart_, t, dt, *kart_, rivalPtrs_, noItem_, *random_);
-  ControlInput in = controls_.readInput(override_);
-  if (settings_.steeringAssist && !override_.steer) {
-    const ControlInput driver = autopilot_.step(*kart_, t, dt, *kart_, rivalPtrs_, noItem_, *random_);
-    in.steer = assistSteer(in.steer, driver.steer, kart_->lat, t.hw);
+ControlInput Game::humanInput(std::size_t seat, const world::Track& t, float dt) {
+  Kart& kart = *humans_[seat];
+  Pilot& pilot = pilots_[seat];
+  if (kart.finished || state_.autoDrive) return pilot.autopilot.step(kart, t, dt, kart, all_, noItem_, *random_);
+  static const InputOverride kNone;
+  const InputOverride& override = seat == 0 ? override_ : kNone;
+  ControlInput in = pilot.controls.readInput(override);
+  if (settings_.steeringAssist && !override.steer) {
+    const ControlInput driver = pilot.autopilot.step(kart, t, dt, kart, all_, noItem_, *random_);
+    in.steer = assistSteer(in.steer, driver.steer, kart.lat, t.hw);
   }
   return in;
 }
 
+// The lap times and lap messages are the first human's; the race ends when every human is in.
 void Game::countLaps() {
   GameState& s = state_;
-  if (kart_->laps <= s.lapsCounted || kart_->laps < 1) return;
+  const Kart& first = *humans_.front();
+  if (first.laps <= s.lapsCounted || first.laps < 1) {
+    if (first.finished && allHumansFinished()) finishRace();
+    return;
+  }
   s.lapTimes.push_back(s.raceT - s.lapStartT);
   s.lapStartT = s.raceT;
-  s.lapsCounted = kart_->laps;
+  s.lapsCounted = first.laps;
   if (opponent_) {
-    if (const double line = opponent_->lapLineTime(kart_->laps); line >= 0.0) hud_->ghostGap(s.raceT - line);
+    if (const double line = opponent_->lapLineTime(first.laps); line >= 0.0) hud_->ghostGap(s.raceT - line);
   }
-  if (kart_->finished) {
-    finishRace();
-  } else if (kart_->laps == s.raceLaps - 1) {
+  if (first.finished) {
+    if (allHumansFinished()) finishRace();
+  } else if (first.laps == s.raceLaps - 1) {
     hud_->raceToast("FINAL LAP");
   } else {
-    hud_->raceToast("LAP " + std::to_string(kart_->laps + 1));
+    hud_->raceToast("LAP " + std::to_string(first.laps + 1));
   }
+}
+
+bool Game::allHumansFinished() const {
+  return std::all_of(humans_.begin(), humans_.end(), [](const auto& h) { return h->finished; });
+}
+
+// The engine heard is the human kart nearest the middle of the humans (the only one alone).
+const Kart& Game::attention() const {
+  glm::vec3 centre(0.0f);
+  for (const auto& h : humans_) centre += h->pos;
+  centre /= static_cast<float>(humans_.size());
+  const Kart* nearest = humans_.front().get();
+  for (const auto& h : humans_) {
+    if (glm::distance(h->pos, centre) < glm::distance(nearest->pos, centre)) nearest = h.get();
+  }
+  return *nearest;
 }
 
 void Game::finishRace() {
   state_.phase = Phase::done;
   RaceFinish finish;
   finish.mode = state_.mode;
-  finish.time = kart_->finishT;
+  const Kart& first = *humans_.front();
+  finish.time = first.finishT;
   finish.lapTimes = state_.lapTimes;
   if (const world::Track* t = track()) {
     finish.variant = t->variant;
@@ -192,24 +222,34 @@ void Game::finishRace() {
   }
   finish.ranking = standings();
   finish.place =
-      static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), kart_.get()) - finish.ranking.begin()) +
-      1;
+      static_cast<int>(std::find(finish.ranking.begin(), finish.ranking.end(), &first) - finish.ranking.begin()) + 1;
+  finish.humans.assign(humanPtrs_.begin(), humanPtrs_.end());
+  if (finish.mode == Mode::gp && state_.gp) {
+    finish.round = state_.gp->round;
+    addCupPoints(*state_.gp, finish);
+  }
+  // A party's race is nobody's record: the owner's progress stays as it was.
+  if (party_) {
+    finish.party = true;
+    results_->finishRace(*this, finish);
+    return;
+  }
   recordFinish(save_, variants_, finish);
   recordTrial(finish);
   meta_->points(seasonPoints(finish.mode == Mode::trial, finish.place));
   // A first gold on a circuit is worth as much as a race win.
   if (finish.medal && finish.medal->firstGold) meta_->points(seasonPoints(false, 1));
-  if (finish.mode == Mode::gp && state_.gp) {
-    finish.round = state_.gp->round;
-    addCupPoints(*state_.gp, finish);
-  }
   writeSave();
   if (finish.variant != world::TrackVariant::normal) variantSaver_.save(variants_);
   results_->finishRace(*this, finish);
 }
 
+std::span<const Kart* const> Game::humans() const {
+  return std::span<const Kart* const>(allConst_).first(humans_.size());
+}
+
 std::span<const Kart* const> Game::rivals() const {
-  return std::span<const Kart* const>(allConst_).subspan(kart_ ? 1 : 0);
+  return std::span<const Kart* const>(allConst_).subspan(humans_.size());
 }
 
 const KartView* Game::view(const Kart& k) const {
@@ -248,19 +288,19 @@ void Game::resolveContacts() {
       if (closing < 0.0f) {
         a.vel += n * closing * 0.5f;
         b.vel -= n * closing * 0.5f;
-        if (&a == kart_.get() || &b == kart_.get()) sound_->thud();
+        if (!a.ai || !b.ai) sound_->thud();
       }
     }
   }
 }
 
 void Game::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) {
-  // The player's rocket or oil spinning a rival is news to the player.
-  if (kind == ItemEvent::spin && by == kart_.get() && &k != kart_.get()) {
+  // A human's rocket or oil spinning another kart is news to that human.
+  if (kind == ItemEvent::spin && by && !by->ai && by != &k) {
     hud_->raceToast("Hit " + k.name + "!");
     return;
   }
-  if (&k != kart_.get()) return;
+  if (k.ai) return;
   switch (kind) {
     case ItemEvent::item: sound_->beep(990); break;
     case ItemEvent::pad: sound_->boost(); break;
@@ -275,7 +315,7 @@ void Game::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) {
 
 void Game::useItem(Kart& k) {
   if (ItemField* field = stage_.items()) field->use(k, all_);
-  if (&k == kart_.get()) sound_->boost();
+  if (!k.ai) sound_->boost();
 }
 
 void Game::pause() {

@@ -1,4 +1,5 @@
-// The game object: boots the game, owns the player's kart and the rivals with their drivers,
+// The game object: boots the game, owns the human karts (one alone, up to four in a party on
+// one screen) and the rivals with their drivers,
 // runs the phase machine (menu, count, race, done, paused), advances the world once per frame,
 // counts laps, decides finishing order, pushes touching karts apart and answers item events.
 //
@@ -35,6 +36,7 @@
 #include "race/item_field.h"
 #include "race/kart.h"
 #include "race/kart_view.h"
+#include "race/party.h"
 #include "race/player_controls.h"
 #include "race/race_records.h"
 #include "race/random_source.h"
@@ -88,9 +90,14 @@ class Game {
   void keyDown(const std::string& name, bool repeat = false);
   void keyUp(const std::string& name);
   void padButton(const std::string& button, bool down);
-  // A game controller's button ("a", "start", ...) and axis ("leftx", "lt", ...) in a race.
-  void padControl(const std::string& control, bool down);
-  void padAxis(const std::string& axis, float value);
+  // A game controller's button ("a", "start", ...) and axis ("leftx", "lt", ...) in a race, from
+  // the controller with that id; a game alone hears every controller.
+  void padControl(const std::string& control, bool down, int pad = -1);
+  void padAxis(const std::string& axis, float value, int pad = -1);
+  // A controller came or went. A party racer's controller going mid-race pauses the race and
+  // names the player in `state().reconnect`; the next controller plugged in takes that seat.
+  void padPlugged(int pad);
+  void padUnplugged(int pad);
   void itemButton();
   void pauseButton();
   void resize(int width, int height);
@@ -109,8 +116,13 @@ class Game {
   void startRace(int trackIndex);   // a single race against the rivals, the chosen way round
   void startTrial(int trackIndex);  // alone, no items, the chosen way round
   void startCup(int round = 0);     // a new cup from its first race (or `round`, for debugging)
-  void nextCupRace();               // the cup's next round; nothing after the last one
-  void raceAgain();                 // the loaded track in the same mode; a cup keeps its points
+  // A party's single race or cup (a time trial stays a game alone) on the track, or the cup
+  // from that round. A party race counts for nobody's records, wins, cups or season points and
+  // writes nothing; the party lasts until the menu is shown again.
+  void startParty(const Party& party, Mode mode, int trackIndex = 0);
+  const std::optional<Party>& party() const { return party_; }
+  void nextCupRace();  // the cup's next round; nothing after the last one
+  void raceAgain();    // the loaded track in the same mode; a cup keeps its points
   // Ends the cup: counts a won cup, hands out its points and returns its standings, highest
   // first. Without a cup, nothing happens and the list is empty.
   std::vector<CupEntry> endCup();
@@ -140,16 +152,18 @@ class Game {
   const GameSave& save() const { return save_; }
   const VariantSave& variantSave() const { return variants_; }
   const GameSettings& settings() const { return settings_; }
-  const Kart* player() const { return kart_.get(); }
-  // All karts in list order: player first, then the rivals in spawn order.
+  // The first human kart: the player's alone, P1's in a party.
+  const Kart* player() const { return humans_.empty() ? nullptr : humans_.front().get(); }
+  // All karts in list order: the humans in seat order, then the rivals in spawn order.
   const std::vector<const Kart*>& karts() const { return allConst_; }
+  std::span<const Kart* const> humans() const;
   std::span<const Kart* const> rivals() const;
   std::vector<const Kart*> standings() const;
   const KartView* view(const Kart& kart) const;
   const world::Track* track() const { return stage_.track(); }
   const ItemField* items() const { return stage_.items(); }
   const CameraRig& camera() const { return camera_; }
-  const PlayerControls& controls() const { return controls_; }
+  const PlayerControls& controls(std::size_t seat = 0) const { return pilots_.at(seat).controls; }
   DebugHandle* debug() const { return debug_.get(); }
   // The storage id of the loaded circuit (ghosts, time-trial records); empty before a load.
   std::string circuitId() const;
@@ -177,6 +191,17 @@ class Game {
   void resolveContacts();
   void onItemEvent(ItemEvent kind, Kart& kart, const Kart* by = nullptr);
   void spawnKarts(bool withRivals, std::function<void()> done = {});
+  struct Pilot;
+  // The seats of the party, or the one seat of a game alone in the player's chosen kart.
+  std::vector<PartySeat> seats() const;
+  // Gives each seat a pilot; pilots of seats that stay as they were keep what they hold.
+  void seatPilots(const std::vector<PartySeat>& seats);
+  void configure(Pilot& pilot) const;
+  void endParty();
+  void seatItem(std::size_t seat);
+  void carryOut(KeyAction action, std::size_t seat, bool& paused);
+  bool allHumansFinished() const;
+  const Kart& attention() const;
   void placeGrid();
   void respawnMenuKart();
   void applyLooks();
@@ -190,7 +215,7 @@ class Game {
   void bootTask();
   void writeSave();
   void applySettings();
-  ControlInput playerInput(const world::Track& track, float dt);
+  ControlInput humanInput(std::size_t seat, const world::Track& track, float dt);
   int loadedTrack() const;
   void loadOpponent(int gen);
   void raceAgainst(std::shared_ptr<const Ghost> ghost, int gen, std::string label);
@@ -222,12 +247,21 @@ class Game {
   VariantKeeper variantSaver_;
   GameSettings settings_;
   SettingsKeeper settingsKeeper_;
-  PlayerControls controls_;
+  // One per seat: the device it hears, its controls and the autopilot that drives its kart
+  // once it has finished (or when the debug console asks).
+  struct Pilot {
+    PartySeat seat;
+    PlayerControls controls;
+    AiDriver autopilot{0.9, 9};
+    bool unplugged = false;
+  };
+  std::vector<Pilot> pilots_;
+  std::optional<Party> party_;
+  bool coarsePointer_ = false;
   CameraRig camera_;
-  InputOverride override_;
-  AiDriver autopilot_{0.9, 9};
+  InputOverride override_;  // P1's
   double hudTimer_ = 0.0;
-  std::unique_ptr<Kart> kart_;
+  std::vector<std::unique_ptr<Kart>> humans_;  // in seat order
   std::vector<std::unique_ptr<Kart>> rivals_;
   std::vector<AiDriver> drivers_;
   std::vector<std::unique_ptr<KartView>> views_;  // one per kart, in list order
@@ -258,6 +292,7 @@ class Game {
 
   std::unique_ptr<DebugHandle> debug_;
   std::vector<Kart*> all_;
+  std::vector<Kart*> humanPtrs_;
   std::vector<const Kart*> allConst_;
   std::vector<Kart*> rivalPtrs_;
   AiDriver::UseItem rivalUseItem_;

@@ -21,10 +21,10 @@ constexpr float kMenuAlong = -6.0f;
 // until their models have arrived even when a newer request has replaced this one.
 struct Game::Spawn {
   int gen = 0;
-  std::unique_ptr<Kart> player;
+  std::vector<std::unique_ptr<Kart>> humans;
   std::vector<std::unique_ptr<Kart>> rivals;
   std::vector<AiDriver> drivers;
-  std::vector<std::unique_ptr<KartView>> views;  // player first, then the rivals
+  std::vector<std::unique_ptr<KartView>> views;  // the humans first, then the rivals
   int pending = 0;
   std::function<void()> done;
 };
@@ -61,7 +61,8 @@ Game::Game(GameDeps deps)
     if (ghostNet_->online()) ghostNet_->upload(circuit, text);
   });
   device_ = deps.hooks.device ? deps.hooks.device : &defaultDevice_;
-  controls_.coarsePointer = deps.coarsePointer;
+  coarsePointer_ = deps.coarsePointer;
+  seatPilots(seats());
   kartPaints_ = std::move(deps.kartPaints);
   rivalUseItem_ = [this](Kart& k) { useItem(k); };
   noItem_ = [](Kart&) {};
@@ -98,7 +99,7 @@ void Game::start(int width, int height) {
 void Game::bootTask() {
   stage_.loadTrack(0, world::TrackVariant::normal, whileAlive([this](bool) {
                      spawnKarts(false, [this] {
-                       if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
+                       if (player() && track()) humans_.front()->place(*track(), kMenuAlong, 0.0f);
                        followViews(0.0f);
                        showMenu();
                        screens_->removeSplash();
@@ -134,7 +135,8 @@ void Game::setLook(const std::string& slot, std::optional<LookPalette> look) {
 }
 
 void Game::applyLooks() {
-  if (views_.empty()) return;
+  // The player's looks are the player's own: a party's karts race in their own paint.
+  if (views_.empty() || party_) return;
   KartView& player = *views_.front();
   player.paintLook(kartLook_);
   player.setTrail(trailLook_ ? std::optional<std::string>(KartView::trailColour(*trailLook_)) : std::nullopt);
@@ -149,7 +151,11 @@ void Game::rebuildLists() {
   all_.clear();
   allConst_.clear();
   rivalPtrs_.clear();
-  if (kart_) all_.push_back(kart_.get());
+  humanPtrs_.clear();
+  for (auto& h : humans_) {
+    all_.push_back(h.get());
+    humanPtrs_.push_back(h.get());
+  }
   for (auto& r : rivals_) {
     all_.push_back(r.get());
     rivalPtrs_.push_back(r.get());
@@ -162,14 +168,18 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
   spawn->gen = ++spawnGen_;
   spawn->done = std::move(done);
 
-  const std::string playerId = save_.kartId();
-  spawn->player = std::make_unique<Kart>(playerId, KartOptions{"You", false});
-  spawn->views.push_back(std::make_unique<KartView>(*spawn->player, *random_));
+  const std::vector<PartySeat> seated = seats();
+  for (std::size_t i = 0; i < seated.size(); ++i) {
+    spawn->humans.push_back(
+        std::make_unique<Kart>(seated[i].kartId, KartOptions{party_ ? seatName(i) : std::string("You"), false}));
+    spawn->views.push_back(std::make_unique<KartView>(*spawn->humans.back(), *random_));
+  }
   if (withRivals) {
-    const double base = kDifficulties[static_cast<std::size_t>(save_.difficulty())].skill;
+    const int difficulty = party_ ? party_->difficulty : save_.difficulty();
+    const double base = kDifficulties[static_cast<std::size_t>(difficulty)].skill;
     int t = 0;
     for (const KartEntry& entry : kKartTable) {
-      if (entry.id == playerId) continue;
+      if (std::any_of(seated.begin(), seated.end(), [&](const PartySeat& s) { return s.kartId == entry.id; })) continue;
       spawn->rivals.push_back(
           std::make_unique<Kart>(std::string(entry.id), KartOptions{std::string(entry.name), true}));
       spawn->views.push_back(std::make_unique<KartView>(*spawn->rivals.back(), *random_));
@@ -199,21 +209,22 @@ void Game::installSpawn(Spawn& spawn) {
   removeKartNodes();
   // The old views go before the karts they follow.
   views_ = std::move(spawn.views);
-  kart_ = std::move(spawn.player);
+  humans_ = std::move(spawn.humans);
   rivals_ = std::move(spawn.rivals);
   drivers_ = std::move(spawn.drivers);
   rebuildLists();
   if (sceneRoot_) {
-    // Only the player's kart leaves smoke in the scene.
-    for (std::size_t i = 0; i < views_.size(); ++i) views_[i]->addTo(*sceneRoot_, i == 0);
+    // Only the human karts leave smoke in the scene.
+    for (std::size_t i = 0; i < views_.size(); ++i) views_[i]->addTo(*sceneRoot_, i < humans_.size());
   }
   applyLooks();
 }
 
 void Game::placeGrid() {
   const world::Track& t = *track();
+  // The rivals start in front, the humans behind them with the first human last.
   std::vector<Kart*> order = rivalPtrs_;
-  order.push_back(kart_.get());
+  order.insert(order.end(), humanPtrs_.rbegin(), humanPtrs_.rend());
   for (std::size_t k = 0; k < order.size(); ++k) {
     Kart& kt = *order[k];
     const std::size_t row = k / 2;  // two karts a row
@@ -273,7 +284,7 @@ void Game::raceAgain() {
 std::vector<CupEntry> Game::endCup() {
   if (!state_.gp) return {};
   std::vector<CupEntry> entries = cupStandings(state_.gp->points);
-  if (!entries.empty() && entries.front().name == "You") {
+  if (!party_ && !entries.empty() && entries.front().name == "You") {
     save_.cups = save_.cups.value_or(0) + 1;
     writeSave();
     meta_->points(10);
@@ -302,8 +313,8 @@ void Game::beginRace(Mode mode, int trackIndex, world::TrackVariant variant) {
                        return;
                      }
                      const bool trial = state_.mode == Mode::trial;
-                     spawnKarts(!trial, [this, gen, trial] {
-                       if (gen != raceGen_ || !kart_ || !track()) return;
+                     spawnKarts(!trial && (!party_ || party_->rivals), [this, gen, trial] {
+                       if (gen != raceGen_ || !player() || !track()) return;
                        placeGrid();
                        GameState& s = state_;
                        s.phase = Phase::count;
@@ -315,12 +326,12 @@ void Game::beginRace(Mode mode, int trackIndex, world::TrackVariant variant) {
                        if (ItemField* field = stage_.items()) field->group()->visible = !trial;
                        screens_->hideOverlay();
                        RaceHudLayout layout;
-                       layout.touchPad = controls_.coarsePointer;
+                       layout.touchPad = coarsePointer_;
                        layout.itemButton = !trial;
                        layout.position = !trial;
                        hud_->showRaceHud(layout);
                        if (trial) {
-                         recorder_.begin(*kart_, kartLook_ ? kartLook_->base : std::string(),
+                         recorder_.begin(*humans_.front(), kartLook_ ? kartLook_->base : std::string(),
                                          trailLook_ ? trailLook_->accent : std::string());
                          loadOpponent(gen);
                        }
@@ -332,13 +343,15 @@ void Game::showMenu() {
   ++raceGen_;  // a race start still loading is dropped
   state_.phase = Phase::menu;
   state_.gp.reset();
+  const bool wasParty = party_.has_value();
+  endParty();
   dropGhost();
   recorder_.stop();
   hud_->hideRaceHud();
   screens_->showMainMenu();
   // Back from a race: the player's kart alone on its spot, as at start, not among the rivals
   // where the race left them (one may stand right inside it).
-  if (!rivals_.empty()) respawnMenuKart();
+  if (!rivals_.empty() || wasParty) respawnMenuKart();
 }
 
 void Game::chooseKart(const std::string& kartId) {
@@ -367,38 +380,10 @@ void Game::writeSave() { saver_.save(save_); }
 
 void Game::respawnMenuKart() {
   spawnKarts(false, [this] {
-    if (kart_ && track()) kart_->place(*track(), kMenuAlong, 0.0f);
+    if (player() && track()) humans_.front()->place(*track(), kMenuAlong, 0.0f);
     followViews(0.0f);
   });
 }
-
-void Game::keyDown(const std::string& name, bool repeat) {
-  sound_->unlock();
-  const KeyAction action = controls_.keyDown(name);
-  if (repeat) return;
-  // A debug build starts races from the menu with the number keys, one per circuit.
-  const int digit = name.size() == 1 ? name[0] - '1' : -1;
-  if (debug_ && state_.phase == Phase::menu && digit >= 0 && digit < static_cast<int>(world::trackDefs().size())) {
-    debug_->startRace(digit, state_.mode);
-    return;
-  }
-  if (action == KeyAction::useItem) itemButton();
-  if (action == KeyAction::togglePause) pauseButton();
-  if (action == KeyAction::switchCamera && (state_.racing() || state_.phase == Phase::done)) {
-    setCameraView(cameraView() == CameraView::chase ? CameraView::high : CameraView::chase);
-  }
-}
-
-void Game::keyUp(const std::string& name) { controls_.keyUp(name); }
-
-void Game::padControl(const std::string& control, bool down) {
-  if (down) sound_->unlock();
-  const KeyAction action = controls_.padControl(control, down);
-  if (action == KeyAction::useItem) itemButton();
-  if (action == KeyAction::togglePause) pauseButton();
-}
-
-void Game::padAxis(const std::string& axis, float value) { controls_.padAxis(axis, value); }
 
 void Game::changeSettings(const GameSettings& settings) {
   settings_ = settings.clamped();
@@ -414,37 +399,11 @@ void Game::setCameraView(CameraView view) {
 
 void Game::applySettings() {
   camera_.cameraView = settings_.camera;
-  controls_.bindings = settings_.bindings;
-  controls_.stick = settings_.stick();
-  controls_.autoAccelerate = settings_.autoAccelerate;
+  for (Pilot& pilot : pilots_) configure(pilot);
   camera_.fixQuality(settings_.fixedQuality());
   camera_.calm = settings_.reducedMotion(systemReducedMotion_);
   sound_->setVolumes(settings_.masterVolume / 100.0, settings_.musicVolume / 100.0, settings_.effectsVolume / 100.0);
   device_->applySettings(settings_);
-}
-
-void Game::padButton(const std::string& button, bool down) {
-  if (down) sound_->unlock();
-  controls_.setPad(button, down);
-}
-
-void Game::itemButton() {
-  if (state_.phase == Phase::race && kart_ && kart_->item) useItem(*kart_);
-}
-
-void Game::pauseButton() { togglePause(); }
-
-void Game::resize(int width, int height) { camera_.resize(width, height); }
-
-void Game::onFocus(bool focused) {
-  if (focused) return;
-  controls_.releaseAll();
-  pause();
-}
-
-void Game::onVisibility(bool visible) {
-  // Keys released while the window was hidden never reach us; forget them.
-  if (!visible) controls_.releaseAll();
 }
 
 }  // namespace race

@@ -73,8 +73,8 @@ void Game::recordTrial(RaceFinish& finish) {
   const std::string circuit = circuitId();
   const MedalTimes medals = medalTimesFor(circuit);
   const Medal before = medals.reached(trialRecord().bestOn(circuit));
-  std::optional<Ghost> run = recorder_.finish(kart_->finishT, state_.lapTimes);
-  finish.newGhost = ghosts_.offer(circuit, kart_->finishT, std::move(run));
+  std::optional<Ghost> run = recorder_.finish(humans_.front()->finishT, state_.lapTimes);
+  finish.newGhost = ghosts_.offer(circuit, humans_.front()->finishT, std::move(run));
   if (medals.gold <= 0.0) return;
   RaceFinish::TrialMedal medal{medals.reached(trialRecord().bestOn(circuit)), medals, false};
   medal.firstGold = before < Medal::gold && medal.reached >= Medal::gold;

@@ -36,6 +36,8 @@ struct GameState {
   int lapsCounted = 0;
   int raceLaps = 3;
   bool autoDrive = false;
+  // The party players whose controller went mid-race, by name, until one is plugged in again.
+  std::vector<std::string> reconnect;
   double fps = 60.0;
 
   // A race is under way: counting down or racing (not paused, not finished).

@@ -39,6 +39,8 @@ struct RaceFinish {
   std::string recordId;              // what the records are kept under (world::circuitId)
   std::vector<const Kart*> ranking;  // at the moment of the finish
   std::optional<int> round;          // in a cup
+  std::vector<const Kart*> humans;   // the human karts in seat order: the player alone, or a party
+  bool party = false;                // a party's race, which recorded nothing
 };
 
 struct CupEntry {

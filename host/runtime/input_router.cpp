@@ -64,8 +64,11 @@ void InputRouter::pad(const platform::PadEvent& e) {
   if (e.kind == platform::PadEvent::Kind::Control && e.down && t_.presentation.options().captureControl(e.control))
     return;
   t_.input.pad(e, [this](const std::string& name, bool down) { key(name, down, false); },
-               {[&game](const std::string& c, bool down) { game.padControl(c, down); },
-                [&game](const std::string& a, float v) { game.padAxis(a, v); }});
+               {[&game, id = e.pad](const std::string& c, bool down) { game.padControl(c, down, id); },
+                [&game, id = e.pad](const std::string& a, float v) { game.padAxis(a, v, id); }});
+  // A party racer's seat waits for a controller while its own is gone.
+  if (e.kind == platform::PadEvent::Kind::Added) game.padPlugged(e.pad);
+  if (e.kind == platform::PadEvent::Kind::Removed) game.padUnplugged(e.pad);
 }
 
 void InputRouter::focus(bool focused) {

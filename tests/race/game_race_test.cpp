@@ -12,15 +12,7 @@ namespace race {
 namespace {
 
 using testing::GameRig;
-
-// Moves a kart to a distance along the lap (laps included), as if it had driven there.
-void teleport(const world::Track& t, Kart& k, float along) {
-  const int laps = static_cast<int>(std::floor(along / t.length));
-  k.place(t, along, 0.0f);
-  k.laps = laps;
-  k.lastI = k.idx;
-  k.along = static_cast<float>(laps) * t.length + t.samples[static_cast<std::size_t>(k.idx)].d;
-}
+using testing::teleport;
 
 struct RaceOn : ::testing::Test {
   GameRig rig;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "race/debug_handle.h"
 
@@ -59,6 +60,14 @@ void FakeStage::loadTrack(int index, world::TrackVariant variant, std::function<
   });
 }
 
+void teleport(const world::Track& t, Kart& k, float along) {
+  const int laps = static_cast<int>(std::floor(along / t.length));
+  k.place(t, along, 0.0f);
+  k.laps = laps;
+  k.lastI = k.idx;
+  k.along = static_cast<float>(laps) * t.length + t.samples[static_cast<std::size_t>(k.idx)].d;
+}
+
 int RecordingSound::count(const std::string& entry) const {
   return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
@@ -82,6 +91,8 @@ void GameRig::boot() {
   hooks.hud = &hud;
   hooks.screens = &screens;
   hooks.ghosts = &ghostNet;
+  hooks.results = &results;
+  hooks.meta = &meta;
   GameDeps deps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"};
   deps.systemReducedMotion = systemReducedMotion;
   game = std::make_unique<Game>(deps);

@@ -28,6 +28,9 @@ namespace race::testing {
 // The built tracks, made once per test program (building the surfaces takes a moment).
 const world::Track& circuit(int index, world::TrackVariant variant = world::TrackVariant::normal);
 
+// Moves a kart to a distance along the lap (laps included), as if it had driven there.
+void teleport(const world::Track& t, Kart& k, float along);
+
 // A kart model as the cache would hand it out: body mesh named after the id, wheels, driver.
 gfx::NodePtr kartModel(const std::string& id);
 
@@ -109,6 +112,20 @@ class RecordingHud final : public GameHud {
   std::vector<double> gaps;
 };
 
+// The result cards and the meta panel as far as the game reaches them: what was finished and
+// which season points were handed out.
+class RecordingResults final : public GameResults {
+ public:
+  void finishRace(const Game&, const RaceFinish& finish) override { finishes.push_back(finish); }
+  std::vector<RaceFinish> finishes;
+};
+
+class RecordingMeta final : public GameMeta {
+ public:
+  void points(int n) override { awarded.push_back(n); }
+  std::vector<int> awarded;
+};
+
 class RecordingScreens final : public GameScreens {
  public:
   void showLoading() override { log.push_back("loading"); }
@@ -167,6 +184,8 @@ class GameRig {
   RecordingSound sound;
   RecordingHud hud;
   RecordingScreens screens;
+  RecordingResults results;
+  RecordingMeta meta;
   FakeGhostNet ghostNet;
   platform::MemoryStore store;
   bool systemReducedMotion = false;  // what the system asks, read on the next restart
