@@ -39,6 +39,8 @@ if(NOT SKIDLARK_WINDOWS_HOST_TESTS_ONLY)
   if(NOT CMAKE_CROSSCOMPILING)
     # The content generator draws its SVG artwork with librsvg; the game itself renders no SVG.
     skidlark_require_modules(RSVG librsvg-2.0)
+    # It also cuts the built-in glyph fonts with HarfBuzz's subsetter.
+    skidlark_require_modules(HB_SUBSET harfbuzz-subset)
   endif()
   if(WIN32)
     skidlark_require_modules(CURL libcurl)

@@ -3,9 +3,12 @@
 // install puts in the icon theme (ICON_DIR/hicolor/<size>/apps/ICON_NAME.png and .svg).
 //
 //   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME
+//                    SYMBOL_FONT SYMBOL_LICENCE EMOJI_FONT EMOJI_LICENCE
 //
-// OUT_DIR is emptied first, so it holds exactly the table. The output depends only on the sources
-// and the font files: running it twice gives the same bytes.
+// The glyph fonts are cut from SYMBOL_FONT and EMOJI_FONT (the system's DejaVu Sans Bold and Noto
+// Color Emoji), each shipped with its licence. OUT_DIR is emptied first, so it holds exactly the
+// table. The output depends only on the sources and the font files: running it twice gives the
+// same bytes.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -16,6 +19,7 @@
 #include "content/gen/brand_art.h"
 #include "content/gen/content_table.h"
 #include "content/gen/glb_writer.h"
+#include "content/gen/glyph_fonts.h"
 #include "content/gen/icons.h"
 #include "content/gen/image_io.h"
 #include "content/gen/kart_models.h"
@@ -24,6 +28,7 @@
 #include "content/gen/prop_models.h"
 #include "content/gen/web_entries.h"
 #include "content/logo_picture.h"
+#include "content/text_glyphs.h"
 
 namespace fs = std::filesystem;
 using namespace content;
@@ -56,8 +61,20 @@ void writeDesktopIcons(const fs::path& dir, const std::string& name, const std::
   writeFile(dir / "hicolor/scalable/apps" / (name + ".svg"), tile);
 }
 
+struct GlyphSources {
+  fs::path symbolFont, symbolLicence, emojiFont, emojiLicence;
+};
+
+void writeGlyphFonts(const fs::path& out, const GlyphSources& sources) {
+  const GlyphFonts cut = cutGlyphFonts(readFile(sources.symbolFont), readFile(sources.emojiFont), kTextGlyphs);
+  writeFile(out / std::string(kGlyphFontFiles[0]), cut.symbols);
+  writeFile(out / std::string(kGlyphFontLicences[0]), readFile(sources.symbolLicence));
+  writeFile(out / std::string(kGlyphFontFiles[1]), cut.emoji);
+  writeFile(out / std::string(kGlyphFontLicences[1]), readFile(sources.emojiLicence));
+}
+
 void generate(const fs::path& out, const fs::path& fonts, const fs::path& licence, const fs::path& ico,
-              const fs::path& iconDir, const std::string& iconName) {
+              const fs::path& iconDir, const std::string& iconName, const GlyphSources& glyphs) {
   fs::remove_all(out);
   fs::create_directories(out);
 
@@ -76,6 +93,7 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
     writeFile(out / "assets" / std::string(font.tableName), readFile(fonts / std::string(font.packageName)));
   }
   writeFile(out / "assets/fredoka-OFL.txt", readFile(licence));
+  writeGlyphFonts(out, glyphs);
 
   FontRegistry registry;
   if (addInterfaceFont(registry, out / "assets") != 2) throw std::runtime_error("the interface font did not load");
@@ -114,12 +132,15 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::fprintf(stderr, "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME\n", argv[0]);
+  if (argc != 11) {
+    std::fprintf(stderr,
+                 "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME SYMBOL_FONT SYMBOL_LICENCE "
+                 "EMOJI_FONT EMOJI_LICENCE\n",
+                 argv[0]);
     return 2;
   }
   try {
-    generate(argv[1], argv[2], argv[3], argv[4], argv[5], argv[6]);
+    generate(argv[1], argv[2], argv[3], argv[4], argv[5], argv[6], {argv[7], argv[8], argv[9], argv[10]});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "content generation failed: %s\n", e.what());
     return 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/model_names.h"
+#include "content/text_glyphs.h"
 
 namespace content {
 
@@ -12,6 +13,8 @@ const std::vector<std::string_view>& contentTable() {
     std::vector<std::string> paths;
     for (std::string_view name : kModelNames) paths.push_back("/models/" + std::string(name) + ".glb");
     for (std::string_view kart : kartModelNames()) paths.push_back("/karts/" + std::string(kart) + ".webp");
+    for (std::string_view font : kGlyphFontFiles) paths.push_back("/" + std::string(font));
+    for (std::string_view licence : kGlyphFontLicences) paths.push_back("/" + std::string(licence));
     return paths;
   }();
   static const std::vector<std::string_view> table = [] {

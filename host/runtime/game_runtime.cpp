@@ -7,6 +7,7 @@
 
 #include "content/kart_paint.h"
 #include "content/model_names.h"
+#include "content/text_glyphs.h"
 #include "host/app_identity.h"
 #include "host/content_table.h"
 #include "host/ghost_exchange.h"
@@ -156,6 +157,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   }
   for (const char* file : kFontFiles)
     if (auto bytes = p.content(file)) p.text.addFont(*bytes, "Fredoka");
+  for (std::string_view file : content::kGlyphFontFiles)
+    if (auto bytes = p.content(file)) p.text.addGlyphFont(*bytes);
   ui::Presentation::addStyles(p.sheet);
   ui::MenuKeys::addStyles(p.sheet);
   meta::addPanelStyles(p.sheet);

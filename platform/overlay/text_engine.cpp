@@ -31,12 +31,34 @@ std::string xmlEscape(std::string_view s) {
 }
 
 // A rule for requests of the family `from`: with `mode` "assign" they ask for `to` instead; with
-// "append" `to` follows the families they name, bound strongly, so ahead of the system's fallbacks.
-bool addFamilyRule(FcConfig* config, std::string_view from, const char* mode, std::string_view to) {
+// "append" the families `to` follow it, and with "prepend_first" they lead the whole request, all
+// bound strongly, so ahead of the system's fallbacks.
+bool addFamilyRule(FcConfig* config, std::string_view from, const char* mode, std::span<const std::string> to) {
+  std::string xml = "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" +
+                    xmlEscape(from) + "</string></test><edit name=\"family\" mode=\"" + mode + "\" binding=\"strong\">";
+  for (const std::string& family : to) xml += "<string>" + xmlEscape(family) + "</string>";
+  xml += "</edit></match></fontconfig>";
+  return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
+}
+
+bool addFamilyRule(FcConfig* config, std::string_view from, const char* mode, const std::string& to) {
+  return addFamilyRule(config, from, mode, std::span<const std::string>(&to, 1));
+}
+
+// A rule that scales the bitmaps of the font family `family` (colour emoji are drawn at one size)
+// to the size asked for, as the rule of that name in the usual system configuration does; it
+// steps aside where such a rule has scaled them already, so they are never scaled twice.
+bool addBitmapScaleRule(FcConfig* config, std::string_view family) {
   const std::string xml =
-      "<?xml version=\"1.0\"?><fontconfig><match target=\"pattern\"><test name=\"family\"><string>" + xmlEscape(from) +
-      "</string></test><edit name=\"family\" mode=\"" + mode + "\" binding=\"strong\"><string>" + xmlEscape(to) +
-      "</string></edit></match></fontconfig>";
+      "<?xml version=\"1.0\"?><fontconfig><match target=\"font\"><test name=\"family\"><string>" + xmlEscape(family) +
+      "</string></test><test name=\"outline\"><bool>false</bool></test>"
+      "<test name=\"pixelsizefixupfactor\" qual=\"all\" compare=\"eq\"><double>-1</double></test>"
+      "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide><name target=\"pattern\">pixelsize</name>"
+      "<name target=\"font\">pixelsize</name></divide></edit>"
+      "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix><name>pixelsizefixupfactor</name>"
+      "<double>0</double><double>0</double><name>pixelsizefixupfactor</name></matrix></times></edit>"
+      "<edit name=\"size\" mode=\"assign\"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>"
+      "</match></fontconfig>";
   return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.c_str()), FcFalse);
 }
 
@@ -92,41 +114,87 @@ TextEngine::~TextEngine() {
   if (config_) FcConfigDestroy(config_);
 }
 
-bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view family) {
-  if (!config_ || bytes.empty()) return false;
+std::optional<std::string> TextEngine::addFace(std::span<const std::uint8_t> bytes, const std::string& rename,
+                                               bool* outlines) {
+  if (!config_ || bytes.empty()) return std::nullopt;
   // The shaper reads plain font tables only, so WOFF files are unpacked first.
   std::optional<std::vector<std::uint8_t>> unwrapped;
   if (isWoff(bytes)) {
     unwrapped = unwrapWoff(bytes);
-    if (!unwrapped) return false;
+    if (!unwrapped) return std::nullopt;
     bytes = *unwrapped;
   }
-  if (!isPlainFont(bytes)) return false;
+  if (!isPlainFont(bytes)) return std::nullopt;
   // Fontconfig and the renderer read the face from memory; the shaper reads a copy of the file,
   // named to it in UTF-8, which it opens by wide name on Windows.
   FcPattern* font = MemoryFaces::describe(bytes);
-  if (!font) return false;
+  if (!font) return std::nullopt;
   const auto file = fontFiles_.write(bytes);
   const std::u8string fileName = file.u8string();
   if (file.empty() || !FcPatternDel(font, FC_FILE) ||
       !FcPatternAddString(font, FC_FILE, reinterpret_cast<const FcChar8*>(fileName.c_str()))) {
     FcPatternDestroy(font);
-    return false;
+    return std::nullopt;
+  }
+  if (!rename.empty()) {
+    FcPatternDel(font, FC_FAMILY);
+    FcPatternDel(font, FC_FAMILYLANG);
+    FcPatternAddString(font, FC_FAMILY, reinterpret_cast<const FcChar8*>(rename.c_str()));
   }
   FcChar8* actual = nullptr;
   std::string actualFamily;
   if (FcPatternGetString(font, FC_FAMILY, 0, &actual) == FcResultMatch) actualFamily = reinterpret_cast<char*>(actual);
+  FcBool outline = FcTrue;
+  if (outlines) *outlines = FcPatternGetBool(font, FC_OUTLINE, 0, &outline) != FcResultMatch || outline;
   FcConfigSubstitute(config_, font, FcMatchScan);
   // The configuration is this engine's own, so its set of system fonts may take the face.
   FcFontSet* fonts = FcConfigGetFonts(config_, FcSetSystem);
   if (!fonts || !FcFontSetAdd(fonts, font)) {
     FcPatternDestroy(font);
-    return false;
+    return std::nullopt;
   }
+  return actualFamily;
+}
+
+bool TextEngine::addFont(std::span<const std::uint8_t> bytes, std::string_view family) {
+  const std::optional<std::string> actualFamily = addFace(bytes, {}, nullptr);
+  if (!actualFamily) return false;
   // Font files often carry a family name other than the one the game asks for; make the
   // requested name lead to the file's own.
-  if (!actualFamily.empty() && actualFamily != family) addFamilyRule(config_, family, "assign", actualFamily);
-  if (!emojiFallback_ && !actualFamily.empty()) emojiFallback_ = fallBackFromEmojiTo(actualFamily);
+  if (!actualFamily->empty() && *actualFamily != family) addFamilyRule(config_, family, "assign", *actualFamily);
+  if (!actualFamily->empty() && std::find(named_.begin(), named_.end(), *actualFamily) == named_.end()) {
+    named_.push_back(*actualFamily);
+    // Rules apply in the order they were made: this family takes every glyph font at once.
+    if (!glyphFamilies_.empty()) addFamilyRule(config_, *actualFamily, "append", glyphFamilies_);
+  }
+  if (!emojiFallback_ && !actualFamily->empty()) emojiFallback_ = fallBackFromEmojiTo(*actualFamily);
+  pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+  return true;
+}
+
+bool TextEngine::addGlyphFont(std::span<const std::uint8_t> bytes) {
+  // A family name of the engine's own, so that a system font of the same name (the source the
+  // glyphs were cut from) never stands in for it.
+  const std::string family = "skidlark glyphs " + std::to_string(glyphFamilies_.size() + 1);
+  bool outlines = true;
+  if (!addFace(bytes, family, &outlines)) return false;
+  if (!outlines) addBitmapScaleRule(config_, family);
+  // The families named so far take it after the glyph fonts before it; it follows the last of
+  // those, so families named later, which take them all in one rule, keep the same order.
+  if (glyphFamilies_.empty()) {
+    for (const std::string& named : named_) addFamilyRule(config_, named, "append", family);
+  } else {
+    addFamilyRule(config_, glyphFamilies_.back(), "append", family);
+  }
+  // Pango asks for the family "emoji" for runs of emoji, which the system's configuration leads
+  // to its own colour font: the glyph fonts come before everything there. Each character is in
+  // one glyph font only, so their order among themselves does not matter.
+  addFamilyRule(config_, "emoji", "prepend_first", family);
+  // Pango measures a font against a line of sample text in the user's language, which a glyph
+  // font lacks: that line falls back to the interface font, loaded anyway, instead of loading a
+  // whole system font that nothing on screen is drawn in.
+  if (!named_.empty()) addFamilyRule(config_, family, "append", named_.front());
+  glyphFamilies_.push_back(family);
   pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
   return true;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,6 +65,11 @@ class TextEngine {
   // False when the bytes are not such a font (WOFF2 is not read: its tables need the shaper's
   // own decoder, which the system's text stack lacks).
   bool addFont(std::span<const std::uint8_t> bytes, std::string_view family);
+  // Adds a font of symbols or emoji (TrueType or OpenType bytes; colour bitmaps draw in colour)
+  // that text in every family added by addFont falls back to for the characters those lack,
+  // after the glyph fonts added before it and ahead of the system's fonts. Its family is
+  // "skidlark glyphs <n>", n counting the glyph fonts from 1. False when the bytes are not a font.
+  bool addGlyphFont(std::span<const std::uint8_t> bytes);
   // The family Pango actually picks for a request, e.g. to check that a built-in font is in use.
   std::string resolvedFamily(std::string_view family, int weight) const;
   // The font map that holds the built-in fonts, for canvases that draw text with them
@@ -83,12 +89,19 @@ class TextEngine {
   // Advance of each digit 0-9 in a font, for fonts without tabular figures of their own.
   const std::array<float, 10>& digitAdvances(const ComputedStyle& s) const;
 
+  // Adds the face to the configuration, named `rename` when that is not empty; its family, or
+  // nothing when the bytes are not a font. `outlines`, when given, says whether the face has
+  // outlines (false for fonts of bitmaps only, such as colour emoji).
+  std::optional<std::string> addFace(std::span<const std::uint8_t> bytes, const std::string& rename, bool* outlines);
+
   // Makes text in the system's colour emoji font fall back to `family` (a built-in font) rather
   // than to the system's sans-serif; false when there is no colour emoji font.
   bool fallBackFromEmojiTo(const std::string& family);
 
   FcConfig* config_ = nullptr;
   bool emojiFallback_ = false;
+  std::vector<std::string> named_;          // the families of the fonts added by addFont
+  std::vector<std::string> glyphFamilies_;  // the glyph fonts' own families, in fallback order
   mutable std::map<std::string, std::array<float, 10>> digits_;
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/model_names.h"
+#include "content/text_glyphs.h"
 
 namespace content_test {
 
@@ -44,6 +45,8 @@ inline const std::set<std::string> kTable = [] {
   };
   for (std::string_view name : content::kModelNames) table.insert("/models/" + std::string(name) + ".glb");
   for (const std::string& kart : kKartIds) table.insert("/karts/" + kart + ".webp");
+  for (std::string_view font : content::kGlyphFontFiles) table.insert("/" + std::string(font));
+  for (std::string_view licence : content::kGlyphFontLicences) table.insert("/" + std::string(licence));
   return table;
 }();
 

@@ -1,4 +1,4 @@
-// The content folder holds exactly the 45 entries of the built-in table, the generator makes the
+// The content folder holds exactly the 49 entries of the built-in table, the generator makes the
 // same bytes every time, and the main entry only points at entries that exist.
 #include <gtest/gtest.h>
 
@@ -33,8 +33,8 @@ std::string readAll(const fs::path& path) {
   return buffer.str();
 }
 
-TEST(ContentTable, FolderHoldsExactlyTheFortyFiveEntries) {
-  ASSERT_EQ(kTable.size(), 45u);
+TEST(ContentTable, FolderHoldsExactlyTheFortyNineEntries) {
+  ASSERT_EQ(kTable.size(), 49u);
   EXPECT_EQ(filesUnder(contentDir()), kTable);
   for (const std::string& path : kTable) {
     EXPECT_GT(fs::file_size(contentDir() / path.substr(1)), 0u) << path;
@@ -49,6 +49,11 @@ TEST(ContentTable, FontFilesAreWoffAndWoff2WithTheirLicence) {
     EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), "wOFF") << name;
   }
   EXPECT_NE(readAll(contentDir() / "assets/fredoka-OFL.txt").find("SIL Open Font License"), std::string::npos);
+  // The glyph fonts are plain TrueType, each with its licence.
+  for (std::string_view font : content::kGlyphFontFiles)
+    EXPECT_EQ(readAll(contentDir() / font).substr(0, 4), std::string("\0\1\0\0", 4)) << font;
+  EXPECT_NE(readAll(contentDir() / content::kGlyphFontLicences[0]).find("Bitstream Vera"), std::string::npos);
+  EXPECT_NE(readAll(contentDir() / content::kGlyphFontLicences[1]).find("SIL Open Font License"), std::string::npos);
 }
 
 TEST(ContentTable, MainEntryAndStylesOnlyReferToEntriesThatExist) {
@@ -78,7 +83,7 @@ TEST(ContentTable, GeneratorIsDeterministic) {
   const std::string fonts = std::string(SKIDLARK_CONTENT_SOURCES) + "/node_modules/@fontsource/fredoka/files";
   const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + again.string() + "\" \"" +
                               fonts + "\" \"" + SKIDLARK_CONTENT_SOURCES + "/OFL-fredoka.txt\" \"" + ico.string() +
-                              "\" \"" + icons.string() + "\" " + SKIDLARK_APP_ID;
+                              "\" \"" + icons.string() + "\" " + SKIDLARK_APP_ID + " " + SKIDLARK_GLYPH_SOURCES;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const std::string& path : kTable) {
     EXPECT_EQ(readAll(again / path.substr(1)), readAll(contentDir() / path.substr(1))) << path << " differs";
@@ -101,7 +106,8 @@ TEST(ContentTable, GeneratorFailsClearlyWithoutItsFonts) {
   const fs::path out = fs::temp_directory_path() / ("skidlark-content-nofonts-" + std::to_string(::getpid()));
   const std::string command = std::string("\"") + SKIDLARK_CONTENT_GENERATOR + "\" \"" + out.string() +
                               "\" /nonexistent-fonts /nonexistent-licence \"" + out.string() + ".ico\" \"" +
-                              out.string() + "-icons\" " + SKIDLARK_APP_ID + " 2>/dev/null";
+                              out.string() + "-icons\" " + SKIDLARK_APP_ID + " " + SKIDLARK_GLYPH_SOURCES +
+                              " 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
   fs::remove_all(out);
 }

@@ -20,11 +20,11 @@ std::vector<std::uint8_t> readFile(const fs::path& p) {
 
 }  // namespace
 
-TEST(ContentTable, HoldsTheFortyFiveFilesOfTheGame) {
+TEST(ContentTable, HoldsTheFortyNineFilesOfTheGame) {
   const auto paths = ContentTable::paths();
   const std::set<std::string> have(paths.begin(), paths.end());
   EXPECT_EQ(have, content_test::kTable);
-  EXPECT_EQ(paths.size(), 45u);
+  EXPECT_EQ(paths.size(), 49u);
 }
 
 TEST(ContentTable, EveryEntryDecompressesToTheGeneratedFile) {
