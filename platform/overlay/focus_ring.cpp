@@ -70,6 +70,7 @@ FocusRing::Key FocusRing::keyOf(const Element& e) const {
   Key k;
   clicks_.answers(e, &k.attr);
   k.value = e.attr(k.attr);
+  k.arg = e.attr("data-arg");
   k.text = e.text();
   return k;
 }
@@ -79,13 +80,16 @@ Element* FocusRing::find() {
   const std::vector<Element*> all = focusable();
   for (Element* e : all)
     if (e->uid() == uid_) return e;
+  // The button of the same action that agrees most: its argument first (one of a row of buttons
+  // with the same action, whose text a rebuild changed), then its text.
   auto byKey = [&](const Key& key) -> Element* {
     Element* found = nullptr;
+    int best = -1;
     for (Element* e : all) {
       const Key k = keyOf(*e);
       if (k.attr != key.attr || k.value != key.value) continue;
-      if (k.text == key.text) return e;
-      if (!found) found = e;
+      const int agrees = (k.arg == key.arg ? 2 : 0) + (k.text == key.text ? 1 : 0);
+      if (agrees > best) found = e, best = agrees;
     }
     return found;
   };

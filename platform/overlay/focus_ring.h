@@ -8,7 +8,7 @@
 // has moved it, as a mouse user never needs it.
 //
 // Cards are rebuilt after most actions, so the focus is remembered by the action it names (the
-// attribute and its value, then its text) and found again in the new card; going back to a card
+// attribute and its value, then its `data-arg`, then its text) and found again in the new card; going back to a card
 // finds the button that led away from it. Any other card starts on its first, safe button: the
 // one marked `autofocus`, else the first in document order.
 #pragma once
@@ -63,7 +63,7 @@ class FocusRing {
 
  private:
   struct Key {
-    std::string attr, value, text;
+    std::string attr, value, arg, text;
     bool operator==(const Key&) const = default;
   };
   static constexpr std::size_t kHistory = 32;

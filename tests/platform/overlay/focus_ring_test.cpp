@@ -137,6 +137,33 @@ TEST_F(Focus, FocusSurvivesTheCardBeingRebuilt) {
   EXPECT_EQ(focusedId(), "go");
 }
 
+// A row of buttons with one action told apart by their argument, as a table of bindings: the one
+// whose text changed with the rebuild keeps the ring, not the first of the row.
+TEST_F(Focus, ARebuiltRowFindsTheButtonByItsArgumentWhenItsTextChanged) {
+  auto row = [&](const char* second) -> Element& {
+    auto b = [](const char* arg, const char* text, float y) {
+      return el("button", {.text = text,
+                           .attrs = {{"data-act", "bind"}, {"data-arg", arg}},
+                           .style = Style().absolute().left(0).top(y).size(100, 40)});
+    };
+    Element& c = add(el("div", {.style = Style().absolute().left(0).top(0).size(400, 300)}, b("up", "W", 0),
+                        b("left", second, 50), b("right", "D", 100)));
+    frame();
+    ring->setScope(&c);
+    return c;
+  };
+  Element* old = &row("A");
+  ring->step(false);
+  ring->step(false);
+  ASSERT_EQ(ring->focused()->attr("data-arg"), "left");
+  ui->root().remove(*old);
+  old = &row("Press a key…");
+  EXPECT_EQ(ring->focused()->attr("data-arg"), "left");
+  ui->root().remove(*old);
+  row("Q");
+  EXPECT_EQ(ring->focused()->attr("data-arg"), "left");
+}
+
 TEST_F(Focus, AScrollingListFollowsTheRing) {
   auto b = [](int i) {
     const std::string id = "b" + std::to_string(i);
