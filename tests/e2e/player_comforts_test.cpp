@@ -17,6 +17,7 @@
 #include <thread>
 #include <tuple>
 
+#include "comforts_fixture.h"
 #include "view_checks.h"
 
 // After the test framework: Xlib's macros (None, Bool) would clash with its names.
@@ -29,100 +30,6 @@ using namespace std::chrono_literals;
 
 namespace e2e {
 namespace {
-
-class ComfortsTest : public DebugGameTest {
- protected:
-  void SetUp() override {
-    DebugGameTest::SetUp();
-    if (HasFatalFailure() || IsSkipped()) return;
-    ASSERT_TRUE(resync());
-  }
-
-  // One console line and its answer. A line that got no answer in time (a slow start, a busy
-  // machine) is answered later all the same, so the answers are brought back in step first.
-  std::string answer(const std::string& line) {
-    if (auto a = game_->command(line, 20s)) return *a;
-    resync();
-    return "(no answer)";
-  }
-
-  // Drops every answer still on its way: sends a line of its own and reads up to its answer.
-  bool resync() {
-    const std::string marker = "resync-" + std::to_string(++resyncs_);
-    game_->send(marker);
-    for (const auto end = std::chrono::steady_clock::now() + 120s; std::chrono::steady_clock::now() < end;) {
-      if (auto line = game_->readLine(5s); line && contains(*line, "'" + marker + "'")) return true;
-    }
-    ADD_FAILURE() << "the debug console stopped answering";
-    return false;
-  }
-
-  // Sends `line` until its answer contains `part`, keeping the answers in step (it hides the
-  // fixture's own, which does not).
-  bool waitFor(const std::string& line, const std::string& part, std::chrono::milliseconds timeout) {
-    std::string last;
-    for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
-      if (contains(last = answer(line), part)) return true;
-      std::this_thread::sleep_for(200ms);
-    }
-    ADD_FAILURE() << "waiting for " << part << " from " << line << ", last answer: " << last;
-    return false;
-  }
-
-  std::string phase() {
-    const std::string a = answer("game");
-    const auto at = a.find("phase=");
-    return at == std::string::npos ? "" : a.substr(at + 6, a.find(' ', at) - at - 6);
-  }
-
-  bool waitPhase(const std::string& want, std::chrono::milliseconds timeout = 60s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-      if (phase() == want) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    ADD_FAILURE() << "phase never became " << want << ", it is " << phase();
-    return false;
-  }
-
-  // Presses `step` (a key, or a pad control) until the focus ring is on the button that names
-  // `target` ("data-act=pick"); the key reaches the game with the next frame, before the answer.
-  bool focusOn(const std::function<void()>& step, const std::string& target, int presses = 40) {
-    std::string last;
-    for (int i = 0; i < presses; ++i) {
-      step();
-      if (contains(last = answer("focus"), target)) return true;
-    }
-    ADD_FAILURE() << "the focus never reached " << target << ", last: " << last;
-    return false;
-  }
-
-  void tap(const std::string& keysym) {
-    x_.tapKey(keysym);
-    std::this_thread::sleep_for(300ms);
-  }
-
-  void pad(const std::string& control) {
-    EXPECT_EQ(answer("pad press " + control), "ok");
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(answer("pad release " + control), "ok");
-    std::this_thread::sleep_for(300ms);
-  }
-
-  // The second number of "pos=x,z" in a kart's answer.
-  static double posZ(const std::string& kart) {
-    const auto at = kart.find("pos=");
-    const auto comma = at == std::string::npos ? at : kart.find(',', at);
-    return comma == std::string::npos ? std::nan("") : std::strtod(kart.c_str() + comma + 1, nullptr);
-  }
-
-  // Screenshots for looking at afterwards, when SKIDLARK_E2E_SHOTS names a folder.
-  void shot(const std::string& name) {
-    if (const char* dir = std::getenv("SKIDLARK_E2E_SHOTS")) answer("shot " + std::string(dir) + "/" + name + ".png");
-  }
-
-  int resyncs_ = 0;
-};
 
 TEST_F(ComfortsTest, KeyboardAloneFromTheMenuIntoARaceAndBack) {
   EXPECT_EQ(answer("focus"), "focus none");  // no ring until a key is used
@@ -644,19 +551,26 @@ namespace e2e {
 namespace {
 
 // The help card names the controls of the device used last, and switches while it is up. (The
-// texts and the switch are checked headless; here the card is shown for each device to look at.)
+// button colours are checked headless; here the card is shown for each device to look at.)
 TEST_F(ComfortsTest, HelpCardFollowsTheDeviceInTheHand) {
   ASSERT_TRUE(focusOn([&] { tap("Tab"); }, "data-act=how"));
   tap("Return");
+  EXPECT_NE(answer("meta where Drive: arrows or WASD."), "none");
   shot("help-keyboard");
-  for (const char* family : {"xbox", "playstation"}) {
+  const std::pair<const char*, const char*> families[] = {
+      {"xbox", "Drive: A or RT to accelerate, B or LT to brake, the left stick or the D-pad to steer."},
+      {"playstation", "Drive: ✕ or R2 to accelerate, ○ or L2 to brake, the left stick or the D-pad to steer."}};
+  for (const auto& [family, drive] : families) {
     ASSERT_EQ(answer(std::string("pad attach ") + family), "pad attached");
     std::this_thread::sleep_for(1000ms);
     pad("dpdown");  // picked up: the card now names this pad's buttons
+    EXPECT_NE(answer(std::string("meta where ") + drive), "none") << family;
     shot(std::string("help-") + family);
     ASSERT_EQ(answer("pad detach"), "pad detached");
     std::this_thread::sleep_for(500ms);
   }
+  tap("Shift_L");  // the keyboard again
+  EXPECT_TRUE(waitFor("meta where Drive: arrows or WASD.", " ", 10s)) << "back to the keys";
 }
 
 }  // namespace
