@@ -1,7 +1,8 @@
 // The music heard through the real sound output: SDL's file-writing driver stands in for a sound
 // card, so the game's own output and audio callback play it. Silent until the first key, the
-// menu theme in the menu, the circuit's song in a race, and nothing once the sound link is off.
-// The level is the output's own meter, read through the debug console.
+// menu theme in the menu, the circuit's song in a race, nothing once the sound link is off, and
+// the options' music and master sliders heard at their ends. The level is the output's own
+// meter, read through the debug console.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -106,6 +107,46 @@ TEST_F(MusicTest, PlaysInTheMenuAndTheRaceAndTheSoundLinkSilencesIt) {
   ASSERT_TRUE(e2e::waitForAnswer(
       *game_, "skip", [](const std::string& a) { return e2e::contains(a, "skipped"); }, 60s));
   EXPECT_TRUE(waitMusic("Night Ring", [](double level) { return level > kHeard; }));
+}
+
+// The music and master sliders of the options, pressed with the keyboard: each at 0 % silences
+// the theme, and turned up again brings it back.
+TEST_F(MusicTest, TheOptionsVolumeSlidersAreHeardOnTheOutput) {
+  x_.tapKey("Shift_L");
+  ASSERT_TRUE(waitMusic("menu", [](double level) { return level > kHeard; }));
+  auto tap = [&](const char* key) {
+    x_.tapKey(key);
+    std::this_thread::sleep_for(150ms);
+  };
+  // Tabs until the focus ring is on the button that names `target`.
+  auto focusOn = [&](const std::string& target) {
+    for (int i = 0; i < 40; ++i) {
+      tap("Tab");
+      if (const auto a = game_->command("focus"); a && e2e::contains(*a, target)) return true;
+    }
+    return false;
+  };
+  // Presses the focused stepper until the setting reads `value`.
+  auto pressUntil = [&](const std::string& slider, int value) {
+    const std::string want = "\"" + slider + "\":" + std::to_string(value) + ",";
+    for (int i = 0; i < 15; ++i) {
+      tap("Return");
+      if (const auto a = game_->command("settings"); a && e2e::contains(*a, want)) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(focusOn("data-act=options"));
+  tap("Return");
+  for (const char* slider : {"music", "master"}) {
+    SCOPED_TRACE(slider);
+    ASSERT_TRUE(focusOn(std::string("data-opt=") + slider + " data-arg=-"));
+    ASSERT_TRUE(pressUntil(slider, 0));
+    EXPECT_TRUE(waitMusic("menu", [](double level) { return level < kSilent; })) << "at 0 %";
+    EXPECT_TRUE(staysSilent());
+    ASSERT_TRUE(focusOn(std::string("data-opt=") + slider + " data-arg=+"));
+    ASSERT_TRUE(pressUntil(slider, 100));
+    EXPECT_TRUE(waitMusic("menu", [](double level) { return level > kHeard; })) << "at 100 %";
+  }
 }
 
 }  // namespace
