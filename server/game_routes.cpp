@@ -57,13 +57,20 @@ HttpAnswer errorAnswer(int status, const std::string& message) {
 }
 
 GameRoutes::GameRoutes(const ServerOptions& options, ServerStore& store, ServerLog& log)
-    : options_(options), store_(store), log_(log), playerRate_(options.playerRate, options.playerBurst) {}
+    : options_(options),
+      store_(store),
+      log_(log),
+      playerRate_(options.playerRate, options.playerBurst),
+      calendar_(options.calendarFile),
+      batcher_(store) {}
 
-HttpAnswer GameRoutes::answer(const HttpRequest& request) {
+void GameRoutes::stop() { batcher_.stop(); }
+
+std::optional<HttpAnswer> GameRoutes::answer(HttpRequest&& request, const HttpReply& later) {
   const std::string& path = request.path;
   const bool get = request.method == "GET";
   const bool post = request.method == "POST";
-  if (path == "/api/sync") return post ? sync(request) : errorAnswer(405, "use POST");
+  if (path == "/api/sync") return post ? sync(request, later) : errorAnswer(405, "use POST");
   if (path == "/api/hello") return post ? hello(request) : errorAnswer(405, "use POST");
   if (path == "/api/ghost") return post ? putGhost(request) : errorAnswer(405, "use POST");
   if (path.starts_with(kGhostPrefix))
@@ -75,13 +82,7 @@ HttpAnswer GameRoutes::answer(const HttpRequest& request) {
   if (!known) return errorAnswer(404, "not found");
   if (!get) return errorAnswer(405, "use GET");
 
-  if (path == "/seasons.json") {
-    std::error_code ec;
-    if (options_.calendarFile.empty() || !std::filesystem::is_regular_file(options_.calendarFile, ec)) {
-      return errorAnswer(404, "no calendar");
-    }
-    return fileAnswer(options_.calendarFile, "application/json", "no-store");
-  }
+  if (path == "/seasons.json") return calendar();
   if (updates) {
     const auto file = fileInFolder(options_.updatesFolder, *updates);
     if (!file) return errorAnswer(404, "not found");
@@ -98,9 +99,19 @@ HttpAnswer GameRoutes::answer(const HttpRequest& request) {
   return page(*pageName);
 }
 
-HttpAnswer GameRoutes::sync(const HttpRequest& request) {
+HttpAnswer GameRoutes::calendar() {
+  std::shared_ptr<const std::string> bytes = calendar_.bytes();
+  if (!bytes) return errorAnswer(404, "no calendar");
+  HttpAnswer a;
+  a.contentType = "application/json";
+  a.headers.emplace_back("Cache-Control", "no-store");
+  a.sharedBody = std::move(bytes);
+  return a;
+}
+
+std::optional<HttpAnswer> GameRoutes::sync(const HttpRequest& request, const HttpReply& later) {
   std::string error;
-  const std::optional<SyncRequest> parsed = parseSyncRequest(request.body, error);
+  std::optional<SyncRequest> parsed = parseSyncRequest(request.body, error);
   if (!parsed) return errorAnswer(400, error);
   if (!playerRate_.allow(parsed->player)) {
     log_.error("too many syncs for player " + redactedPlayer(parsed->player));
@@ -108,17 +119,24 @@ HttpAnswer GameRoutes::sync(const HttpRequest& request) {
     a.headers.emplace_back("Retry-After", "1");
     return a;
   }
-  try {
-    const SyncOutcome outcome = store_.sync(*parsed);
-    if (outcome.status == SyncStatus::unknownPlayer) return errorAnswer(404, "unknown player");
-    HttpAnswer a;
-    a.contentType = "application/json";
-    a.headers.emplace_back("Cache-Control", "no-store");
-    a.body = toJson(outcome.account).dump();
-    return a;
-  } catch (const std::exception& e) {
-    return storeFailure("sync", e);
+  batcher_.submit(std::move(*parsed), [this, later](SyncResult result) { later(syncAnswer(result)); });
+  return std::nullopt;
+}
+
+HttpAnswer GameRoutes::syncAnswer(const SyncResult& result) {
+  if (result.error) {
+    try {
+      std::rethrow_exception(result.error);
+    } catch (const std::exception& e) {
+      return storeFailure("sync", e);
+    }
   }
+  if (result.outcome->status == SyncStatus::unknownPlayer) return errorAnswer(404, "unknown player");
+  HttpAnswer a;
+  a.contentType = "application/json";
+  a.headers.emplace_back("Cache-Control", "no-store");
+  a.body = toJson(result.outcome->account).dump();
+  return a;
 }
 
 HttpAnswer GameRoutes::hello(const HttpRequest& request) {

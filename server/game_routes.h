@@ -8,14 +8,19 @@
 //   GET  /updates/skidlark/<file>      the update manifest and the packages beside it
 //   GET  /skidlark/                    the game's page (from the page folder or built in)
 // A known path asked with another method is 405; anything else is 404. Nothing is kept between
-// requests except in the store.
+// requests except in the store, and the calendar's bytes (read again when the file changes).
+// Syncs are committed in batches (server/sync_batcher.h) and answered once their batch is durable.
 #pragma once
 
+#include <optional>
+
+#include "server/cached_file.h"
 #include "server/http_exchange.h"
 #include "server/request_limits.h"
 #include "server/server_log.h"
 #include "server/server_options.h"
 #include "server/server_store.h"
+#include "server/sync_batcher.h"
 
 namespace server {
 
@@ -24,11 +29,16 @@ class GameRoutes {
   // All must outlive the routes.
   GameRoutes(const ServerOptions& options, ServerStore& store, ServerLog& log);
 
-  // Thread-safe: any number of requests at once.
-  HttpAnswer answer(const HttpRequest& request);
+  // Thread-safe: any number of requests at once. The answer, or nothing when it comes later
+  // through `later` (a sync, once its batch has committed).
+  std::optional<HttpAnswer> answer(HttpRequest&& request, const HttpReply& later);
+  // Commits the syncs still waiting and stops taking new ones.
+  void stop();
 
  private:
-  HttpAnswer sync(const HttpRequest& request);
+  std::optional<HttpAnswer> sync(const HttpRequest& request, const HttpReply& later);
+  HttpAnswer syncAnswer(const SyncResult& result);
+  HttpAnswer calendar();
   HttpAnswer hello(const HttpRequest& request);
   HttpAnswer putGhost(const HttpRequest& request);
   HttpAnswer ghost(std::string_view address);
@@ -39,6 +49,8 @@ class GameRoutes {
   ServerStore& store_;
   ServerLog& log_;
   RateLimiter playerRate_;
+  CachedFile calendar_;
+  SyncBatcher batcher_;
 };
 
 }  // namespace server

@@ -29,9 +29,12 @@ GameServer::GameServer(const ServerOptions& options, ServerStore& store)
       routes_(options, store, log_),
       https_(
           options.certFile, options.keyFile, limitsFrom(options),
-          [this](const HttpRequest& request) { return routes_.answer(request); }, log_) {}
+          [this](HttpRequest&& request, const HttpReply& later) { return routes_.answer(std::move(request), later); },
+          log_) {}
 
 GameServer::~GameServer() {
+  // The syncs still waiting are committed before the transport their answers go through ends.
+  routes_.stop();
   if (logFile_ && logFile_ != stderr) std::fclose(logFile_);
 }
 
@@ -39,7 +42,11 @@ bool GameServer::valid() const { return logFile_ && https_.valid(); }
 
 int GameServer::bind() { return https_.bind(options_.address, options_.port); }
 
-bool GameServer::listen() { return https_.run(options_.threads); }
+bool GameServer::listen() {
+  const bool served = https_.run(options_.threads);
+  routes_.stop();
+  return served;
+}
 
 void GameServer::stop() { https_.stop(); }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +23,14 @@ struct HttpAnswer {
   std::string contentType;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // When set, the answer's body is these bytes, shared with other answers, and `body` is unused.
+  std::shared_ptr<const std::string> sharedBody;
   // When set, the answer's body is this file, streamed from disk, and `body` is unused.
   std::filesystem::path file;
 };
+
+// Gives an answer that was not ready when the request was handled, from any thread, exactly once.
+using HttpReply = std::function<void(HttpAnswer)>;
 
 // {"error": message} with the status.
 HttpAnswer errorAnswer(int status, const std::string& message);

@@ -225,14 +225,18 @@ class Session : public std::enable_shared_from_this<Session> {
     request.path = *path;
     request.address = address_;
     request.body = std::move(req.body());
-    HttpAnswer a;
+    const bool keepAlive = req.keep_alive();
+    std::optional<HttpAnswer> a;
     try {
-      a = state_.handler(request);
+      a = state_.handler(std::move(request), [self = shared_from_this(), keepAlive](HttpAnswer later) {
+        net::post(self->stream_.get_executor(),
+                  [self, keepAlive, later = std::move(later)]() mutable { self->answer(std::move(later), keepAlive); });
+      });
     } catch (const std::exception& e) {
       state_.log.error(std::string("handler: ") + e.what());
       a = errorAnswer(500, "internal error");
     }
-    answer(std::move(a), req.keep_alive());
+    if (a) answer(std::move(*a), keepAlive);
   }
 
   // A read that failed: an answer when the request was merely bad, silence when the client left
@@ -273,11 +277,17 @@ class Session : public std::enable_shared_from_this<Session> {
       }
       a = errorAnswer(404, "not found");
     }
+    if (a.sharedBody) {
+      http::response<http::span_body<const char>> res{http::status(a.status), 11};
+      res.body() = {a.sharedBody->data(), a.sharedBody->size()};
+      return write(std::move(res), a, keepAlive);
+    }
     http::response<http::string_body> res{static_cast<http::status>(a.status), 11};
     res.body() = std::move(a.body);
     write(std::move(res), a, keepAlive);
   }
 
+  // `a` gives the headers, and keeps the bytes a span body points at until they are written.
   template <class Body>
   void write(http::response<Body>&& res, const HttpAnswer& a, bool keepAlive) {
     if (!a.contentType.empty()) res.set(http::field::content_type, a.contentType);
@@ -289,9 +299,8 @@ class Session : public std::enable_shared_from_this<Session> {
     auto held = std::make_shared<http::response<Body>>(std::move(res));
     lowest().expires_after(limits_.writeTime);
     http::async_write(stream_, *held,
-                      [self = shared_from_this(), held, keepAlive](beast::error_code ec, std::size_t bytes) {
-                        self->onWrite(ec, bytes, keepAlive);
-                      });
+                      [self = shared_from_this(), held, shared = a.sharedBody, keepAlive](
+                          beast::error_code ec, std::size_t bytes) { self->onWrite(ec, bytes, keepAlive); });
   }
 
   void onWrite(beast::error_code ec, std::size_t bytes, bool keepAlive) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "server/http_exchange.h"
@@ -36,7 +37,9 @@ struct HttpsLimits {
 
 class HttpsServer {
  public:
-  using Handler = std::function<HttpAnswer(const HttpRequest&)>;
+  // Answers at once, or returns nothing and has `later` called once the answer is ready (a
+  // sync waits for its batch to commit without holding a serving thread).
+  using Handler = std::function<std::optional<HttpAnswer>(HttpRequest&& request, const HttpReply& later)>;
 
   // The handler and log must outlive the server; the handler is called on any serving thread.
   HttpsServer(const std::filesystem::path& certFile, const std::filesystem::path& keyFile, const HttpsLimits& limits,

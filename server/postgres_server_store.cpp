@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 
@@ -53,6 +54,7 @@ CREATE TABLE ghosts(
   PRIMARY KEY(player, game, circuit));
 CREATE INDEX ghosts_by_code ON ghosts(code, game, circuit);
 )sql",
+    "ALTER TABLE devices ADD COLUMN epoch text NOT NULL DEFAULT ''",
 };
 
 std::string nowSeconds() {
@@ -162,7 +164,7 @@ class PostgresServerStore::Lease {
 };
 
 PostgresServerStore::PostgresServerStore(std::string uri, int connections)
-    : uri_(std::move(uri)), unopened_(std::max(1, connections)) {
+    : uri_(std::move(uri)), connections_(std::max(1, connections)), unopened_(connections_) {
   Lease lease(*this);
   migrate(lease.db());
 }
@@ -211,23 +213,35 @@ void PostgresServerStore::migrate(PGconn* db) {
   }
 }
 
-SyncOutcome PostgresServerStore::sync(const SyncRequest& request) {
+std::vector<SyncOutcome> PostgresServerStore::syncAll(std::span<const SyncRequest> requests) {
+  // Accounts are locked in the order of their ids, in every batch of every copy, so two batches
+  // never wait for each other's locks; requests of one account keep their order.
+  std::vector<std::size_t> order(requests.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t x, std::size_t y) { return requests[x].player < requests[y].player; });
   Lease lease(*this);
   PGconn* db = lease.db();
   run(db, "BEGIN");
+  std::vector<SyncOutcome> outcomes(requests.size());
+  for (const std::size_t i : order) outcomes[i] = apply(db, requests[i]);
+  // Answered only once committed (and, with the server's default synchronous_commit, on disk).
+  run(db, "COMMIT");
+  return outcomes;
+}
+
+SyncOutcome PostgresServerStore::apply(PGconn* db, const SyncRequest& request) {
   SyncOutcome outcome;
   if (!request.join) {
     run(db, "INSERT INTO players(player, created) VALUES($1, $2) ON CONFLICT (player) DO NOTHING",
         {request.player, nowSeconds()});
   }
-  // The account's lock: every sync of this player waits here for the one before it.
-  if (run(db, "SELECT 1 FROM players WHERE player = $1 FOR UPDATE", {request.player}).rows() == 0) {
-    run(db, "ROLLBACK");
-    return outcome;
-  }
+  // The account's lock: every sync of this player waits here for the one before it. A join of a
+  // player the server has never seen finds no row and writes nothing.
+  if (run(db, "SELECT 1 FROM players WHERE player = $1 FOR UPDATE", {request.player}).rows() == 0) return outcome;
   const Result found =
       run(db,
-          "SELECT (SELECT state FROM progress WHERE player = $1 AND game = $2), d.seq, d.joined, d.joins "
+          "SELECT (SELECT state FROM progress WHERE player = $1 AND game = $2), d.seq, d.joined, d.joins, d.epoch "
           "FROM (SELECT 1) AS one LEFT JOIN devices AS d "
           "ON d.player = $1 AND d.game = $2 AND d.device = $3",
           {request.player, request.game, request.device});
@@ -235,7 +249,8 @@ SyncOutcome PostgresServerStore::sync(const SyncRequest& request) {
   if (!found.isNull(0, 0)) account = progressFromJson(Json::parse(found.text(0, 0), nullptr, false));
   DeviceSequence device;
   if (!found.isNull(0, 1)) {
-    device = {true, found.integer(0, 1), found.text(0, 2) == "t", joinsFromText(found.text(0, 3))};
+    device = {true, found.integer(0, 1), found.text(0, 2) == "t", joinsFromText(found.text(0, 3)),
+              joinsFromText(found.text(0, 4))};
   }
   const bool applied = applySync(account, device, request);
   outcome.status = applied ? SyncStatus::applied : SyncStatus::repeated;
@@ -247,14 +262,12 @@ SyncOutcome PostgresServerStore::sync(const SyncRequest& request) {
   }
   if (applied || request.join) {
     run(db,
-        "INSERT INTO devices(player, game, device, seq, joined, joins) VALUES($1, $2, $3, $4, $5, $6) "
+        "INSERT INTO devices(player, game, device, seq, joined, joins, epoch) VALUES($1, $2, $3, $4, $5, $6, $7) "
         "ON CONFLICT (player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined, "
-        "joins = excluded.joins",
+        "joins = excluded.joins, epoch = excluded.epoch",
         {request.player, request.game, request.device, std::to_string(device.seq), device.joined ? "t" : "f",
-         joinsText(device.joins)});
+         joinsText(device.joins), joinsText(device.epoch)});
   }
-  // Answered only once committed (and, with the server's default synchronous_commit, on disk).
-  run(db, "COMMIT");
   outcome.account = std::move(account);
   return outcome;
 }

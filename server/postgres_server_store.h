@@ -1,10 +1,10 @@
 // ServerStore on PostgreSQL through libpq, for a deployment of several server copies on one
-// database. Each request thread takes a connection of a small pool; each sync is one
-// transaction that locks the player's row first, so syncs of one account from any copy apply
-// one after another, each on what the previous one committed. The schema is created and
-// migrated by the server itself, under an advisory lock, so copies starting together apply each
-// migration once. A connection that broke (the database restarted) is made anew on its next
-// use; until the database is back, operations throw StoreError.
+// database. Each request thread takes a connection of a small pool; each batch of syncs is one
+// transaction that locks each player's row (in the order of the ids) before reading it, so syncs
+// of one account from any copy apply one after another, each on what the previous one committed. The schema is created
+// and migrated by the server itself, under an advisory lock, so copies starting together apply each migration once. A
+// connection that broke (the database restarted) is made anew on its next use; until the database is back, operations
+// throw StoreError.
 #pragma once
 
 #include <condition_variable>
@@ -28,7 +28,10 @@ class PostgresServerStore final : public ServerStore {
   PostgresServerStore(const PostgresServerStore&) = delete;
   PostgresServerStore& operator=(const PostgresServerStore&) = delete;
 
-  SyncOutcome sync(const SyncRequest& request) override;
+  std::vector<SyncOutcome> syncAll(std::span<const SyncRequest> requests) override;
+  int writers() const override { return kWriters; }
+  // Batches of syncs committing at once: while one waits for its flush, the next runs.
+  static constexpr int kWriters = 4;
   void countHello(const HelloRequest& hello, std::string_view utcDay) override;
   std::int64_t helloCount(std::string_view utcDay, const HelloRequest& hello) override;
   bool putGhost(const GhostUpload& upload) override;
@@ -41,8 +44,10 @@ class PostgresServerStore final : public ServerStore {
   class Lease;
   pg_conn* connect();
   void migrate(pg_conn* db);
+  SyncOutcome apply(pg_conn* db, const SyncRequest& request);
 
   const std::string uri_;
+  const int connections_;
   std::mutex mutex_;
   std::condition_variable released_;
   std::vector<pg_conn*> idle_;

@@ -1,6 +1,8 @@
 // Option table, parsing and the usage text.
 #include "server/server_options.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <functional>
@@ -59,7 +61,7 @@ const std::vector<Option>& optionTable() {
        pathOption(&ServerOptions::updatesFolder)},
       {"pages", "DIR", "folder served under /skidlark/ (index.html; default: a built-in page)",
        pathOption(&ServerOptions::pageFolder)},
-      {"threads", "N", "serving threads (default 8)",
+      {"threads", "N", "serving threads (default: one per processor the server may run on)",
        [](ServerOptions& o, const std::string& v) { return readInt(v, 1, 1024, o.threads); }},
       {"store", "URL", "sqlite:DIR (default, DIR from --data) or postgresql://... (a libpq URI)",
        [](ServerOptions& o, const std::string& v) {
@@ -147,6 +149,12 @@ OptionsResult parseServerOptions(int argc, const char* const* argv, ServerOption
   if (options.certFile.empty() || options.keyFile.empty()) {
     error = "--cert and --key are required (the server speaks HTTPS only)";
     return OptionsResult::error;
+  }
+  // More serving threads than processors only switch between themselves.
+  if (options.threads == 0) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    options.threads = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? std::max(1, CPU_COUNT(&allowed)) : 4;
   }
   return OptionsResult::run;
 }

@@ -15,7 +15,7 @@ struct ServerOptions {
   std::filesystem::path calendarFile;   // served as /seasons.json; none: 404
   std::filesystem::path updatesFolder;  // served under /updates/skidlark/; none: 404
   std::filesystem::path pageFolder;     // served under /skidlark/; none: the built-in page
-  int threads = 8;                      // serving threads (connections wait without holding one)
+  int threads = 0;                      // serving threads; 0: one per processor it may run on
   std::string store;                    // "sqlite:<folder>" or "postgresql://..."; empty: SQLite in dataFolder
   std::filesystem::path logFile;        // access and error log; none: standard error
   int requestMilliseconds = 10'000;     // the longest a request may take to arrive, headers and body

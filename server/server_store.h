@@ -4,11 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
-#include <string_view>
-
 #include <optional>
+#include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/account_progress.h"
 #include "server/ghost_request.h"
@@ -32,9 +33,14 @@ struct SyncOutcome {
 class ServerStore {
  public:
   virtual ~ServerStore() = default;
-  // Applies a sync under the rules of applySync. A join of a player the server has never seen
-  // is unknownPlayer and changes nothing; any other request for an unknown player creates it.
-  virtual SyncOutcome sync(const SyncRequest& request) = 0;
+  // Applies syncs, in order, under the rules of applySync, all in one transaction: when it
+  // returns, every one of them is durable; when it throws, none was written. A join of a player
+  // the server has never seen is unknownPlayer and changes nothing; any other request for an
+  // unknown player creates it.
+  virtual std::vector<SyncOutcome> syncAll(std::span<const SyncRequest> requests) = 0;
+  SyncOutcome sync(const SyncRequest& request) { return syncAll({&request, 1}).front(); }
+  // How many transactions the store can usefully run at once.
+  virtual int writers() const { return 1; }
   // Counts one usage ping on the given UTC day (YYYY-MM-DD).
   virtual void countHello(const HelloRequest& hello, std::string_view utcDay) = 0;
   // The pings counted for that day, game, platform and first-start flag.

@@ -53,6 +53,7 @@ CREATE TABLE IF NOT EXISTS ghosts(
   PRIMARY KEY(player, game, circuit));
 CREATE INDEX IF NOT EXISTS ghosts_by_code ON ghosts(code, game, circuit);
 )sql",
+    "ALTER TABLE devices ADD COLUMN epoch TEXT NOT NULL DEFAULT ''",
 };
 
 std::int64_t nowSeconds() {
@@ -70,11 +71,12 @@ struct SqliteServerStore::Statements {
         writeProgress(db,
                       "INSERT INTO progress(player, game, state, updated) VALUES(?1, ?2, ?3, ?4) "
                       "ON CONFLICT(player, game) DO UPDATE SET state = excluded.state, updated = excluded.updated"),
-        readDevice(db, "SELECT seq, joined, joins FROM devices WHERE player = ?1 AND game = ?2 AND device = ?3"),
+        readDevice(db, "SELECT seq, joined, joins, epoch FROM devices WHERE player = ?1 AND game = ?2 AND device = ?3"),
         writeDevice(db,
-                    "INSERT INTO devices(player, game, device, seq, joined, joins) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
+                    "INSERT INTO devices(player, game, device, seq, joined, joins, epoch) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7) "
                     "ON CONFLICT(player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined, "
-                    "joins = excluded.joins"),
+                    "joins = excluded.joins, epoch = excluded.epoch"),
         countHello(db,
                    "INSERT INTO hello(day, game, platform, first, count) VALUES(?1, ?2, ?3, ?4, 1) "
                    "ON CONFLICT(day, game, platform, first) DO UPDATE SET count = count + 1"),
@@ -156,54 +158,17 @@ void SqliteServerStore::exec(const char* sql) {
   }
 }
 
-SyncOutcome SqliteServerStore::sync(const SyncRequest& request) {
+std::vector<SyncOutcome> SqliteServerStore::syncAll(std::span<const SyncRequest> requests) {
   std::lock_guard<std::mutex> lock(mutex_);
   Statements& s = *statements_;
   s.begin.start().step();
   try {
-    SyncOutcome outcome;
-    const bool known = s.findPlayer.start().bind(1, request.player).step();
-    s.findPlayer.start();
-    if (!known && request.join) {
-      s.rollback.start().step();
-      return outcome;
-    }
-    if (!known) s.addPlayer.start().bind(1, request.player).bind(2, nowSeconds()).step();
-
-    AccountProgress account;
-    if (s.readProgress.start().bind(1, request.player).bind(2, request.game).step()) {
-      account = progressFromJson(Json::parse(s.readProgress.text(0), nullptr, false));
-    }
-    s.readProgress.start();
-    DeviceSequence device;
-    if (s.readDevice.start().bind(1, request.player).bind(2, request.game).bind(3, request.device).step()) {
-      device = {true, s.readDevice.integer(0), s.readDevice.integer(1) != 0, joinsFromText(s.readDevice.text(2))};
-    }
-    s.readDevice.start();
-
-    const bool applied = applySync(account, device, request);
-    outcome.status = applied ? SyncStatus::applied : SyncStatus::repeated;
-    if (applied) {
-      s.writeProgress.start()
-          .bind(1, request.player)
-          .bind(2, request.game)
-          .bind(3, toJson(account).dump())
-          .bind(4, nowSeconds())
-          .step();
-    }
-    if (applied || request.join) {
-      s.writeDevice.start()
-          .bind(1, request.player)
-          .bind(2, request.game)
-          .bind(3, request.device)
-          .bind(4, device.seq)
-          .bind(5, std::int64_t{device.joined ? 1 : 0})
-          .bind(6, joinsText(device.joins))
-          .step();
-    }
+    std::vector<SyncOutcome> outcomes;
+    outcomes.reserve(requests.size());
+    for (const SyncRequest& request : requests) outcomes.push_back(apply(request));
+    // One commit, so one flush to disk, for the whole batch.
     s.commit.start().step();
-    outcome.account = std::move(account);
-    return outcome;
+    return outcomes;
   } catch (...) {
     for (SqliteStatement* q : {&s.findPlayer, &s.readProgress, &s.readDevice, &s.writeProgress, &s.writeDevice}) {
       q->start();
@@ -211,6 +176,52 @@ SyncOutcome SqliteServerStore::sync(const SyncRequest& request) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw;
   }
+}
+
+SyncOutcome SqliteServerStore::apply(const SyncRequest& request) {
+  Statements& s = *statements_;
+  SyncOutcome outcome;
+  const bool known = s.findPlayer.start().bind(1, request.player).step();
+  s.findPlayer.start();
+  // A join of a player the server has never seen writes nothing.
+  if (!known && request.join) return outcome;
+  if (!known) s.addPlayer.start().bind(1, request.player).bind(2, nowSeconds()).step();
+
+  AccountProgress account;
+  if (s.readProgress.start().bind(1, request.player).bind(2, request.game).step()) {
+    account = progressFromJson(Json::parse(s.readProgress.text(0), nullptr, false));
+  }
+  s.readProgress.start();
+  DeviceSequence device;
+  if (s.readDevice.start().bind(1, request.player).bind(2, request.game).bind(3, request.device).step()) {
+    device = {true, s.readDevice.integer(0), s.readDevice.integer(1) != 0, joinsFromText(s.readDevice.text(2)),
+              joinsFromText(s.readDevice.text(3))};
+  }
+  s.readDevice.start();
+
+  const bool applied = applySync(account, device, request);
+  outcome.status = applied ? SyncStatus::applied : SyncStatus::repeated;
+  if (applied) {
+    s.writeProgress.start()
+        .bind(1, request.player)
+        .bind(2, request.game)
+        .bind(3, toJson(account).dump())
+        .bind(4, nowSeconds())
+        .step();
+  }
+  if (applied || request.join) {
+    s.writeDevice.start()
+        .bind(1, request.player)
+        .bind(2, request.game)
+        .bind(3, request.device)
+        .bind(4, device.seq)
+        .bind(5, std::int64_t{device.joined ? 1 : 0})
+        .bind(6, joinsText(device.joins))
+        .bind(7, joinsText(device.epoch))
+        .step();
+  }
+  outcome.account = std::move(account);
+  return outcome;
 }
 
 void SqliteServerStore::countHello(const HelloRequest& hello, std::string_view utcDay) {

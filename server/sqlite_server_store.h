@@ -22,7 +22,7 @@ class SqliteServerStore final : public ServerStore {
   SqliteServerStore(const SqliteServerStore&) = delete;
   SqliteServerStore& operator=(const SqliteServerStore&) = delete;
 
-  SyncOutcome sync(const SyncRequest& request) override;
+  std::vector<SyncOutcome> syncAll(std::span<const SyncRequest> requests) override;
   void countHello(const HelloRequest& hello, std::string_view utcDay) override;
   std::int64_t helloCount(std::string_view utcDay, const HelloRequest& hello) override;
   bool putGhost(const GhostUpload& upload) override;
@@ -34,6 +34,7 @@ class SqliteServerStore final : public ServerStore {
   struct Statements;
   void exec(const char* sql);
   void migrate();
+  SyncOutcome apply(const SyncRequest& request);
 
   std::mutex mutex_;
   sqlite3* db_ = nullptr;

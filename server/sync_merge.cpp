@@ -7,20 +7,31 @@ namespace server {
 
 namespace {
 
-bool knownJoin(const DeviceSequence& device, const std::string& token) {
-  return !token.empty() && std::find(device.joins.begin(), device.joins.end(), token) != device.joins.end();
+bool holds(const std::vector<std::string>& tokens, const std::string& token) {
+  return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
+bool knownJoin(const DeviceSequence& device, const std::string& token) {
+  return !token.empty() && holds(device.joins, token);
+}
+
+void remember(std::vector<std::string>& tokens, const std::string& token) {
+  tokens.push_back(token);
+  if (tokens.size() > kRememberedJoins) tokens.erase(tokens.begin());
+}
+
+// A token new to the device names its latest join: the one just applied, or its retry.
 void rememberJoin(DeviceSequence& device, const std::string& token) {
   if (token.empty() || knownJoin(device, token)) return;
-  device.joins.push_back(token);
-  if (device.joins.size() > kRememberedJoins) device.joins.erase(device.joins.begin());
+  remember(device.joins, token);
+  remember(device.epoch, token);
 }
 
 bool isRepeat(const DeviceSequence& device, const SyncRequest& request) {
   if (!device.known) return false;
   // A join again at the seq of the join just applied is its retry (the game joins at seq 1).
   if (request.join) return (device.joined && request.seq == device.seq) || knownJoin(device, request.joinToken);
+  if (!device.epoch.empty() && !holds(device.epoch, request.joinToken)) return true;
   return request.seq <= device.seq;
 }
 
@@ -83,7 +94,10 @@ bool applySync(AccountProgress& account, DeviceSequence& device, const SyncReque
   device.known = true;
   device.seq = request.seq;
   device.joined = request.join;
-  if (request.join) rememberJoin(device, request.joinToken);
+  if (request.join) {
+    device.epoch.clear();
+    rememberJoin(device, request.joinToken);
+  }
   return true;
 }
 

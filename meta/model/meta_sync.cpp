@@ -34,6 +34,26 @@ const char* toString(SyncResult result) {
 
 namespace {
 
+// The token of the join that adopted a key, kept as "<player id> <token>".
+constexpr const char* kJoinTokenKey = "skidlark.syncjoin";
+
+std::string joinTokenFor(platform::KeyValueStore& kv, const std::string& player) {
+  try {
+    const std::string stored = kv.get(kJoinTokenKey).value_or("");
+    const auto space = stored.find(' ');
+    if (space != std::string::npos && stored.compare(0, space, player) == 0) return stored.substr(space + 1);
+  } catch (const platform::StoreError&) {
+  }
+  return {};
+}
+
+void rememberJoinToken(platform::KeyValueStore& kv, const std::string& player, const std::string& token) {
+  try {
+    kv.set(kJoinTokenKey, player + " " + token);
+  } catch (const platform::StoreError&) {
+  }
+}
+
 void sendSync(platform::HttpClient& http, const std::string& baseUrl, const SyncBody& body, const std::string& player,
               const std::string& device, bool keepalive, std::function<void(SyncReply)> done) {
   if (player.empty() || device.empty()) {
@@ -49,9 +69,7 @@ void sendSync(platform::HttpClient& http, const std::string& baseUrl, const Sync
                {"join", body.join},
                {"player", player},
                {"device", device}};
-  // A join names itself with a fresh token, so the server can tell a late copy of it (applied
-  // already) from the player adopting the same key again.
-  if (body.join) json["jn"] = generateId("", 16);
+  if (!body.joinToken.empty()) json["jn"] = body.joinToken;
   platform::HttpRequest request;
   request.method = "POST";
   request.url = baseUrl + "/api/sync";
@@ -110,11 +128,16 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
   const PlayerState& s = store_->s;
   const std::int64_t delta = s.synced && !joining ? s.pend : s.gems;
   const std::int64_t seq = joining ? 1 : s.seq + 1;
-  SyncBody body{store_->game(), delta,   seq,     s.inv,
-                s.seasons,      s.daily, joining, joining ? *options.join : std::string{}};
+  // A join names itself with a fresh token, so the server can tell a late copy of it (applied
+  // already) from the player adopting the same key again; the syncs after it carry it as well.
+  std::string token = joining ? generateId("", 16) : joinTokenFor(kv_, playerId(kv_));
+  SyncBody body{store_->game(),  delta,   seq,     s.inv,
+                s.seasons,       s.daily, joining, joining ? *options.join : std::string{},
+                std::move(token)};
 
   std::weak_ptr<bool> alive = alive_;
-  auto finish = [this, alive, delta, seq, join = options.join, done = std::move(done)](SyncReply reply) {
+  auto finish = [this, alive, delta, seq, join = options.join, token = body.joinToken,
+                 done = std::move(done)](SyncReply reply) {
     if (alive.expired()) return;
     SyncResult result = SyncResult::offline;
     if (reply.kind == SyncReply::Kind::unknown) {
@@ -132,10 +155,12 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
       if (!join) return merged();
       if (!writer_) {
         adoptPlayer(kv_, *join);
+        rememberJoinToken(kv_, *join, token);
         return merged();
       }
-      writer_->run([id = *join, merged](platform::KeyValueStore& own) -> platform::StoreWorker::Continuation {
+      writer_->run([id = *join, token, merged](platform::KeyValueStore& own) -> platform::StoreWorker::Continuation {
         adoptPlayer(own, id);
+        rememberJoinToken(own, id, token);
         return merged;
       });
       return;

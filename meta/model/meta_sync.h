@@ -39,6 +39,10 @@ struct SyncBody {
   DailyState daily;
   bool join = false;
   std::string player;  // the joined id when joining
+  // `jn`: a join's own fresh token; on a plain sync, the token of the join that adopted the
+  // current key, so the server can tell the requests of this sequence from a late copy of one
+  // sent before that join. Empty (and not sent) when the key was never joined on this install.
+  std::string joinToken;
 };
 
 // What postSync got: an answer, "unknown" (404), or nothing.

@@ -151,7 +151,8 @@ void contend(const Cluster& cluster, Figures& f, const std::function<void()>& mi
                      {"player", kPlayer},
                      {"device", device},
                      {"inv", {"look-" + std::to_string(d % 7)}}};
-        if (join) body["jn"] = "join" + std::to_string(d);
+        // The game sends its latest join's token with every sync after it.
+        if (d % 5 == 0) body["jn"] = "join" + std::to_string(d);
         if (!syncUntilAnswered(c, body.dump(), f)) return;
         f.gems += delta;
         const int acknowledged = ++f.acknowledged;

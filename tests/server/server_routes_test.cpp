@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "game_server_fixture.h"
 #include "server/account_progress.h"
@@ -109,6 +110,30 @@ TEST_F(ServerRoutes, JoinOfAnUnknownPlayerIs404AndCreatesNothing) {
   EXPECT_EQ(Json::parse(res->body)["gems"], 37);
 }
 
+TEST_F(ServerRoutes, APlainSyncFromBeforeTheDevicesLatestJoinIsARepeatHoweverLateItComes) {
+  const std::string player = "lk_eeeeeeeeeeeeeeeeeeee";
+  const auto gems = [&](const Json& body) {
+    auto res = post("/api/sync", body.dump());
+    return res && res->status == 200 ? Json::parse(res->body)["gems"].get<std::int64_t>() : -999'999;
+  };
+  std::vector<Json> before;
+  for (int seq = 1; seq <= 3; ++seq) {
+    before.push_back(syncBody(player, 10, seq));
+    ASSERT_EQ(gems(before.back()), 10 * seq);
+  }
+  // The device adopts this key again: its sequence starts at 1 under the join's token.
+  Json join = syncBody(player, 5, 1, true);
+  join["jn"] = "rejoin00000001";
+  ASSERT_EQ(gems(join), 35);
+  Json next = syncBody(player, 1, 2);
+  next["jn"] = "rejoin00000001";
+  EXPECT_EQ(gems(before[1]), 35) << "the old seq 2, which the new sequence reaches next";
+  EXPECT_EQ(gems(next), 36);
+  EXPECT_EQ(gems(before[2]), 36) << "the old seq 3, after the new sequence's seq 2";
+  EXPECT_EQ(gems(next), 36) << "a retry of the new seq 2";
+  EXPECT_EQ(gems(join), 36) << "a late copy of the join";
+}
+
 TEST_F(ServerRoutes, BadBodiesAreRefusedAndTheServerKeepsServing) {
   const std::string player = "lk_bbbbbbbbbbbbbbbbbbbb";
   const std::string valid = syncBody(player, 1, 1).dump();
@@ -162,6 +187,30 @@ TEST_F(ServerRoutes, HelloIsCountedPerDayGameAndFirstStart) {
   const auto store = server::openStore(options);
   EXPECT_EQ(store->helloCount(day, {"skidlark", "windows", true}), 2);
   EXPECT_EQ(store->helloCount(day, {"skidlark", "windows", false}), 1);
+}
+
+TEST_F(ServerRoutes, ACalendarReplacedOrRemovedIsServedSoAfter) {
+  const fs::path file = files_ / "seasons.json";
+  const std::string original = R"({"v":1,"updated":"2027-01-01","seasons":[]})";
+  // The same size as the original, so only the file's time tells them apart.
+  const std::string replaced = R"({"v":1,"updated":"2027-02-02","seasons":[]})";
+  auto c = client();
+  // The status and body the calendar is served with once they settle (within a few seconds).
+  const auto servedSoon = [&](int status, const std::string& body) {
+    for (int i = 0; i < 60; ++i) {
+      auto res = c.Get("/seasons.json");
+      if (res && res->status == status && (status != 200 || res->body == body)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  };
+  ASSERT_TRUE(servedSoon(200, original));
+  writeFile(file, replaced);
+  EXPECT_TRUE(servedSoon(200, replaced));
+  fs::remove(file);
+  EXPECT_TRUE(servedSoon(404, ""));
+  writeFile(file, original);
+  EXPECT_TRUE(servedSoon(200, original));
 }
 
 TEST_F(ServerRoutes, CalendarUpdatesAndPageAreServed) {

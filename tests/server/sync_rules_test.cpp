@@ -142,47 +142,82 @@ TEST(SyncMerge, GemsSpentTwiceAreADebtThatGainsPayBack) {
 }
 
 TEST(SyncMerge, NoOrderOfRequestsCreatesGems) {
-  // Joins handing the balance back and forth, spends below zero, retries and late copies: the
-  // balance is always the sum of the deltas of the requests that were applied. (A copy of a plain
-  // request from before its device's latest join carries nothing that tells it from a new one,
-  // so copies are of joins, or of plain requests since the device's latest join.)
+  // Joins handing the balance back and forth, spends below zero, retries and late copies of any
+  // earlier request: the balance is always the sum of the deltas of the requests that were
+  // applied. As the game does, plain requests carry the token of their device's latest join.
   std::mt19937 random(7);
   for (int round = 0; round < 200; ++round) {
     server::AccountProgress account;
     server::DeviceSequence devices[3];
-    std::vector<std::pair<server::SyncRequest, int>> sent;  // with its device's join count then
+    std::vector<server::SyncRequest> sent;
     std::int64_t seqs[3] = {0, 0, 0};
-    int epochs[3] = {0, 0, 0};
+    std::string tokens[3];
     std::int64_t applied = 0;
     for (int step = 0; step < 40; ++step) {
       const int d = static_cast<int>(random() % 3);
       server::SyncRequest r;
       const int what = static_cast<int>(random() % 10);
-      const auto& copy = sent.empty() ? sent.end() : sent.begin() + static_cast<long>(random() % sent.size());
-      const bool copyable =
-          copy != sent.end() && (copy->first.join || copy->second == epochs[copy->first.device.back() - '0']);
-      if (what < 2 && copyable) {
-        r = copy->first;  // a copy of an earlier request, however late
+      if (what < 2 && !sent.empty()) {
+        r = sent[random() % sent.size()];  // a copy of an earlier request, however late
       } else {
         const bool join = what == 2;
         seqs[d] = join ? 1 : seqs[d] + 1;
-        epochs[d] += join ? 1 : 0;
+        if (join) tokens[d] = "j" + std::to_string(round) + "x" + std::to_string(step);
         r = request(static_cast<std::int64_t>(random() % 201) - 100, seqs[d], join);
         r.device = "device00000" + std::to_string(d);
-        if (join) r.joinToken = "j" + std::to_string(round) + "x" + std::to_string(step);
-        sent.emplace_back(r, epochs[d]);
+        r.joinToken = tokens[d];
+        sent.push_back(r);
       }
       const int device = r.device.back() - '0';
       if (server::applySync(account, devices[device], r)) applied += r.delta;
       ASSERT_EQ(account.gems, applied) << "round " << round << " step " << step;
     }
     // Every request was applied at most once: replaying all of them changes nothing.
-    for (const auto& [r, epoch] : sent) {
-      if (r.join || epoch == epochs[r.device.back() - '0']) {
-        EXPECT_FALSE(server::applySync(account, devices[r.device.back() - '0'], r));
-      }
-    }
+    for (const auto& r : sent) EXPECT_FALSE(server::applySync(account, devices[r.device.back() - '0'], r));
   }
+}
+
+TEST(SyncMerge, APlainRequestFromBeforeTheLatestJoinIsARepeat) {
+  server::AccountProgress account;
+  server::DeviceSequence device;
+  // The device syncs the install's own key, joins another and then this one again.
+  for (int seq = 1; seq <= 4; ++seq) ASSERT_TRUE(server::applySync(account, device, request(10, seq)));
+  server::SyncRequest join = request(5, 1, true);
+  join.joinToken = "backagain0000001";
+  ASSERT_TRUE(server::applySync(account, device, join));
+  // Its answer was lost: the game joins again with a token of its own, and keeps that one.
+  server::SyncRequest retry = join;
+  retry.joinToken = "backagain0000002";
+  ASSERT_FALSE(server::applySync(account, device, retry));
+  EXPECT_EQ(account.gems, 45);
+
+  server::SyncRequest next = request(3, 2);
+  next.joinToken = retry.joinToken;
+  struct Case {
+    const char* what;
+    server::SyncRequest request;
+    bool applies;
+  };
+  server::SyncRequest foreign = request(100, 3);
+  foreign.joinToken = "someotherjoin001";
+  const Case cases[] = {
+      {"a copy of the old seq 2, which the new sequence reaches next", request(10, 2), false},
+      {"the game's seq 2, under the retried join's token", next, true},
+      {"the same again", next, false},
+      {"a copy of the old seq 4, ahead of the new sequence", request(10, 4), false},
+      {"a seq 3 under a token this device never sent", foreign, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(server::applySync(account, device, c.request), c.applies) << c.what;
+  EXPECT_EQ(account.gems, 48);
+  // Under the first join's token, the game's requests apply as well.
+  server::SyncRequest third = request(2, 3);
+  third.joinToken = join.joinToken;
+  EXPECT_TRUE(server::applySync(account, device, third));
+  // A device whose latest join carried no token is judged by seq alone.
+  server::DeviceSequence old;
+  ASSERT_TRUE(server::applySync(account, old, request(1, 1, true)));
+  EXPECT_TRUE(server::applySync(account, old, request(1, 2)));
+  EXPECT_FALSE(server::applySync(account, old, request(1, 2)));
 }
 
 TEST(SyncMerge, JoinRestartsTheSequenceButARepeatedJoinCountsOnce) {
@@ -203,8 +238,11 @@ TEST(SyncMerge, ALateCopyOfAJoinIsARepeatAndANewJoinIsNot) {
   server::SyncRequest join = request(50, 1, true);
   join.joinToken = "firstjoin0000001";
   ASSERT_TRUE(server::applySync(account, device, join));
-  ASSERT_TRUE(server::applySync(account, device, request(-50, 2)));
-  ASSERT_TRUE(server::applySync(account, device, request(5, 3)));
+  for (auto [delta, seq] : {std::pair{-50, 2}, std::pair{5, 3}}) {
+    server::SyncRequest plain = request(delta, seq);
+    plain.joinToken = join.joinToken;
+    ASSERT_TRUE(server::applySync(account, device, plain));
+  }
   EXPECT_FALSE(server::applySync(account, device, join)) << "the same join, arriving after later syncs";
   EXPECT_EQ(account.gems, 5);
   // The player adopting the same key again sends a join with a token of its own.

@@ -125,6 +125,23 @@ TEST_F(MetaSyncTest, JoiningAnotherKeySendsTheBalanceAndAdoptsIt) {
   EXPECT_EQ(sentBody(2)["delta"], -100);
   EXPECT_EQ(sentBody(2)["seq"], 2);
   EXPECT_EQ(sentBody(2)["player"], kOtherId);
+  // The syncs after the join carry its token, so a copy of one from before it is told apart.
+  ASSERT_TRUE(body.contains("jn"));
+  EXPECT_EQ(sentBody(2)["jn"], body["jn"]);
+  EXPECT_FALSE(sentBody(0).contains("jn"));
+}
+
+TEST_F(MetaSyncTest, AJoinRetriedAfterAFailureCarriesATokenOfItsOwnAndTheSyncsAfterItThatOne) {
+  markKey(kv);
+  ASSERT_EQ(syncWith(500, "{}", {.join = kOtherId}), SyncResult::offline);
+  ASSERT_EQ(syncWith(200, R"({"gems":0,"inv":[]})", {.join = kOtherId}), SyncResult::ok);
+  ASSERT_NE(sentBody(0)["jn"], sentBody(1)["jn"]);
+  ASSERT_EQ(syncWith(200, R"({"gems":0,"inv":[]})"), SyncResult::ok);
+  EXPECT_EQ(sentBody(2)["jn"], sentBody(1)["jn"]);
+  // A token kept for another key is not sent with this one's syncs.
+  kv.values["lumora.player"] = "lk_0123456789abcdefghjk";
+  ASSERT_EQ(syncWith(200, R"({"gems":0,"inv":[]})"), SyncResult::ok);
+  EXPECT_FALSE(sentBody(3).contains("jn"));
 }
 
 TEST_F(MetaSyncTest, JoiningAnUnknownKeyChangesNothing) {
