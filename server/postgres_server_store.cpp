@@ -3,11 +3,11 @@
 
 #include <libpq-fe.h>
 
-#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 
-#include "server/sync_merge.h"
+#include "server/postgres_query.h"
+#include "server/postgres_sync_batch.h"
 
 namespace server {
 
@@ -62,50 +62,10 @@ std::string nowSeconds() {
   return std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-class Result {
- public:
-  explicit Result(PGresult* r) : r_(r) {}
-  ~Result() { PQclear(r_); }
-  Result(Result&& other) noexcept : r_(other.r_) { other.r_ = nullptr; }
-  Result(const Result&) = delete;
-  Result& operator=(const Result&) = delete;
-  Result& operator=(Result&&) = delete;
-  bool ok() const {
-    const ExecStatusType s = PQresultStatus(r_);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-  }
-  int rows() const { return PQntuples(r_); }
-  bool isNull(int row, int column) const { return PQgetisnull(r_, row, column) != 0; }
-  std::string text(int row, int column) const {
-    return std::string(PQgetvalue(r_, row, column), static_cast<std::size_t>(PQgetlength(r_, row, column)));
-  }
-  std::int64_t integer(int row, int column) const { return std::stoll(text(row, column)); }
-
- private:
-  PGresult* r_;
-};
-
-[[noreturn]] void fail(PGconn* db, const char* what) {
-  std::string message = PQerrorMessage(db);
-  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
-  throw StoreError(std::string(what) + ": " + message);
-}
-
-// Runs one statement with text parameters; throws StoreError unless it succeeded.
-Result run(PGconn* db, const char* sql, std::initializer_list<std::string_view> params = {}) {
-  std::vector<std::string> values(params.begin(), params.end());
-  std::vector<const char*> pointers;
-  for (const auto& v : values) pointers.push_back(v.c_str());
-  Result result(
-      PQexecParams(db, sql, static_cast<int>(pointers.size()), nullptr, pointers.data(), nullptr, nullptr, 0));
-  if (!result.ok()) fail(db, "postgresql");
-  return result;
-}
-
 // Several statements without parameters (migrations).
 void runScript(PGconn* db, const char* sql) {
-  Result result(PQexec(db, sql));
-  if (!result.ok()) fail(db, "migration");
+  PgResult result(PQexec(db, sql));
+  if (!result.ok()) failQuery(db, "migration");
 }
 
 void rollbackQuietly(PGconn* db) { PQclear(PQexec(db, "ROLLBACK")); }
@@ -192,21 +152,21 @@ PGconn* PostgresServerStore::connect() {
 }
 
 void PostgresServerStore::migrate(PGconn* db) {
-  run(db, "BEGIN");
+  runQuery(db, "BEGIN");
   try {
-    run(db, "SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
-    run(db, "CREATE TABLE IF NOT EXISTS skidlark_schema(version integer NOT NULL)");
-    const Result current = run(db, "SELECT coalesce(max(version), 0) FROM skidlark_schema");
+    runQuery(db, "SELECT pg_advisory_xact_lock($1)", {kMigrationLock});
+    runQuery(db, "CREATE TABLE IF NOT EXISTS skidlark_schema(version integer NOT NULL)");
+    const PgResult current = runQuery(db, "SELECT coalesce(max(version), 0) FROM skidlark_schema");
     const std::int64_t from = current.integer(0, 0);
     const auto to = static_cast<std::int64_t>(std::size(kMigrations));
     if (from > to)
       throw StoreError("the database's schema (version " + std::to_string(from) + ") is newer than this server's");
     for (std::int64_t v = from; v < to; ++v) runScript(db, kMigrations[v]);
     if (from < to) {
-      run(db, "DELETE FROM skidlark_schema");
-      run(db, "INSERT INTO skidlark_schema(version) VALUES($1)", {std::to_string(to)});
+      runQuery(db, "DELETE FROM skidlark_schema");
+      runQuery(db, "INSERT INTO skidlark_schema(version) VALUES($1)", {std::to_string(to)});
     }
-    run(db, "COMMIT");
+    runQuery(db, "COMMIT");
   } catch (...) {
     rollbackQuietly(db);
     throw;
@@ -214,97 +174,43 @@ void PostgresServerStore::migrate(PGconn* db) {
 }
 
 std::vector<SyncOutcome> PostgresServerStore::syncAll(std::span<const SyncRequest> requests) {
-  // Accounts are locked in the order of their ids, in every batch of every copy, so two batches
-  // never wait for each other's locks; requests of one account keep their order.
-  std::vector<std::size_t> order(requests.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t x, std::size_t y) { return requests[x].player < requests[y].player; });
   Lease lease(*this);
-  PGconn* db = lease.db();
-  run(db, "BEGIN");
-  std::vector<SyncOutcome> outcomes(requests.size());
-  for (const std::size_t i : order) outcomes[i] = apply(db, requests[i]);
-  // Answered only once committed (and, with the server's default synchronous_commit, on disk).
-  run(db, "COMMIT");
-  return outcomes;
-}
-
-SyncOutcome PostgresServerStore::apply(PGconn* db, const SyncRequest& request) {
-  SyncOutcome outcome;
-  if (!request.join) {
-    run(db, "INSERT INTO players(player, created) VALUES($1, $2) ON CONFLICT (player) DO NOTHING",
-        {request.player, nowSeconds()});
-  }
-  // The account's lock: every sync of this player waits here for the one before it. A join of a
-  // player the server has never seen finds no row and writes nothing.
-  if (run(db, "SELECT 1 FROM players WHERE player = $1 FOR UPDATE", {request.player}).rows() == 0) return outcome;
-  const Result found =
-      run(db,
-          "SELECT (SELECT state FROM progress WHERE player = $1 AND game = $2), d.seq, d.joined, d.joins, d.epoch "
-          "FROM (SELECT 1) AS one LEFT JOIN devices AS d "
-          "ON d.player = $1 AND d.game = $2 AND d.device = $3",
-          {request.player, request.game, request.device});
-  AccountProgress account;
-  if (!found.isNull(0, 0)) account = progressFromJson(Json::parse(found.text(0, 0), nullptr, false));
-  DeviceSequence device;
-  if (!found.isNull(0, 1)) {
-    device = {true, found.integer(0, 1), found.text(0, 2) == "t", joinsFromText(found.text(0, 3)),
-              joinsFromText(found.text(0, 4))};
-  }
-  const bool applied = applySync(account, device, request);
-  outcome.status = applied ? SyncStatus::applied : SyncStatus::repeated;
-  if (applied) {
-    run(db,
-        "INSERT INTO progress(player, game, state, updated) VALUES($1, $2, $3, $4) "
-        "ON CONFLICT (player, game) DO UPDATE SET state = excluded.state, updated = excluded.updated",
-        {request.player, request.game, toJson(account).dump(), nowSeconds()});
-  }
-  if (applied || request.join) {
-    run(db,
-        "INSERT INTO devices(player, game, device, seq, joined, joins, epoch) VALUES($1, $2, $3, $4, $5, $6, $7) "
-        "ON CONFLICT (player, game, device) DO UPDATE SET seq = excluded.seq, joined = excluded.joined, "
-        "joins = excluded.joins, epoch = excluded.epoch",
-        {request.player, request.game, request.device, std::to_string(device.seq), device.joined ? "t" : "f",
-         joinsText(device.joins), joinsText(device.epoch)});
-  }
-  outcome.account = std::move(account);
-  return outcome;
+  return syncBatchOnPostgres(lease.db(), requests);
 }
 
 void PostgresServerStore::countHello(const HelloRequest& hello, std::string_view utcDay) {
   Lease lease(*this);
-  run(lease.db(),
-      "INSERT INTO hello(day, game, platform, first, count) VALUES($1, $2, $3, $4, 1) "
-      "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = hello.count + 1",
-      {utcDay, hello.game, hello.platform, hello.firstStart ? "t" : "f"});
+  runQuery(lease.db(),
+           "INSERT INTO hello(day, game, platform, first, count) VALUES($1, $2, $3, $4, 1) "
+           "ON CONFLICT (day, game, platform, first) DO UPDATE SET count = hello.count + 1",
+           {utcDay, hello.game, hello.platform, hello.firstStart ? "t" : "f"});
 }
 
 std::int64_t PostgresServerStore::helloCount(std::string_view utcDay, const HelloRequest& hello) {
   Lease lease(*this);
-  const Result r =
-      run(lease.db(), "SELECT count FROM hello WHERE day = $1 AND game = $2 AND platform = $3 AND first = $4",
-          {utcDay, hello.game, hello.platform, hello.firstStart ? "t" : "f"});
+  const PgResult r =
+      runQuery(lease.db(), "SELECT count FROM hello WHERE day = $1 AND game = $2 AND platform = $3 AND first = $4",
+               {utcDay, hello.game, hello.platform, hello.firstStart ? "t" : "f"});
   return r.rows() > 0 ? r.integer(0, 0) : 0;
 }
 
 bool PostgresServerStore::putGhost(const GhostUpload& upload) {
   Lease lease(*this);
   // A newer best replaces the older; a slower run leaves it.
-  const Result r = run(lease.db(),
-                       "INSERT INTO ghosts(player, game, circuit, code, time_ms, ghost, updated) "
-                       "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player, game, circuit) DO UPDATE SET "
-                       "code = excluded.code, time_ms = excluded.time_ms, ghost = excluded.ghost, "
-                       "updated = excluded.updated WHERE excluded.time_ms < ghosts.time_ms RETURNING 1",
-                       {upload.player, upload.game, upload.circuit, upload.code, std::to_string(upload.timeMs),
-                        upload.ghost, nowSeconds()});
+  const PgResult r = runQuery(lease.db(),
+                              "INSERT INTO ghosts(player, game, circuit, code, time_ms, ghost, updated) "
+                              "VALUES($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (player, game, circuit) DO UPDATE SET "
+                              "code = excluded.code, time_ms = excluded.time_ms, ghost = excluded.ghost, "
+                              "updated = excluded.updated WHERE excluded.time_ms < ghosts.time_ms RETURNING 1",
+                              {upload.player, upload.game, upload.circuit, upload.code, std::to_string(upload.timeMs),
+                               upload.ghost, nowSeconds()});
   return r.rows() > 0;
 }
 
 std::optional<std::string> PostgresServerStore::ghost(std::string_view game, std::string_view code,
                                                       std::string_view circuit) {
   Lease lease(*this);
-  const Result r = run(
+  const PgResult r = runQuery(
       lease.db(), "SELECT ghost FROM ghosts WHERE code = $1 AND game = $2 AND circuit = $3 ORDER BY time_ms LIMIT 1",
       {code, game, circuit});
   if (r.rows() == 0) return std::nullopt;

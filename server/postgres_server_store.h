@@ -44,7 +44,6 @@ class PostgresServerStore final : public ServerStore {
   class Lease;
   pg_conn* connect();
   void migrate(pg_conn* db);
-  SyncOutcome apply(pg_conn* db, const SyncRequest& request);
 
   const std::string uri_;
   const int connections_;
