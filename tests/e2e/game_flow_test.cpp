@@ -33,10 +33,6 @@ constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
 constexpr Spot kFirstTileSky{400, 598};       // the track choice is up
 constexpr Spot kFirstTrialTileSky{400, 548};  // the time trial's, taller by its opponent row
-constexpr Spot kKeepRacing{550, 356};
-constexpr Spot kKeepRacingGold{400, 356};
-constexpr Spot kRestart{550, 409};
-constexpr Spot kQuit{550, 498};
 
 std::string shell(const std::string& command) {
   std::string out;
@@ -172,22 +168,23 @@ class GameFlowTest : public ::testing::Test {
     click(track);
   }
 
-  // Where the results card shows a button: the card grows with the share button after a win and
-  // with the block of the maker's games, so its buttons are found where the game draws them.
-  Spot resultsButton(e2e::GameProcess& game, const std::string& label) {
+  // Where a card shows a button: the results card grows with the share button after a win and
+  // with the block of the maker's games, and a card up during a race keeps clear of the HUD, so
+  // buttons are found where the game draws them.
+  Spot cardButton(e2e::GameProcess& game, const std::string& label) {
     Spot s{0, 0};
     for (int i = 0; i < 50; ++i) {
       const auto at = game.command("meta where " + label);
       if (at && std::sscanf(at->c_str(), "%d %d", &s.x, &s.y) == 2) return s;
       std::this_thread::sleep_for(200ms);
     }
-    ADD_FAILURE() << "the results card shows no \"" << label << "\"";
+    ADD_FAILURE() << "the card shows no \"" << label << "\"";
     return s;
   }
 
-  // The gold main button of the results card, checked left of its label and clicked.
-  Spot resultsMain(e2e::GameProcess& game, const std::string& label) {
-    const Spot s = resultsButton(game, label);
+  // The gold main button of a card, checked left of its label.
+  Spot cardMain(e2e::GameProcess& game, const std::string& label) {
+    const Spot s = cardButton(game, label);
     expectGoldButton({s.x - 150, s.y}, label);
     return s;
   }
@@ -229,8 +226,8 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     pickTrack(kRace, kFirstTrack);
     finishRace(*game);
     shot("results");
-    resultsMain(*game, "Race again");
-    click(resultsButton(*game, "Menu"));
+    cardMain(*game, "Race again");
+    click(cardButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A time trial on the third, with a pause, a restart and the keyboard.
@@ -240,19 +237,18 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     ASSERT_TRUE(counting);
     x_.tapKey("Escape");
     ASSERT_TRUE(waitPhase(*game, "paused", 5s));
-    expectGoldButton(kKeepRacingGold, "Keep racing");
+    cardMain(*game, "Keep racing");
     shot("pause");
-    click(kRestart);
+    click(cardButton(*game, "Restart"));
     ASSERT_TRUE(waitPhase(*game, "count"));
     x_.tapKey("p");
     ASSERT_TRUE(waitPhase(*game, "paused", 5s));
-    expectGoldButton(kKeepRacingGold, "Keep racing after the restart");
-    click(kKeepRacing);
+    click(cardMain(*game, "Keep racing"));
     finishRace(*game);
-    resultsMain(*game, "Try again");
+    cardMain(*game, "Try again");
     const auto trial = game->command("game");
     EXPECT_NE(trial->find("mode=trial"), std::string::npos) << *trial;
-    click(resultsButton(*game, "Menu"));
+    click(cardButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     // A race left from the pause card.
@@ -260,8 +256,8 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
     ASSERT_TRUE(waitPhase(*game, "count"));
     x_.tapKey("Escape");
     ASSERT_TRUE(waitPhase(*game, "paused", 5s));
-    expectGoldButton(kKeepRacingGold, "Keep racing before quitting");
-    click(kQuit);
+    cardMain(*game, "Keep racing");
+    click(cardButton(*game, "Quit to menu"));
     ASSERT_TRUE(waitPhase(*game, "menu", 5s));
     std::this_thread::sleep_for(1000ms);
     expectGoldButton(kRaceGold, "Race button after quitting");
@@ -272,14 +268,14 @@ TEST_F(GameFlowTest, MenuRaceTrialCupAndRecordsAfterARestart) {
       finishRace(*game);
       const auto state = game->command("game");
       EXPECT_NE(state->find("gp=round " + std::to_string(round)), std::string::npos) << *state;
-      click(resultsMain(*game, round < 2 ? "Next race" : "See the cup"));
+      click(cardMain(*game, round < 2 ? "Next race" : "See the cup"));
     }
     std::this_thread::sleep_for(500ms);
     shot("standings");
-    resultsMain(*game, "Race the cup again");
+    cardMain(*game, "Race the cup again");
     const auto after = game->command("game");
     EXPECT_NE(after->find("gp=none"), std::string::npos) << *after;
-    click(resultsButton(*game, "Menu"));
+    click(cardButton(*game, "Menu"));
     ASSERT_TRUE(waitPhase(*game, "menu"));
 
     x_.requestClose(window_);
