@@ -2,6 +2,7 @@
 
 #include "world/scenery_plan.h"
 #include "world/track.h"
+#include "world/view/track_surfaces.h"
 
 // The per-step lookup every kart and rocket makes: the ±25 window around its last sample.
 static void BM_NearestWindowed(benchmark::State& state) {
@@ -27,8 +28,8 @@ static void BM_NearestFull(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestFull);
 
-// Curve, samples and surfaces (with their painted textures) of one circuit, each way round: a
-// variant reorders and reflects the samples it has made, so it should cost what the normal one does.
+// Curve and samples of one circuit, each way round, as a headless race builds it: a variant
+// reorders and reflects the samples it has made, so it should cost what the normal one does.
 static void BM_TrackBuild(benchmark::State& state) {
   const auto& def = world::trackDefs()[static_cast<std::size_t>(state.range(0))];
   const auto variant = world::kTrackVariants[static_cast<std::size_t>(state.range(1))];
@@ -39,6 +40,18 @@ static void BM_TrackBuild(benchmark::State& state) {
   state.SetLabel(def.name + " " + world::variantSlug(variant));
 }
 BENCHMARK(BM_TrackBuild)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+
+// The surfaces of one circuit with their painted textures, as the game shows them.
+static void BM_TrackSurfaces(benchmark::State& state) {
+  const auto& def = world::trackDefs()[static_cast<std::size_t>(state.range(0))];
+  const world::Track track(def);
+  for (auto _ : state) {
+    auto surfaces = world::paintTrackSurfaces(track);
+    benchmark::DoNotOptimize(surfaces.get());
+  }
+  state.SetLabel(def.name);
+}
+BENCHMARK(BM_TrackSurfaces)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Entries for fences, barriers, trees, light posts and landmarks of one circuit.
 static void BM_SceneryPlacement(benchmark::State& state) {

@@ -17,7 +17,7 @@ std::vector<glm::dvec2> toDouble(const std::vector<glm::vec2>& points) {
 }  // namespace
 
 Track::Track(const TrackDef& trackDef, TrackVariant trackVariant)
-    : def(trackDef), variant(trackVariant), curve(toDouble(trackDef.points)), group(gfx::Node::group("track")) {
+    : def(trackDef), variant(trackVariant), curve(toDouble(trackDef.points)) {
   hw = def.width / 2.0f;
   samples.resize(kTrackSamples);
   const float flip = mirrored(variant) ? -1.0f : 1.0f;
@@ -41,7 +41,6 @@ Track::Track(const TrackDef& trackDef, TrackVariant trackVariant)
     samples[static_cast<std::size_t>(i)].d = static_cast<float>(d);
   }
   length = static_cast<float>(d + glm::distance(points.front(), points.back()));
-  build();
 }
 
 TrackNearest Track::nearest(float x, float z, int hint) const {
@@ -85,35 +84,6 @@ TrackPoint Track::at(float distance, float lateral) const {
   while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a + 1)].d <= d) ++a;
   const TrackSample& s = samples[static_cast<std::size_t>(a)];
   return {s.p + lateral * s.n, s.t, s.n, a};
-}
-
-gfx::NodePtr Track::ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material, float height) {
-  auto geometry = std::make_shared<gfx::Geometry>();
-  const std::size_t rows = kTrackSamples + 1;
-  geometry->positions.reserve(rows * 2);
-  geometry->normals.assign(rows * 2, glm::vec3(0.0f, 1.0f, 0.0f));
-  geometry->uvs.reserve(rows * 2);
-  for (std::size_t r = 0; r < rows; ++r) {
-    const TrackSample& s = samples[r % kTrackSamples];
-    // The last row repeats sample 0 but runs the texture on across the closing stretch.
-    const float v = (r == kTrackSamples ? length : s.d) / uvScale;
-    glm::vec3 left = s.p + a * s.n;
-    glm::vec3 right = s.p + b * s.n;
-    left.y = right.y = height;
-    geometry->positions.push_back(left);
-    geometry->uvs.emplace_back(0.0f, v);
-    geometry->positions.push_back(right);
-    geometry->uvs.emplace_back(1.0f, v);
-  }
-  geometry->indices.reserve(kTrackSamples * 6);
-  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(kTrackSamples); ++r) {
-    const std::uint32_t e = 2 * r;
-    geometry->indices.insert(geometry->indices.end(), {e, e + 1, e + 2, e + 1, e + 3, e + 2});
-  }
-  auto mesh = gfx::Node::mesh(std::move(geometry), std::move(material), "ribbon");
-  mesh->receiveShadow = true;
-  group->add(mesh);
-  return mesh;
 }
 
 }  // namespace world

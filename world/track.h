@@ -1,6 +1,6 @@
 // One circuit: the built-in circuit table, the closed centre-line curve sampled into 900 evenly
-// spaced samples, the lookups every other part of the game uses (`nearest`, `at`), and the
-// drivable surfaces (ground, road, kerbs, sand run-off, start line) in a scene group of its own.
+// spaced samples, and the lookups every other part of the game uses (`nearest`, `at`). What the
+// circuit looks like (its painted surfaces) is made from it by world/view/track_surfaces.h.
 //
 // A Track is built whole in its constructor and never changes afterwards. Everything that needs
 // the shape of the circuit reads `samples`, `length`, `hw` and `def`; nothing goes back to the
@@ -15,7 +15,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/gfx/scene.h"
 #include "world/catmull_rom.h"
 #include "world/track_variant.h"
 
@@ -73,7 +72,7 @@ struct TrackPoint {
 
 class Track {
  public:
-  // Builds the curve, the samples, `length` and `hw`, then the surfaces (`build`). A variant
+  // Builds the curve, the samples, `length` and `hw`. A variant
   // reflects the samples left to right (x to -x) and/or runs them the other way round from the
   // same start point; the curve itself is always the normal one.
   explicit Track(const TrackDef& def, TrackVariant variant = TrackVariant::normal);
@@ -90,20 +89,12 @@ class Track {
   // moved `lateral` metres along its normal. No interpolation between samples.
   TrackPoint at(float distance, float lateral) const;
 
-  // One closed strip between lateral offsets a < b at a fixed height, one texture repeat every
-  // uvScale metres along the lap (u across from a to b). Added to `group` and returned.
-  gfx::NodePtr ribbon(float a, float b, float uvScale, std::shared_ptr<gfx::Material> material, float height = 0.0f);
-
-  // Makes the surfaces into `group`; called once by the constructor.
-  void build();
-
   TrackDef def;
   TrackVariant variant = TrackVariant::normal;
   CatmullRom curve;
   std::vector<TrackSample> samples;  // kTrackSamples of them; sample 0 is the first control point
   float length = 0.0f;               // lap length, including the closing stretch 899 -> 0
   float hw = 0.0f;                   // half road width
-  gfx::NodePtr group;                // the surfaces made by `build`
 };
 
 }  // namespace world

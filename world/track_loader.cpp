@@ -33,13 +33,14 @@ void TrackLoader::load(int index, TrackVariant variant, Done done) {
   waiting_.clear();
   const std::uint64_t generation = ++generation_;
 
-  if (track_) track_->group->removeFromParent();
+  if (surfaces_) surfaces_->removeFromParent();
   if (scenery_) scenery_->removeFromParent();
   if (items_) {
     if (auto g = items_->group()) g->removeFromParent();
   }
   items_.reset();
   scenery_.reset();
+  surfaces_.reset();
   track_.reset();
 
   const TrackDef& def = defs[static_cast<std::size_t>(index)];
@@ -48,7 +49,8 @@ void TrackLoader::load(int index, TrackVariant variant, Done done) {
   world_.applyLook(def, variant);
 
   track_ = std::make_unique<Track>(def, variant);
-  world_.scene.root->add(track_->group);
+  if (hooks_.makeSurfaces) surfaces_ = hooks_.makeSurfaces(*track_);
+  if (surfaces_) world_.scene.root->add(surfaces_);
 
   waiting_.push_back(std::move(done));
   std::weak_ptr<bool> alive = alive_;

@@ -1,6 +1,6 @@
-// Switches the world to another circuit: the sky, fog and lights of its definition, a new Track,
-// its scenery and its item field, then the minimap outline. The three are replaced together and
-// the previous ones leave the scene first. Loading the circuit that is already loaded changes
+// Switches the world to another circuit: the sky, fog and lights of its definition, a new Track
+// with its surfaces, its scenery and its item field, then the minimap outline. They are replaced
+// together and the previous ones leave the scene first. Loading the circuit that is already loaded changes
 // nothing, so a restart keeps the item field with its slicks, rockets and box timers.
 //
 // The item field belongs to the race layer; the loader makes it through a factory and only needs
@@ -28,9 +28,11 @@ class TrackItems {
 
 struct TrackLoaderHooks {
   // Makes the item field of a freshly built track.
-  std::function<std::unique_ptr<TrackItems>(Track& track)> makeItems;
+  std::function<std::unique_ptr<TrackItems>(Track& track)> makeItems = {};
   // Redraws the minimap's outline of the track.
-  std::function<void(const Track& track)> rebuildMinimap;
+  std::function<void(const Track& track)> rebuildMinimap = {};
+  // Makes the surfaces a freshly built track shows (world/view/track_surfaces.h); none without.
+  std::function<gfx::NodePtr(const Track& track)> makeSurfaces = {};
 };
 
 class TrackLoader {
@@ -50,6 +52,7 @@ class TrackLoader {
   TrackVariant loadedVariant() const { return loadedVariant_; }
   bool loading() const { return !waiting_.empty(); }
   Track* track() const { return track_.get(); }
+  gfx::NodePtr surfaces() const { return surfaces_; }
   gfx::NodePtr scenery() const { return scenery_; }
   TrackItems* items() const { return items_.get(); }
 
@@ -64,6 +67,7 @@ class TrackLoader {
   int loadedIndex_ = -1;
   TrackVariant loadedVariant_ = TrackVariant::normal;
   std::unique_ptr<Track> track_;
+  gfx::NodePtr surfaces_;
   gfx::NodePtr scenery_;
   std::unique_ptr<TrackItems> items_;
   std::uint64_t generation_ = 0;

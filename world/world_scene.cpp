@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/canvas/canvas_texture.h"
 #include "platform/gfx/color.h"
 
 namespace world {
@@ -59,44 +58,8 @@ RenderSettings RenderSettings::forDisplay(bool coarsePointer, float displayScale
   return s;
 }
 
-std::shared_ptr<gfx::Texture> skyTexture(const TrackDef& def) {
-  auto texture = canvas::canvasTexture(2, 256, [&](canvas::Canvas& c) {
-    auto gradient = canvas::Gradient::linear(0, 0, 0, 256);
-    gradient.addColorStop(0, def.sky[0]).addColorStop(1, def.sky[1]);
-    c.setFillStyle(gradient);
-    c.fillRect(0, 0, 2, 256);
-  });
-  texture->repeat = false;
-  return texture;
-}
-
-std::shared_ptr<gfx::Texture> glowTexture(const char* inner, const char* outer) {
-  auto texture = canvas::canvasTexture(128, 128, [&](canvas::Canvas& c) {
-    auto gradient = canvas::Gradient::radial(64, 64, 0, 64, 64, 64);
-    gradient.addColorStop(0, inner).addColorStop(0.25, inner).addColorStop(1, outer);
-    c.setFillStyle(gradient);
-    c.fillRect(0, 0, 128, 128);
-  });
-  texture->repeat = false;
-  return texture;
-}
-
-std::shared_ptr<gfx::Texture> cloudTexture() {
-  auto texture = canvas::canvasTexture(128, 128, [](canvas::Canvas& c) {
-    const double puffs[4][3] = {{40, 70, 30}, {64, 56, 36}, {90, 70, 28}, {64, 78, 30}};
-    for (const auto& p : puffs) {
-      auto gradient = canvas::Gradient::radial(p[0], p[1], 0, p[0], p[1], p[2]);
-      gradient.addColorStop(0, "rgba(255,255,255,.95)").addColorStop(1, "rgba(255,255,255,0)");
-      c.setFillStyle(gradient);
-      c.fillRect(0, 0, 128, 128);
-    }
-  });
-  texture->repeat = false;
-  return texture;
-}
-
-WorldScene::WorldScene(bool coarsePointer, float displayScale)
-    : render(RenderSettings::forDisplay(coarsePointer, displayScale)) {
+WorldScene::WorldScene(bool coarsePointer, float displayScale, SkyTextures paint)
+    : render(RenderSettings::forDisplay(coarsePointer, displayScale)), paint_(std::move(paint)) {
   camera.fov = 62.0f;
   camera.aspect = 1.0f;
   camera.near = 0.3f;
@@ -120,7 +83,7 @@ WorldScene::WorldScene(bool coarsePointer, float displayScale)
   scene.root->add(sun);
 
   clouds = gfx::Node::group("clouds");
-  auto puff = cloudTexture();
+  auto puff = paint_.cloud ? paint_.cloud() : nullptr;
   for (int k = 0; k < kCloudCount; ++k) {
     auto cloud = gfx::Node::sprite(spriteMaterial(puff), "cloud");
     cloud->position = cloudPosition(k, false);
@@ -129,19 +92,23 @@ WorldScene::WorldScene(bool coarsePointer, float displayScale)
   }
   scene.root->add(clouds);
 
-  sunSprite = gfx::Node::sprite(spriteMaterial(glowTexture("rgba(255,250,230,1)", "rgba(255,220,150,0)")), "sun-disc");
+  sunSprite = gfx::Node::sprite(spriteMaterial(glow("rgba(255,250,230,1)", "rgba(255,220,150,0)")), "sun-disc");
   sunSprite->scale = glm::vec3(120.0f, 120.0f, 1.0f);
   scene.root->add(sunSprite);
 
-  auto discMaterial = spriteMaterial(glowTexture("rgba(255,230,140,.55)", "rgba(255,230,140,0)"));
+  auto discMaterial = spriteMaterial(glow("rgba(255,230,140,.55)", "rgba(255,230,140,0)"));
   discMaterial->fog = true;
   menuDisc = gfx::Node::mesh(discGeometry(kMenuDiscRadius, kMenuDiscSegments), discMaterial, "menu-disc");
   menuDisc->visible = false;  // the loop shows it in the menu only
   scene.root->add(menuDisc);
 }
 
+std::shared_ptr<gfx::Texture> WorldScene::glow(const char* inner, const char* outer) const {
+  return paint_.glow ? paint_.glow(inner, outer) : nullptr;
+}
+
 void WorldScene::applyLook(const TrackDef& def, TrackVariant variant) {
-  scene.background = skyTexture(def);
+  scene.background = paint_.sky ? paint_.sky(def) : nullptr;
   scene.backgroundColor = gfx::linearFromHex(def.sky[1]);
   scene.fog.enabled = true;
   scene.fog.color = gfx::linearFromHex(def.sky[1]);

@@ -1,14 +1,15 @@
 // The fixed objects of the 3D world, made once at start-up: the scene, the camera, the hemisphere
 // and sun lights, the ring of clouds, the sun disc and the glowing disc under the kart in the
-// menu. `applyLook` sets the sky, fog, lights and the day or night look of a circuit; the track
-// loader calls it on every change of circuit. The game loop moves the sun, clouds, sun disc and
-// menu disc with the player's kart.
+// menu, their textures painted by the SkyTextures handed in. `applyLook` sets the sky, fog, lights and the day or night
+// look of a circuit; the track loader calls it on every change of circuit. The game loop moves the sun, clouds, sun
+// disc and menu disc with the player's kart.
 #pragma once
 
 #include <memory>
 
 #include "platform/gfx/scene.h"
 #include "world/render_settings.h"
+#include "world/sky_textures.h"
 #include "world/track.h"
 
 namespace world {
@@ -20,7 +21,7 @@ inline constexpr const char* kNightSunColor = "#9fb4ff";
 
 class WorldScene {
  public:
-  WorldScene(bool coarsePointer, float displayScale);
+  WorldScene(bool coarsePointer, float displayScale, SkyTextures paint = {});
 
   // Sky background, fog, light colours and intensities, clouds and sun disc of a circuit; a
   // reflected variant reflects the ring of clouds with it (the sun follows the kart: CameraRig).
@@ -34,13 +35,11 @@ class WorldScene {
   gfx::NodePtr clouds;     // group of kCloudCount sprites
   gfx::NodePtr sunSprite;  // camera-facing glow
   gfx::NodePtr menuDisc;   // flat glow under the kart in the menu
-};
 
-// The 2 x 256 sky gradient, top colour on the top row.
-std::shared_ptr<gfx::Texture> skyTexture(const TrackDef& def);
-// A 128 x 128 radial glow: `inner` out to a quarter of the radius, fading to `outer` at the edge.
-std::shared_ptr<gfx::Texture> glowTexture(const char* inner, const char* outer);
-// The 128 x 128 puff of four overlapping radial gradients used by every cloud.
-std::shared_ptr<gfx::Texture> cloudTexture();
+ private:
+  std::shared_ptr<gfx::Texture> glow(const char* inner, const char* outer) const;
+
+  SkyTextures paint_;
+};
 
 }  // namespace world

@@ -49,6 +49,8 @@
 #include "ui/sound/sound_synth.h"
 #include "ui/sound/synth_game_sound.h"
 #include "world/track_loader.h"
+#include "world/view/painted_sky.h"
+#include "world/view/track_surfaces.h"
 #include "world/world_scene.h"
 
 namespace host {
@@ -83,7 +85,7 @@ struct GameRuntime::Parts {
   Parts(platform::App& app, platform::KeyValueStore& store)
       : app(app),
         content(ContentTable::source()),
-        world(app.coarsePointer(), app.displayScale()),
+        world(app.coarsePointer(), app.displayScale(), world::paintedSky()),
         renderer(rendererSettings(world.render)),
         cache(content, app.tasks(), worker.runner()),
         models(cache),
@@ -91,7 +93,7 @@ struct GameRuntime::Parts {
         loader(world, models, app.tasks(),
                world::TrackLoaderHooks{
                    race::ItemField::factory(random, [this] { return race::paintedItemTextures(text.fontMap()); }),
-                   [this](const world::Track& t) { presentation->hud().buildMinimap(t); }}),
+                   [this](const world::Track& t) { presentation->hud().buildMinimap(t); }, world::paintTrackSurfaces}),
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),
         music(synth),

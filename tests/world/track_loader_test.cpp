@@ -8,6 +8,7 @@
 #include "fake_models.h"
 #include "platform/app/clock.h"
 #include "platform/gfx/color.h"
+#include "world/view/track_surfaces.h"
 
 namespace world {
 namespace {
@@ -34,7 +35,7 @@ class TrackLoaderTest : public ::testing::Test {
                                         ++itemsMade;
                                         return std::make_unique<FakeItems>(t);
                                       },
-                                      [this](const Track& t) { minimaps.push_back(t.def.name); }}};
+                                      [this](const Track& t) { minimaps.push_back(t.def.name); }, paintTrackSurfaces}};
 
   // Loads and runs the queue dry; returns what `done` was given (-1 when it never ran).
   int load(int index) {
@@ -53,7 +54,7 @@ TEST_F(TrackLoaderTest, LoadBuildsTheWholeCircuit) {
   EXPECT_EQ(loader.loadedIndex(), 0);
   ASSERT_NE(loader.track(), nullptr);
   EXPECT_EQ(loader.track()->def.name, "Sunny Circuit");
-  EXPECT_TRUE(inScene(loader.track()->group));
+  EXPECT_TRUE(inScene(loader.surfaces()));
   EXPECT_TRUE(inScene(loader.scenery()));
   ASSERT_NE(loader.items(), nullptr);
   EXPECT_TRUE(inScene(loader.items()->group()));
@@ -82,7 +83,7 @@ TEST_F(TrackLoaderTest, LoadingTheLoadedIndexChangesNothing) {
 
 TEST_F(TrackLoaderTest, ChangingCircuitReplacesTrackSceneryAndItemsTogether) {
   ASSERT_EQ(load(0), 1);
-  gfx::NodePtr oldTrack = loader.track()->group;
+  gfx::NodePtr oldTrack = loader.surfaces();
   gfx::NodePtr oldScenery = loader.scenery();
   gfx::NodePtr oldItems = loader.items()->group();
   const std::size_t children = world.scene.root->children().size();

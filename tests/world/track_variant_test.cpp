@@ -18,6 +18,7 @@ namespace world {
 namespace {
 
 using testing::builtCircuit;
+using testing::builtSurfaces;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
@@ -78,9 +79,9 @@ TEST_P(EveryWay, SameRoadSameLengthFromTheSameStart) {
 }
 
 // Triangles of the road strip that face up (a bend tighter than the half width folds a few).
-int upwardRoadTriangles(const Track& t) {
+int upwardRoadTriangles(const gfx::Node& surfaces) {
   int up = 0;
-  for (const auto& node : t.group->children()) {
+  for (const auto& node : surfaces.children()) {
     if (node->name != "road") continue;
     const auto& g = *node->geometry;
     for (std::size_t k = 0; k + 2 < g.indices.size(); k += 3) {
@@ -94,8 +95,8 @@ int upwardRoadTriangles(const Track& t) {
 
 TEST_P(EveryWay, RoadFacesUpSoNothingIsCulled) {
   // Reflecting the samples (not the drawing) keeps the strips wound counter-clockwise from above.
-  const int up = upwardRoadTriangles(track());
-  EXPECT_EQ(up, upwardRoadTriangles(normal()));
+  const int up = upwardRoadTriangles(builtSurfaces(GetParam().index, GetParam().variant));
+  EXPECT_EQ(up, upwardRoadTriangles(builtSurfaces(GetParam().index)));
   EXPECT_GT(up, 2 * kTrackSamples * 98 / 100);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/color.h"
+#include "world/view/painted_sky.h"
 
 namespace world {
 namespace {
@@ -66,13 +67,14 @@ TEST(WorldScene, DayAndNightLook) {
 }
 
 TEST(WorldScene, SkyAndFogOfEveryCircuit) {
-  WorldScene world(false, 1.0f);
+  WorldScene world(false, 1.0f, paintedSky());
   for (const TrackDef& def : trackDefs()) {
     world.applyLook(def);
     EXPECT_TRUE(world.scene.fog.enabled);
     EXPECT_EQ(world.scene.fog.color, gfx::linearFromHex(def.sky[1])) << def.name;
     EXPECT_FLOAT_EQ(world.scene.fog.near, def.fog[0]);
     EXPECT_FLOAT_EQ(world.scene.fog.far, def.fog[1]);
+    ASSERT_NE(world.scene.background, nullptr) << "the sky is painted";
     const gfx::Texture& sky = *world.scene.background;
     ASSERT_EQ(sky.width, 2);
     ASSERT_EQ(sky.height, 256);

@@ -1,12 +1,11 @@
-// The drivable surfaces of a Track: ground, road, kerbs, sand run-off and the chequered start
-// line, each a Lambert mesh with a texture painted on a canvas. The layers sit at slightly
-// different heights (ground -0.05, road 0.01, sand 0.02, start line 0.03, kerbs 0.04) so that
-// overlapping strips never fight in the depth buffer.
+// The layers sit at slightly different heights (ground -0.05, road 0.01, sand 0.02, start line
+// 0.03, kerbs 0.04) so that overlapping strips never fight in the depth buffer.
+#include "world/view/track_surfaces.h"
+
 #include <cmath>
 #include <random>
 
 #include "platform/canvas/canvas_texture.h"
-#include "world/track.h"
 
 namespace world {
 
@@ -39,7 +38,44 @@ std::shared_ptr<gfx::Geometry> flatQuad(const glm::vec3 (&corners)[4], float uvS
 
 }  // namespace
 
-void Track::build() {
+gfx::NodePtr trackRibbon(const Track& track, float a, float b, float uvScale, std::shared_ptr<gfx::Material> material,
+                         float height) {
+  auto geometry = std::make_shared<gfx::Geometry>();
+  const std::size_t rows = kTrackSamples + 1;
+  geometry->positions.reserve(rows * 2);
+  geometry->normals.assign(rows * 2, glm::vec3(0.0f, 1.0f, 0.0f));
+  geometry->uvs.reserve(rows * 2);
+  for (std::size_t r = 0; r < rows; ++r) {
+    const TrackSample& s = track.samples[r % kTrackSamples];
+    // The last row repeats sample 0 but runs the texture on across the closing stretch.
+    const float v = (r == kTrackSamples ? track.length : s.d) / uvScale;
+    glm::vec3 left = s.p + a * s.n;
+    glm::vec3 right = s.p + b * s.n;
+    left.y = right.y = height;
+    geometry->positions.push_back(left);
+    geometry->uvs.emplace_back(0.0f, v);
+    geometry->positions.push_back(right);
+    geometry->uvs.emplace_back(1.0f, v);
+  }
+  geometry->indices.reserve(kTrackSamples * 6);
+  for (std::uint32_t r = 0; r < static_cast<std::uint32_t>(kTrackSamples); ++r) {
+    const std::uint32_t e = 2 * r;
+    geometry->indices.insert(geometry->indices.end(), {e, e + 1, e + 2, e + 1, e + 3, e + 2});
+  }
+  auto mesh = gfx::Node::mesh(std::move(geometry), std::move(material), "ribbon");
+  mesh->receiveShadow = true;
+  return mesh;
+}
+
+gfx::NodePtr paintTrackSurfaces(const Track& track) {
+  const TrackDef& def = track.def;
+  const float hw = track.hw;
+  auto group = gfx::Node::group("track");
+  auto ribbon = [&](float a, float b, float uvScale, std::shared_ptr<gfx::Material> material, float height) {
+    auto mesh = trackRibbon(track, a, b, uvScale, std::move(material), height);
+    group->add(mesh);
+    return mesh;
+  };
   std::mt19937 noise{std::random_device{}()};
 
   // Ground: speckled grass repeated over a square centred on the origin.
@@ -101,7 +137,7 @@ void Track::build() {
       }
   });
   checker->repeat = false;
-  const TrackSample& s0 = samples[0];
+  const TrackSample& s0 = track.samples[0];
   const glm::vec3 across = s0.n * (def.width / 2.0f);
   const glm::vec3 along = s0.t * (kStartLineDepth / 2.0f);
   const glm::vec3 lift(0.0f, 0.03f, 0.0f);
@@ -112,6 +148,7 @@ void Track::build() {
                                    lambert(checker, "start-line"), "start-line");
   startLine->receiveShadow = true;
   group->add(startLine);
+  return group;
 }
 
 }  // namespace world
