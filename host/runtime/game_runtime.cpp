@@ -322,6 +322,7 @@ void GameRuntime::frame(double nowMs) {
   const SceneView views[] = {{p.world.scene, p.world.camera}};
   p.composer.drawViews(views, p.drawInterface && splashCovers);
   const double uiStart = p.app.clock().monotonicMs();
+  p.input->menus().frame();
   p.panel->frame(nowMs);
   // The seasonal effect shows over the game and its menus, under the meta panel, its toasts and
   // the notice.

@@ -6,7 +6,19 @@
 namespace ui {
 
 MenuKeys::MenuKeys(ScreenView& screens, overlay::ClickDispatcher& clicks)
-    : screens_(screens), clicks_(clicks), ring_(clicks) {}
+    : screens_(screens), clicks_(clicks), ring_(clicks) {
+  screens_.onCardShown([this, alive = std::weak_ptr<bool>(alive_)] {
+    if (!alive.expired()) ringPending_ = true;
+  });
+}
+
+void MenuKeys::frame() {
+  if (!ringPending_) return;
+  const overlay::Element* card = screens_.card();
+  if (!card || card->box().w <= 0) return;  // not laid out yet: its buttons cannot be found
+  ringPending_ = false;
+  if (active()) ring_.focused();
+}
 
 bool MenuKeys::racing() const { return screens_.ui().hasClass("hidden"); }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/overlay/focus_ring.h"
@@ -28,6 +29,9 @@ class MenuKeys {
 
   // A key pressed or released. True when the menus took it (the game must not see it then).
   bool key(const std::string& name, bool down);
+  // Every frame: a card rebuilt by a press (a stepper, a rebinding) wears the ring again once it
+  // is laid out, without waiting for the next key.
+  void frame();
   // A card with buttons is up and takes the keys.
   bool active();
   // The screens are hidden: a countdown or a race is running.
@@ -46,7 +50,10 @@ class MenuKeys {
   overlay::ClickDispatcher& clicks_;
   overlay::FocusRing ring_;
   std::function<overlay::Element*()> above_;
-  int racesSeen_ = 0;  // the screens' hidden count when the ring last looked
+  int racesSeen_ = 0;
+  bool ringPending_ = false;  // a card was shown since the ring was last drawn
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(
+      true);  // for the screens' card hook  // the screens' hidden count when the ring last looked
   bool shift_ = false;
 };
 

@@ -40,6 +40,7 @@ void ScreenView::showCard(overlay::ElementPtr content, const std::string& cls) {
   if (content) ui_->append(std::move(content));
   ui_->setClasses(cls);
   if (overlay::Element* root = ui_->parent()) root->toggleClass(kCardUp, up);
+  if (cardShown_) cardShown_();
 }
 
 void ScreenView::showTrackPick(bool trial) {

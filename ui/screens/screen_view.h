@@ -41,6 +41,8 @@ class ScreenView final : public race::GameScreens {
 
   // Replaces the card and the overlay's class ("menu", "menu dim" or "hidden").
   void showCard(overlay::ElementPtr content, const std::string& cls = "menu");
+  // Called after each card is shown (the focus ring draws itself on a rebuilt card).
+  void onCardShown(std::function<void()> fn) { cardShown_ = std::move(fn); }
   // The time trial's choice binds its friend code field to `friendField()` in `fields`.
   void showTrackPick(bool trial);
   void bindFields(overlay::Overlay& fields) { fields_ = &fields; }
@@ -73,6 +75,7 @@ class ScreenView final : public race::GameScreens {
   bool coarse_;
   DeviceInUse device_;
   KeyCapFn keyCap_;
+  std::function<void()> cardShown_;
   const race::Game* game_ = nullptr;
   MetaLinks noLinks_;
   MetaLinks* links_ = &noLinks_;

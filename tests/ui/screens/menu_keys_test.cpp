@@ -121,5 +121,28 @@ TEST(MenuKeys, EachCardStartsOnItsSafeFirstButton) {
   EXPECT_NE(rig.g().state().phase, race::Phase::menu);
 }
 
+// A button pressed by key that rebuilds its card (a stepper of the options) still wears the ring
+// in the new card from the next frame, not only after the next key.
+TEST(MenuKeys, TheRingIsDrawnOnTheRebuiltCardAtOnce) {
+  MenuKeysRig rig;
+  rig.ui->options().open();
+  rig.layout();
+  auto ringed = [&] {
+    const auto on = rig.card()->findAll([](const Element& e) { return e.hasClass(overlay::FocusRing::kClass); });
+    return on.size() == 1 ? on.front()->attr("data-opt") + on.front()->attr("data-arg") : std::string("none");
+  };
+  for (int i = 0; i < 10 && ringed() != "master-"; ++i) rig.key("Tab");
+  ASSERT_EQ(ringed(), "master-");
+  rig.key("Enter");
+  rig.keys.frame();
+  EXPECT_EQ(rig.g().settings().masterVolume, 90);
+  EXPECT_EQ(ringed(), "master-") << "the rebuilt card";
+  rig.key("Tab");
+  rig.key("Enter");
+  rig.keys.frame();
+  EXPECT_EQ(rig.g().settings().masterVolume, 100);
+  EXPECT_EQ(ringed(), "master+");
+}
+
 }  // namespace
 }  // namespace ui::testing
