@@ -39,6 +39,10 @@ void InputRouter::pointer(const platform::PointerEvent& raw) {
   pointerX_ = e.x;
   pointerY_ = e.y;
   const int id = e.touch ? static_cast<int>(e.id & 0x7fffffff) + 1 : 0;
+  // The panel's key field has a menu of its own on the right button, which then takes the mouse.
+  const bool press = e.phase == platform::PointerPhase::Down;
+  if (!e.touch && (press || e.phase == platform::PointerPhase::Up) && t_.panel.pointer(e.button, press, e.x, e.y))
+    return;
   if (!e.touch && e.button != 0 && e.phase != platform::PointerPhase::Move) return;
   if (e.phase == platform::PointerPhase::Down) t_.input.pointerUsed();
   switch (e.phase) {

@@ -42,6 +42,7 @@ MetaPanel::MetaPanel(PanelDeps deps) : deps_(std::move(deps)), toasts_(deps_.lay
 }
 
 MetaPanel::~MetaPanel() {
+  keyMenu_.reset();  // its element goes from the layer while the layer is still there
   for (auto id : timers_) deps_.tasks.cancel(id);
   // The store queues its last write on the worker, which finishes its queue before it goes.
   syncer_.reset();
@@ -185,6 +186,7 @@ void MetaPanel::open(const std::string& view) {
 }
 
 void MetaPanel::showView(overlay::ElementPtr content, bool wide) {
+  if (keyMenu_) keyMenu_->close();
   root->clearChildren();
   // The box carries an empty action, so that clicks inside it never reach the backdrop's `close`.
   auto box = el("div", {.cls = wide ? "lm-box lm-wide" : "lm-box", .attrs = {{"data-lm", ""}}}, std::move(content));
@@ -195,6 +197,7 @@ void MetaPanel::showView(overlay::ElementPtr content, bool wide) {
 }
 
 void MetaPanel::close() {
+  if (keyMenu_) keyMenu_->close();
   if (!root) return;
   root->setClasses("lm-hidden");
   root->clearChildren();

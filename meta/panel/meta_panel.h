@@ -29,6 +29,7 @@
 #include "platform/app/task_queue.h"
 #include "platform/net/http_client.h"
 #include "platform/overlay/build.h"
+#include "platform/overlay/context_menu.h"
 #include "platform/overlay/image.h"
 #include "platform/overlay/overlay.h"
 
@@ -104,6 +105,11 @@ class MetaPanel {
   void setReducedMotion(bool reduced);
   // A key while the panel is open or its field has the focus; true when the panel took it.
   bool key(const std::string& name, bool down);
+  // A mouse press (`down`) or release at (x, y) in interface pixels, `button` 0 primary, 2
+  // secondary; true when the panel took it: any while the key field's menu is open, and a
+  // right-click on the key field, which opens that menu.
+  bool pointer(int button, bool down, float x, float y);
+  bool keyMenuOpen() const;
 
   // The layer's own operations.
   void refreshSeason();
@@ -168,6 +174,7 @@ class MetaPanel {
   // catalogue or the calendar lacks it.
   std::shared_ptr<const overlay::Image> swatchImage(bool ofSeason, const std::string& id, int size);
   std::shared_ptr<overlay::TextField> keyField();
+  void openKeyMenu(overlay::Element& field, float x, float y);
   bool ownsLook(std::string_view id) const;
 
   PanelDeps deps_;
@@ -177,6 +184,7 @@ class MetaPanel {
   std::unique_ptr<MetaSync> syncer_;
   std::unique_ptr<CalendarSource> calendar_;
   std::shared_ptr<overlay::TextField> keyField_;
+  std::unique_ptr<overlay::ContextMenu> keyMenu_;  // the key field's Paste, Select all, Copy
   std::optional<std::int64_t> pinnedNow_;
   overlay::Element* notice_ = nullptr;
   overlay::Element* screensUi_ = nullptr;

@@ -90,6 +90,11 @@ std::shared_ptr<overlay::TextField> MetaPanel::keyField() {
 bool MetaPanel::key(const std::string& name, bool down) {
   if (name == "Control") control_ = down;
   if (name == "Shift") shift_ = down;
+  // The key field's menu, while it is open, takes every key (Escape closes it, not the panel).
+  if (keyMenuOpen()) {
+    if (down) keyMenu_->key(name);
+    return true;
+  }
   overlay::Element* focused = deps_.overlay.focused();
   if (focused && focused->id() == "lm-keyin") {
     // The key is pasted as a whole (Ctrl+V, Shift+Insert), or selected to type over (Ctrl+A).

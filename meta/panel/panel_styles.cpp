@@ -1,5 +1,6 @@
 #include "meta/panel/panel_styles.h"
 
+#include "platform/overlay/context_menu.h"
 #include "platform/overlay/text_field.h"
 
 namespace meta {
@@ -273,7 +274,9 @@ void addServices(overlay::Stylesheet& sheet) {
 }  // namespace
 
 void addPanelStyles(overlay::Stylesheet& sheet) {
-  overlay::TextField::addDefaultStyles(sheet);  // the key field's dimmed placeholder, caret and selection
+  overlay::TextField::addDefaultStyles(sheet);
+  overlay::ContextMenu::addDefaultStyles(
+      sheet);  // the key field's right-click menu  // the key field's dimmed placeholder, caret and selection
   addControls(sheet);
   addFrame(sheet);
   addMenuBar(sheet);

@@ -161,7 +161,7 @@ std::unique_ptr<Element> Element::remove(Element& child) {
     if (it->get() != &child) continue;
     std::unique_ptr<Element> out = std::move(*it);
     children_.erase(it);
-    removedInk_.push_back(out->paintedInk_);
+    removedInk_.push_back({out->layerUid_, out->paintedInk_});
     out->parent_ = nullptr;
     layoutDirty_ = true;
     return out;
@@ -170,7 +170,7 @@ std::unique_ptr<Element> Element::remove(Element& child) {
 }
 
 void Element::clearChildren() {
-  for (auto& c : children_) removedInk_.push_back(c->paintedInk_);
+  for (auto& c : children_) removedInk_.push_back({c->layerUid_, c->paintedInk_});
   children_.clear();
   layoutDirty_ = true;
 }

@@ -188,7 +188,13 @@ class Element {
   Shown anim_;
   std::unique_ptr<TextLayoutCache> text_;
   std::unique_ptr<DecorationCache> decor_;
-  std::vector<Rect> removedInk_;  // where removed children were painted
+  // Where removed children were painted, each in the layer it was painted into: a child after a
+  // part composited on its own lies in a later layer than this element's.
+  struct RemovedInk {
+    std::uint64_t layer = 0;
+    Rect ink;
+  };
+  std::vector<RemovedInk> removedInk_;
 };
 
 }  // namespace overlay

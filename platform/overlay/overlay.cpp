@@ -205,7 +205,7 @@ void Overlay::assignLayers(Element& e, LayerCursor& cursor, const Affine& paintM
     e.layerUid_ = layer->uid;
     e.paintDirty_ = true;
   }
-  for (const Rect& r : e.removedInk_) damage(e, r);
+  for (const Element::RemovedInk& r : e.removedInk_) damageIn(r.layer, r.ink);
   e.removedInk_.clear();
 
   Rect ink;

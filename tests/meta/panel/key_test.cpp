@@ -1,6 +1,9 @@
 // The player key in the shop: taking one, copying it, and the checks before adopting another.
+#include <cairo.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "meta/model/identity.h"
 #include "panel_rig.h"
@@ -118,6 +121,90 @@ TEST_F(Key, TheFieldPastesSelectsAllAndDimsItsPlaceholder) {
   pasteboard.reset();  // an empty clipboard changes nothing
   panel->key("Control", true);
   EXPECT_TRUE(panel->key("v", true));
+  EXPECT_EQ(shown(), "LUM-22222");
+}
+
+// A right-click on the field opens its menu: Paste, Select all and Copy, usable by the mouse and
+// by the keys; Escape closes the menu and leaves the panel open; the game sees none of it.
+TEST_F(Key, ARightClickOnTheFieldOpensPasteSelectAllAndCopy) {
+  start();
+  openKey();
+  ui->update(0);
+  auto field = [this] { return ui->root().find("lm-keyin"); };
+  auto shown = [&] {
+    ui->update(0);
+    const overlay::Element* text = field()->findByClass("field-text");
+    return text ? text->text() : std::string();
+  };
+  auto rightClick = [&] {
+    const overlay::Rect box = field()->box();
+    EXPECT_TRUE(panel->pointer(2, true, box.x + 10, box.y + box.h / 2));
+    EXPECT_TRUE(panel->pointer(2, false, box.x + 10, box.y + box.h / 2));
+    ui->update(0);
+  };
+  auto item = [this](const std::string& label) { return ui->root().findByText(label); };
+
+  // What the window shows at a point, the overlay painted and composited.
+  auto pixel = [this](float x, float y) {
+    ui->update(0);
+    ui->paint();
+    const int w = static_cast<int>(ui->width()), h = static_cast<int>(ui->height());
+    cairo_surface_t* shot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(shot);
+    ui->composeInto(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(shot);
+    const unsigned char* p = cairo_image_surface_get_data(shot) +
+                             static_cast<int>(y) * cairo_image_surface_get_stride(shot) + static_cast<int>(x) * 4;
+    const std::uint32_t rgba =
+        (std::uint32_t{p[2]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[0]} << 8) | p[3];
+    cairo_surface_destroy(shot);
+    return rgba;
+  };
+
+  // A right-click elsewhere is not the panel's.
+  EXPECT_FALSE(panel->pointer(2, true, 2, 2));
+  pasteboard.reset();
+  const overlay::Rect at = field()->box();
+  const float menuX = at.x + 10 + overlay::ContextMenu::kWidth / 2, menuY = at.y + at.h / 2 + 60;
+  const std::uint32_t before = pixel(menuX, menuY);
+  rightClick();
+  ASSERT_TRUE(panel->keyMenuOpen());
+  EXPECT_NE(pixel(menuX, menuY), before) << "the menu shows";
+  for (const char* label : {"Paste", "Select all", "Copy"}) ASSERT_NE(item(label), nullptr) << label;
+  EXPECT_TRUE(item("Paste")->hasClass("off")) << "nothing to paste";
+  EXPECT_TRUE(item("Copy")->hasClass("off")) << "nothing to copy";
+  EXPECT_TRUE(panel->key("Escape", true));
+  EXPECT_FALSE(panel->keyMenuOpen());
+  EXPECT_TRUE(panel->isOpen()) << "Escape closed the menu, not the panel";
+  EXPECT_EQ(pixel(menuX, menuY), before) << "the closed menu left its pixels behind";
+
+  // Paste by the mouse: press and release on the item.
+  pasteboard = "lum-abcde-fghij";
+  rightClick();
+  ASSERT_FALSE(item("Paste")->hasClass("off"));
+  const overlay::Rect paste = item("Paste")->box();
+  EXPECT_TRUE(panel->pointer(0, true, paste.x + 5, paste.y + 5));
+  EXPECT_TRUE(panel->pointer(0, false, paste.x + 5, paste.y + 5));
+  EXPECT_FALSE(panel->keyMenuOpen());
+  EXPECT_EQ(shown(), "LUM-ABCDE-FGHIJ");
+
+  // Copy by the keys: down to it, Enter.
+  rightClick();
+  panel->key("ArrowDown", true);
+  panel->key("ArrowDown", true);
+  EXPECT_TRUE(panel->key("Enter", true));
+  ASSERT_FALSE(clipboard.empty());
+  EXPECT_EQ(clipboard.back(), "LUM-ABCDE-FGHIJ");
+
+  // Select all, then a paste replaces the whole value.
+  rightClick();
+  panel->key("ArrowDown", true);
+  panel->key("Enter", true);
+  EXPECT_EQ(ui->focused(), field());
+  pasteboard = "LUM-22222";
+  rightClick();
+  panel->key("Enter", true);
   EXPECT_EQ(shown(), "LUM-22222");
 }
 
