@@ -26,7 +26,8 @@ struct SyncRequest {
   std::int64_t delta = 0;
   std::int64_t seq = 0;
   bool join = false;
-  // A join's own token (`jn`, 1 to 32 of a-z and 0-9), empty when the game sent none.
+  // `jn` (1 to 32 of a-z and 0-9): a join's own token; on a plain sync, the token of the device's
+  // latest join. Empty when the game sent none.
   std::string joinToken;
   // The client's inventory, season progress and daily streak (its `gems` is unused).
   AccountProgress progress;
