@@ -24,8 +24,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# zlib (Debian ships it for mingw-w64) goes into the executable rather than beside it.
-set(ZLIB_USE_STATIC_LIBS ON)
+# zlib is Debian's DLL for mingw-w64 (zlib1.dll), the one the libraries beside the program link
+# too, so the process holds one zlib.
 
 # pkg-config answers for the Windows prefix only.
 set(ENV{PKG_CONFIG_LIBDIR} "${SKIDLARK_WINDOWS_PREFIX}/lib/pkgconfig:${SKIDLARK_WINDOWS_PREFIX}/share/pkgconfig:/usr/${mingw}/lib/pkgconfig")

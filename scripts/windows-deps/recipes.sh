@@ -82,9 +82,17 @@ recipe_cairo() {
   [ -f "$prefix/stamps/cairo-install" ] ||
     (cd "$src/cairo-1.16.0" && touch aclocal.m4 && touch configure config.h.in && find . -name Makefile.in -exec touch {} +)
   # Cairo compiles with _FORTIFY_SOURCE, whose checked copies mingw-w64 keeps in libssp (in the
-  # compiler's own folder, where libtool must see it to make a DLL).
-  build cairo configure_build "$src/cairo-1.16.0" LIBS="-L$(dirname "$($host-gcc-posix -print-libgcc-file-name)") -lssp" --enable-shared --disable-static --enable-win32 \
-    --enable-win32-font --enable-ft --enable-fc --enable-png --disable-xlib --disable-xcb --disable-quartz \
+  # compiler's own folder); its static archive goes into the DLL, and so does the compiler's
+  # runtime (libtool drops -static-libgcc from the link line, but not from the compiler's name),
+  # so neither ships as a DLL of its own. The game draws through FreeType and fontconfig only:
+  # Cairo's Windows surface and fonts stay out, and with them Pango's Windows font library. Cairo
+  # opens files by their UTF-16 names on Windows with a converter that this release builds only
+  # for its Windows fonts: it is asked for by name.
+  build cairo configure_build "$src/cairo-1.16.0" CC="$host-gcc-posix -static-libgcc" \
+    CFLAGS="$cflags -DCAIRO_HAS_UTF8_TO_UTF16=1" \
+    LIBS="-L$(dirname "$($host-gcc-posix -print-libgcc-file-name)") -Wl,-Bstatic,-lssp,-Bdynamic" \
+    --enable-shared --disable-static --disable-win32 \
+    --disable-win32-font --enable-ft --enable-fc --enable-png --disable-xlib --disable-xcb --disable-quartz \
     --disable-gobject --disable-trace --disable-interpreter --disable-script --disable-ps --disable-pdf \
     --disable-svg --disable-gtk-doc --disable-valgrind --disable-symbol-lookup
   build cairo-install make -C "$work/cairo/src" -j "$jobs" install
@@ -92,6 +100,11 @@ recipe_cairo() {
 
 recipe_harfbuzz() {
   fetch harfbuzz 6.0.0+dfsg-3 harfbuzz-6.0.0+dfsg
+  # This release turns a file's UTF-8 name into a wide one with the C library's character set
+  # (mbstowcs), which carries no letters beyond ASCII, so the game's fonts under a folder such as
+  # C:\users\José or C:\users\Иван did not open: the name is read as the UTF-8 it is.
+  sed -i 's/^  mbstowcs (wchar_file_name, file_name, size);$/  if (unlikely (!MultiByteToWideChar (CP_UTF8, 0, file_name, -1, wchar_file_name, size))) { hb_free (wchar_file_name); goto fail_without_close; }/' \
+    "$src/harfbuzz-6.0.0+dfsg/src/hb-blob.cc"
   build harfbuzz meson_build "$src/harfbuzz-6.0.0+dfsg" "$work/harfbuzz" -Dglib=disabled -Dgobject=disabled \
     -Dcairo=disabled -Dchafa=disabled -Dicu=disabled -Dfreetype=enabled -Dtests=disabled \
     -Dintrospection=disabled -Ddocs=disabled -Dbenchmark=disabled
