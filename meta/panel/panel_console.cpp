@@ -25,7 +25,8 @@ std::string describe(const Reward& r) {
   return "";
 }
 
-// The centre of the first shown element that `match` picks, in window pixels: where to click it.
+// The centre of the first shown element that `match` picks, in the window's units (logical pixels
+// on a scaled display): where to click it.
 // Laid out first, as a pointer press does: a screen built since the last frame has no place yet.
 std::string centreOf(MetaPanel& p, const std::function<bool(const overlay::Element&)>& match) {
   overlay::Overlay& ui = p.deps().overlay;
@@ -34,7 +35,9 @@ std::string centreOf(MetaPanel& p, const std::function<bool(const overlay::Eleme
       [&](const overlay::Element& e) { return match(e) && !e.hidden() && e.box().w > 0 && e.box().h > 0; });
   if (hits.empty()) return "none";
   const overlay::Rect& b = hits.front()->box();
-  const float s = ui.scale();
+  // The overlay's scale without the display's: a 150 % display draws the same window at half as
+  // many pixels again, and the pointer arrives in the window's own units.
+  const float s = ui.scale() / static_cast<float>(p.deps().devicePixelRatio);
   return std::to_string(std::lround((b.x + b.w / 2) * s)) + " " + std::to_string(std::lround((b.y + b.h / 2) * s));
 }
 
@@ -177,7 +180,9 @@ constexpr PanelCommand kCommands[] = {
     {"meta toasts", "", "the toasts showing now, oldest first", toasts},
     {"meta toast", "<text>", "shows a toast", toast},
     {"meta notice", "<text>", "shows a notice", notice},
-    {"meta where", "<text>", "the window pixel at the centre of the first element showing that text", where},
+    {"meta where", "<text>",
+     "the window position (logical pixels on a scaled display) at the centre of the first element showing that text",
+     where},
     {"meta button", "<action> [<argument>]", "the same for the first button with that action", button},
 };
 

@@ -87,6 +87,13 @@ App::App(const Clock& clock) : clock_(clock), tasks_(clock) {}
 
 std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std::string& error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+#ifdef _WIN32
+  // Per-monitor DPI aware, as the manifest declares: the window's size and the pointer are in
+  // logical units (1100 x 800 is that many at 100 % and half as many again at 150 %), and the
+  // drawable is in the display's pixels, so text is drawn at the display's scale.
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_SCALING, "1");
+#endif
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
@@ -130,7 +137,8 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   if (desc.minWidth > 0 || desc.minHeight > 0) SDL_SetWindowMinimumSize(app->window_, desc.minWidth, desc.minHeight);
   app->gl_ = SDL_GL_CreateContext(app->window_);
   if (!app->gl_) {
-    error = SDL_GetError();
+    // The driver's own words mean little to a player: say what the computer lacks first.
+    error = std::string("the graphics driver offers no OpenGL 3.3 (") + SDL_GetError() + ")";
     return nullptr;
   }
   SDL_GL_MakeCurrent(app->window_, static_cast<SDL_GLContext>(app->gl_));
@@ -210,17 +218,11 @@ int App::drawableHeight() const {
   return h;
 }
 
-// Device pixels per logical pixel. On a high-density display SDL gives a drawable larger than
-// the window (macOS, Wayland); on Windows with per-monitor DPI awareness, the display's DPI over
-// the standard 96 tells it.
+// Device pixels per logical pixel: on a high-density display SDL gives a drawable larger than
+// the window (macOS, Wayland, and Windows with the DPI scaling asked for above).
 float App::displayScale() const {
   const int w = width();
-  float scale = w > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(w) : 1.0f;
-#ifdef _WIN32
-  float ddpi = 0, hdpi = 0, vdpi = 0;
-  if (scale <= 1.0f && SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, &hdpi, &vdpi) == 0 && hdpi > 0)
-    scale = hdpi / 96.0f;
-#endif
+  const float scale = w > 0 ? static_cast<float>(drawableWidth()) / static_cast<float>(w) : 1.0f;
   return scale > 0.0f ? scale : 1.0f;
 }
 
