@@ -31,6 +31,11 @@ inline constexpr char32_t kTextGlyphs[] = {
     U'\U0001FA9E',
     U'\U0001F50A',
     U'\U0001F507',
+    // The party: players (the menu's entry), the rivals switch, and the devices of the seats.
+    U'\U0001F465',
+    U'\U0001F916',
+    U'\U0001F3AE',
+    U'\u2328',
     // The items: nitro, oil, rocket, shield.
     U'\U0001F525',
     U'\U0001F6E2',

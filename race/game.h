@@ -121,6 +121,8 @@ class Game {
   // writes nothing; the party lasts until the menu is shown again.
   void startParty(const Party& party, Mode mode, int trackIndex = 0);
   const std::optional<Party>& party() const { return party_; }
+  // A built-in kart's own paint, as its model is painted; null for a kart without one.
+  const LookPalette* kartPaint(const std::string& kartId) const;
   void nextCupRace();  // the cup's next round; nothing after the last one
   void raceAgain();    // the loaded track in the same mode; a cup keeps its points
   // Ends the cup: counts a won cup, hands out its points and returns its standings, highest

@@ -42,6 +42,11 @@ void Game::startParty(const Party& party, Mode mode, int trackIndex) {
   }
 }
 
+const LookPalette* Game::kartPaint(const std::string& kartId) const {
+  const auto it = kartPaints_.find(kartId);
+  return it == kartPaints_.end() ? nullptr : &it->second;
+}
+
 void Game::endParty() {
   party_.reset();
   state_.reconnect.clear();
@@ -83,7 +88,13 @@ void Game::padUnplugged(int pad) {
     state_.reconnect.push_back(seatName(i));
     lost = true;
   }
-  if (lost) pause();
+  if (!lost) return;
+  // A race the controller's going already paused shows the pause card again, naming the player.
+  if (state_.phase == Phase::paused) {
+    screens_->showPause();
+  } else {
+    pause();
+  }
 }
 
 void Game::padPlugged(int pad) {
@@ -94,6 +105,7 @@ void Game::padPlugged(int pad) {
     pilot.seat.pad = pad;
     if (party_ && i < party_->seats.size()) party_->seats[i].pad = pad;
     std::erase(state_.reconnect, seatName(i));
+    if (state_.phase == Phase::paused) screens_->showPause();
     return;
   }
 }

@@ -19,6 +19,8 @@ void InputRouter::key(const std::string& name, bool down, bool repeat) {
   }
   // A binding waiting in the options takes the next key.
   if (down && !repeat && t_.presentation.options().captureKey(name)) return;
+  // The party's join card seats the keyboard and changes its karts.
+  if (!repeat && t_.presentation.party().key(name, down)) return;
   if (t_.input.key(name, down)) return;
   if (t_.panel.isOpen()) return;  // the race waits under the open panel
   if (down)
@@ -67,6 +69,8 @@ void InputRouter::pad(const platform::PadEvent& e) {
   // A binding waiting in the options takes the next button.
   if (e.kind == platform::PadEvent::Kind::Control && e.down && t_.presentation.options().captureControl(e.control))
     return;
+  // The party's join card seats each controller by its id.
+  if (e.kind == platform::PadEvent::Kind::Control && t_.presentation.party().pad(e.control, e.down, e.pad)) return;
   t_.input.pad(e, [this](const std::string& name, bool down) { key(name, down, false); },
                {[&game, id = e.pad](const std::string& c, bool down) { game.padControl(c, down, id); },
                 [&game, id = e.pad](const std::string& a, float v) { game.padAxis(a, v, id); }});

@@ -294,6 +294,10 @@ void App::dispatch(AppHandler& handler, const void* raw) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       handler.onKey(keyName(e.key.keysym.sym, e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      // Two players on one keyboard drift with a Shift key each.
+      if (e.key.keysym.sym == SDLK_LSHIFT || e.key.keysym.sym == SDLK_RSHIFT)
+        handler.onKey(e.key.keysym.sym == SDLK_LSHIFT ? "ShiftLeft" : "ShiftRight", e.type == SDL_KEYDOWN,
+                      e.key.repeat != 0);
       break;
     case SDL_TEXTINPUT: handler.onText(e.text.text); break;
     case SDL_MOUSEBUTTONDOWN:

@@ -57,7 +57,8 @@ class AppHandler {
   // `name` is the key's name: "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Space",
   // "Shift", "Control", "Alt", "Enter", "Escape", "Backspace", "Tab", "Delete", "Home", "End",
   // digits and lower-case letters ("w", "e", "p") named by their position on the keyboard (see
-  // keyName), or SDL's name for anything else.
+  // keyName), or SDL's name for anything else. A Shift key is reported twice: as "Shift", then
+  // by its side as "ShiftLeft" or "ShiftRight".
   virtual void onKey(const std::string& name, bool down, bool repeat) { (void)name, (void)down, (void)repeat; }
   virtual void onText(const std::string& utf8) { (void)utf8; }
   virtual void onPointer(const PointerEvent& e) { (void)e; }

@@ -28,7 +28,7 @@ constexpr Spot kHard{676, 583};
 constexpr Spot kRace{550, 645};
 constexpr Spot kRaceGold{400, 645};  // beside the label
 constexpr Spot kGrandPrix{438, 712};
-constexpr Spot kTimeTrial{662, 712};
+constexpr Spot kTimeTrial{550, 712};
 constexpr Spot kFirstTrack{400, 640};
 constexpr Spot kThirdTrack{699, 640};
 constexpr Spot kFirstTileSky{400, 598};       // the track choice is up

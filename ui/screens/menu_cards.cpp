@@ -150,7 +150,8 @@ ElementPtr mainMenuCard(const race::GameSave& save, Portraits& portraits, Elemen
   return el("div", {.cls = "card main"}, title(), el("div", {.cls = "sub", .text = "Kart Racer"}), std::move(metaBar),
             kartRow(save, portraits), difficultyRow(save), startButton(goButton("Race", "pick")),
             el("div", {.cls = "row"}, modeButton("🏆 Grand Prix", "3 races, most points wins", "gp"),
-               modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick")),
+               modeButton("⏱️ Time Trial", "Beat your best lap", "trialpick"),
+               modeButton("👥 Party", "2 to 4 on one screen", "party")),
             footer(save),
             el("button", {.cls = "link cupway",
                           .text = mirrorCup ? "🪞 Mirror cup on" : "🪞 Mirror cup off",
@@ -192,9 +193,15 @@ ElementPtr helpCard(const HelpControls& controls) {
 
 ElementPtr loadingCard() { return el("div", {.cls = "card"}, el("div", {.cls = "loading", .text = "Loading track…"})); }
 
-ElementPtr pauseCard(bool inCup) {
-  return el("div", {.cls = "card pause"}, heading("Paused"), goButton("Keep racing", "resume"),
-            linkButton("Restart", "again"), linkButton("Options", "options"),
+ElementPtr pauseCard(bool inCup, const std::vector<std::string>& reconnect) {
+  std::string missing;
+  for (const std::string& name : reconnect) missing += (missing.empty() ? "" : " and ") + name + "'s";
+  return el("div", {.cls = "card pause"}, heading("Paused"),
+            missing.empty()
+                ? nullptr
+                : el("p", {.cls = "para",
+                           .text = "🎮 Reconnect " + missing + (reconnect.size() > 1 ? " controllers" : " controller")}),
+            goButton("Keep racing", "resume"), linkButton("Restart", "again"), linkButton("Options", "options"),
             linkButton("Quit to menu", inCup ? "quitask" : "menu"));
 }
 

@@ -3,6 +3,9 @@
 // cards without a game.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/overlay/build.h"
 #include "race/game_save.h"
 #include "race/trial_record.h"
@@ -34,8 +37,9 @@ overlay::ElementPtr trackPickCard(bool trial, const race::GameSave& save, const 
 overlay::ElementPtr helpCard(bool coarsePointer);
 overlay::ElementPtr helpCard(const HelpControls& controls);
 overlay::ElementPtr loadingCard();
-// In a cup, "Quit to menu" asks first (quitCupCard), as it throws the cup's points away.
-overlay::ElementPtr pauseCard(bool inCup = false);
+// In a cup, "Quit to menu" asks first (quitCupCard), as it throws the cup's points away. Party
+// players whose controller went are asked to plug one in ("Reconnect P2's controller").
+overlay::ElementPtr pauseCard(bool inCup = false, const std::vector<std::string>& reconnect = {});
 overlay::ElementPtr quitCupCard();
 
 // Small parts the results cards share.

@@ -4,6 +4,7 @@
 #include "ui/hud/hud_styles.h"
 #include "ui/screens/card_styles.h"
 #include "ui/screens/options_styles.h"
+#include "ui/screens/party_styles.h"
 
 namespace ui {
 
@@ -24,7 +25,8 @@ Presentation::Presentation(PresentationDeps deps)
       metaLayer_(&overlay_.root().append(overlay::el("div", {.id = "meta"}))),
       results_(screens_, hud_, deps.tasks, portraits_),
       actions_(screens_, results_, std::move(deps.quit)),
-      options_(screens_) {
+      options_(screens_),
+      party_(screens_, portraits_) {
   overlay_.setWidthClass(kNarrow, kNarrowWindow);
   screens_.setQuitLink(actions_.canQuit());
   screens_.bindFields(overlay_);
@@ -41,6 +43,9 @@ Presentation::Presentation(PresentationDeps deps)
   actions_.install(overlay_.clicks());
   actions_.setOptions(&options_);
   options_.install(overlay_.clicks());
+  actions_.setParty(&party_);
+  party_.install(overlay_.clicks());
+  party_.chooseTrack = [this] { actions_.act("partypick"); };
   overlay_.clicks().on({"data-hud"}, [this](overlay::Element& target, const std::string&) {
     if (game_ && target.attr("data-hud") == "pause") game_->pauseButton();
   });
@@ -52,6 +57,7 @@ void Presentation::addStyles(overlay::Stylesheet& sheet) {
   addHudStyles(sheet);
   addCardStyles(sheet);
   addOptionsStyles(sheet);
+  addPartyStyles(sheet);
 }
 
 race::GameHooks Presentation::hooks() {
@@ -68,6 +74,7 @@ void Presentation::attach(race::Game& game) {
   screens_.attach(game);
   actions_.attach(game);
   options_.attach(game);
+  party_.attach(game);
 }
 
 void Presentation::settleLayout() {

@@ -21,6 +21,7 @@
 #include "race/game_hooks.h"
 #include "ui/hud/hud_view.h"
 #include "ui/screens/options_screen.h"
+#include "ui/screens/party_screen.h"
 #include "ui/screens/portraits.h"
 #include "ui/screens/race_results.h"
 #include "ui/screens/screen_actions.h"
@@ -75,6 +76,7 @@ class Presentation {
   RaceResults& results() { return results_; }
   ScreenActions& actions() { return actions_; }
   OptionsScreen& options() { return options_; }
+  PartyScreen& party() { return party_; }
   overlay::Overlay& overlay() { return overlay_; }
 
  private:
@@ -91,6 +93,7 @@ class Presentation {
   RaceResults results_;
   ScreenActions actions_;
   OptionsScreen options_;
+  PartyScreen party_;
   std::map<int, std::string> heldPad_;  // pointer id -> pad button it holds
   int overlayPointer_ = -1;             // the pointer the overlay follows for clicks
 };

@@ -4,6 +4,7 @@
 
 #include "race/game.h"
 #include "ui/hud/hud_view.h"
+#include "ui/screens/party_card.h"
 #include "ui/screens/screen_view.h"
 #include "world/track.h"
 
@@ -24,7 +25,12 @@ void RaceResults::finishRace(const race::Game& game, const race::RaceFinish& fin
 
   last_ = finish;
   rows_.clear();
-  for (const race::Kart* k : finish.ranking) rows_.push_back({k->id, k->name, std::nullopt, k == game.player()});
+  // Alone, the player's row stands out; in a party, every player's, named in their kart's colour.
+  for (const race::Kart* k : finish.ranking) {
+    const bool human = std::find(finish.humans.begin(), finish.humans.end(), k) != finish.humans.end();
+    rows_.push_back({k->id, k->name, std::nullopt, finish.party ? human : k == game.player(),
+                     finish.party && human ? kartColour(game, k->id) : std::string()});
+  }
 
   if (cardTimer_) tasks_.cancel(cardTimer_);
   cardTimer_ = tasks_.after(kCardDelayMs, [this, &game] {
@@ -39,6 +45,13 @@ RaceResult RaceResults::raceResult(const race::Game& game) const {
   r.trackName = last_.trackName;
   r.round = last_.round;
   r.races = static_cast<int>(world::trackDefs().size());
+  if (last_.party) {
+    const auto best = std::find_if(rows_.begin(), rows_.end(), [](const ResultRow& row) { return row.me; });
+    if (best != rows_.end()) {
+      r.party = best->name;
+      r.place = static_cast<int>(best - rows_.begin()) + 1;
+    }
+  }
   const auto& present = game.karts();
   for (std::size_t i = 0; i < last_.ranking.size(); ++i) {
     ResultRow row = rows_[i];
@@ -67,7 +80,22 @@ void RaceResults::showResultsCard(const race::Game& game) {
 void RaceResults::showCupStandings(race::Game& game) {
   if (!game.state().gp) return;
   std::vector<CupRow> rows;
-  for (const race::CupEntry& e : game.endCup()) rows.push_back({e.name, e.points});
+  // The cup's points are kept by name: a party's players are the names of its karts.
+  const auto& party = game.party();
+  std::vector<std::pair<std::string, std::string>> players;  // name, kart
+  if (party) {
+    for (std::size_t i = 0; i < party->seats.size(); ++i)
+      players.emplace_back(race::seatName(i), party->seats[i].kartId);
+  }
+  for (const race::CupEntry& e : game.endCup()) {
+    const auto player = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.first == e.name; });
+    if (!party) {
+      rows.push_back({e.name, e.points, e.name == "You", {}, false});
+    } else {
+      const bool human = player != players.end();
+      rows.push_back({e.name, e.points, human, human ? kartColour(game, player->second) : std::string(), true});
+    }
+  }
   screens_.showCard(cupStandingsCard(rows));
 }
 

@@ -29,6 +29,21 @@ ElementPtr lapChips(const std::vector<double>& laps) {
 
 }  // namespace
 
+namespace {
+
+// A party player's name in their kart's colour.
+ElementPtr nameCell(const std::string& name, const std::string& colour) {
+  overlay::Style style;
+  if (!colour.empty()) style.color(overlay::Color(colour));
+  return el("div", {.cls = "name", .text = name, .style = std::move(style)});
+}
+
+std::string partyTitle(const std::string& who, int place) {
+  return place == 1 ? "🏆 " + who + " wins!" : who + " is " + ordinal(place);
+}
+
+}  // namespace
+
 std::string raceTitle(int place) {
   if (place == 1) return "🏆 You win!";
   return ordinal(place) + (place <= 3 ? " place!" : " place");
@@ -64,10 +79,9 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
   for (std::size_t i = 0; i < result.rows.size(); ++i) {
     const ResultRow& r = result.rows[i];
     const int place = static_cast<int>(i) + 1;
-    auto row =
-        el("div", {.cls = r.me ? "res me" : "res"}, el("div", {.cls = "place", .text = ordinal(place)}),
-           el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}), el("div", {.cls = "name", .text = r.name}),
-           el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
+    auto row = el("div", {.cls = r.me ? "res me" : "res"}, el("div", {.cls = "place", .text = ordinal(place)}),
+                  el("div", {.cls = "pic", .image = portraits.portrait(r.kartId)}), nameCell(r.name, r.colour),
+                  el("div", {.cls = "t", .text = r.time ? formatTime(*r.time) : "—"}));
     if (cup) row->append(el("div", {.cls = "pts", .text = "+" + std::to_string(race::cupPointsFor(place))}));
     list->append(std::move(row));
   }
@@ -80,23 +94,30 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
   else
     main = goButton("See the cup", "gpend");
 
-  return el("div", {.cls = "card results-card race"}, title(raceTitle(result.place)),
-            el("div", {.cls = "sub2", .text = second}), std::move(list), std::move(main),
-            result.place == 1 ? std::move(share) : nullptr, linkButton("Menu", "menu"), std::move(more));
+  const std::string heading = result.party.empty() ? raceTitle(result.place) : partyTitle(result.party, result.place);
+  return el("div", {.cls = "card results-card race"}, title(heading), el("div", {.cls = "sub2", .text = second}),
+            std::move(list), std::move(main), result.place == 1 ? std::move(share) : nullptr,
+            linkButton("Menu", "menu"), std::move(more));
 }
 
 ElementPtr cupStandingsCard(const std::vector<CupRow>& entries) {
   int place = 0;
   auto list = el("div", {.cls = "results"});
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const bool me = entries[i].name == "You";
-    if (me) place = static_cast<int>(i) + 1;
+    const bool me = entries[i].me;
+    if (me && place == 0) place = static_cast<int>(i) + 1;
     list->append(el("div", {.cls = me ? "res cup me" : "res cup"},
                     el("div", {.cls = "place", .text = ordinal(static_cast<int>(i) + 1)}),
-                    el("div", {.cls = "name", .text = entries[i].name}),
+                    nameCell(entries[i].name, entries[i].colour),
                     el("div", {.cls = "pts", .text = countOf(entries[i].points, "pt", "pts")})));
   }
-  const std::string heading = place == 1 ? "🏆 Grand Prix champion!" : ordinal(place) + " in the Grand Prix";
+  const bool party = !entries.empty() && entries.front().party;
+  std::string heading = place == 1 ? "🏆 Grand Prix champion!" : ordinal(place) + " in the Grand Prix";
+  if (party && place > 0) {
+    const std::string& who = entries[static_cast<std::size_t>(place - 1)].name;
+    heading =
+        place == 1 ? "🏆 " + who + " is Grand Prix champion!" : who + " is " + ordinal(place) + " in the Grand Prix";
+  }
   return el("div", {.cls = "card results-card cup"}, title(heading), std::move(list),
             goButton("Race the cup again", "gp"), linkButton("Menu", "menu"));
 }

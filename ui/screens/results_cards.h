@@ -27,6 +27,7 @@ struct ResultRow {
   std::string name;
   std::optional<double> time;
   bool me = false;
+  std::string colour;  // a party player's name is shown in their kart's colour
 };
 
 struct RaceResult {
@@ -36,11 +37,15 @@ struct RaceResult {
   // In a cup: the round (0-based) and the number of races.
   std::optional<int> round;
   int races = 0;
+  std::string party;  // in a party: the best-placed player's name, whose place is `place`
 };
 
 struct CupRow {
   std::string name;
   int points = 0;
+  bool me = false;     // the player's own row, or a party player's
+  std::string colour;  // as in ResultRow
+  bool party = false;
 };
 
 overlay::ElementPtr trialCard(const TrialResult& result);

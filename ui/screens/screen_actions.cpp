@@ -6,6 +6,7 @@
 #include "race/game.h"
 #include "race/kart_table.h"
 #include "ui/screens/options_screen.h"
+#include "ui/screens/party_screen.h"
 #include "ui/screens/race_results.h"
 #include "ui/screens/screen_view.h"
 #include "world/track.h"
@@ -69,7 +70,9 @@ void ScreenActions::chooseVariant(const std::string& slug) {
 void ScreenActions::startTrack(const std::string& index) {
   const auto track = parseIndex(index, static_cast<int>(world::trackDefs().size()));
   if (!track) return;
-  if (pickTrial_) {
+  if (pickParty_ && party_) {
+    party_->startRace(*track);
+  } else if (pickTrial_) {
     game_->startTrial(*track);
   } else {
     game_->startRace(*track);
@@ -80,8 +83,15 @@ void ScreenActions::act(const std::string& action) {
   race::Game& g = *game_;
   if (action == "pick" || action == "trialpick") {
     pickTrial_ = action == "trialpick";
+    pickParty_ = false;
     g.chooseMode(pickTrial_ ? race::Mode::trial : race::Mode::race);
     screens_.showTrackPick(pickTrial_);
+  } else if (action == "party" && party_) {
+    party_->open();
+  } else if (action == "partypick") {
+    pickTrial_ = false;
+    pickParty_ = true;
+    screens_.showTrackPick(false);
   } else if (action == "gp") {
     g.startCup();
   } else if (action == "gpnext") {

@@ -19,6 +19,7 @@ namespace ui {
 class ScreenView;
 class RaceResults;
 class OptionsScreen;
+class PartyScreen;
 
 class ScreenActions {
  public:
@@ -29,6 +30,7 @@ class ScreenActions {
 
   void attach(race::Game& game) { game_ = &game; }
   void setOptions(OptionsScreen* options) { options_ = options; }
+  void setParty(PartyScreen* party) { party_ = party; }
   // Registers the five attributes with the overlay's dispatcher.
   void install(overlay::ClickDispatcher& clicks);
   // Handles a click on `target`, which carries `attr`.
@@ -46,8 +48,10 @@ class ScreenActions {
   RaceResults& results_;
   race::Game* game_ = nullptr;
   OptionsScreen* options_ = nullptr;
+  PartyScreen* party_ = nullptr;
   std::function<void()> quit_;
   bool pickTrial_ = false;  // the track choice on show is the time trial's
+  bool pickParty_ = false;  // ... or the party's
 };
 
 }  // namespace ui

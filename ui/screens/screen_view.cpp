@@ -89,7 +89,11 @@ void ScreenView::showMainMenu() {
                         game_ && game_->variantSave().mirrorCupOn(), quitLink_));
 }
 
-void ScreenView::showPause() { showCard(pauseCard(game_ && game_->state().gp.has_value()), "menu dim"); }
+void ScreenView::showPause() {
+  showCard(
+      pauseCard(game_ && game_->state().gp.has_value(), game_ ? game_->state().reconnect : std::vector<std::string>{}),
+      "menu dim");
+}
 
 void ScreenView::showQuitCup() { showCard(quitCupCard(), "menu dim"); }
 
