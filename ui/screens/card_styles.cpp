@@ -93,17 +93,7 @@ void addCardParts(overlay::Stylesheet& sheet) {
 
 void addChoices(overlay::Stylesheet& sheet) {
   sheet.add(".karts", Style().row().justify(Justify::Center).gap(8).margin({0, 0, 12, 0}).width(pct(100)));
-  sheet.add(".kt", Style()
-                       .flex(1)
-                       .maxWidth(80)
-                       .radius(14)
-                       .padding({6, 4})
-                       .alignItems(Align::Center)
-                       .textAlign(overlay::TextAlign::Center)
-                       .font(13, 600)
-                       .color("#ffffff")
-                       .bg("#0f1428a6")
-                       .ring(2, kRing));
+  sheet.add(".kt", tileStyle().maxWidth(80).padding({6, 4}));
   sheet.add(".kt .pic", Style().width(pct(100)).aspectRatio(1));
   sheet.add(".kt.on", Style().ring(3, kGold).shadow(glow(14, "#ffd23a80")));
   sheet.add(".seg", Style().row().justify(Justify::Center).gap(6).margin({0, 0, 12, 0}).width(pct(100)));
@@ -215,6 +205,18 @@ void addSplash(overlay::Stylesheet& sheet) {
 }
 
 }  // namespace
+
+Style tileStyle() {
+  return Style()
+      .flex(1)
+      .radius(14)
+      .alignItems(Align::Center)
+      .textAlign(overlay::TextAlign::Center)
+      .font(13, 600)
+      .color("#ffffff")
+      .bg("#0f1428a6")
+      .ring(2, kRing);
+}
 
 void addCardStyles(overlay::Stylesheet& sheet) {
   addOverlayClasses(sheet);

@@ -12,4 +12,7 @@ inline constexpr const char* kCardUp = "card-up";
 
 void addCardStyles(overlay::Stylesheet& sheet);
 
+// The dark ringed tile a kart choice sits on, its text centred.
+overlay::Style tileStyle();
+
 }  // namespace ui

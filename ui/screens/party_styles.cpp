@@ -1,5 +1,7 @@
 #include "ui/screens/party_styles.h"
 
+#include "ui/screens/card_styles.h"
+
 namespace ui {
 
 using overlay::Align;
@@ -11,16 +13,7 @@ void addPartyStyles(overlay::Stylesheet& sheet) {
   sheet.add(".card.party", Style().maxWidth(640));
   sheet.add(".seats", Style().row().gap(8).margin({0, 0, 10, 0}).width(pct(100)));
   sheet.add(".card.party .kt .pic", Style().width(pct(70)));
-  sheet.add(".seat", Style()
-                         .flex(1)
-                         .radius(14)
-                         .padding({8, 6})
-                         .alignItems(Align::Center)
-                         .textAlign(overlay::TextAlign::Center)
-                         .font(13, 600)
-                         .color("#ffffff")
-                         .bg("#0f1428a6")
-                         .ring(2, kRing));
+  sheet.add(".seat", tileStyle().padding({8, 6}));
   sheet.add(".seat.open", Style().bg("#0f142859").dashedBorder(2, kRing).opacity(0.8f));
   sheet.add(".seat .who", Style().font(22, 700));
   sheet.add(".seat .how", Style().font(12, 600).opacity(0.85f).margin({2, 0, 4, 0}));
