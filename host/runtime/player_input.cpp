@@ -46,7 +46,7 @@ namespace {
 std::string actionsOf(const overlay::Element& e) {
   std::string out;
   for (const char* attr : {"data-act", "data-kart", "data-diff", "data-variant", "data-track", "data-lm", "data-tab",
-                           "data-opt", "data-bind", "data-arg"})
+                           "data-opt", "data-bind", "data-party", "data-arg"})
     if (e.hasAttr(attr)) out += std::string(" ") + attr + "=" + e.attr(attr);
   return out;
 }
