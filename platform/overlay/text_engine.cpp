@@ -97,6 +97,18 @@ TextEngine::TextEngine() {
   config_ = FcInitLoadConfigAndFonts();
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   if (config_ && fontMap_) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+  // Glyphs are drawn as the options below say on every machine, whatever its own font rules say
+  // or, with none (the Windows program's configuration has no rules), what fontconfig assumes.
+  if (config_) {
+    static constexpr char kRenderRule[] =
+        "<?xml version=\"1.0\"?><fontconfig><match target=\"font\">"
+        "<edit name=\"antialias\" mode=\"assign\"><bool>true</bool></edit>"
+        "<edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>"
+        "<edit name=\"hintstyle\" mode=\"assign\"><const>hintslight</const></edit>"
+        "<edit name=\"rgba\" mode=\"assign\"><const>none</const></edit>"
+        "</match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(kRenderRule), FcFalse);
+  }
   context_ = pango_font_map_create_context(fontMap_);
   cairo_font_options_t* options = cairo_font_options_create();
   // Unhinted metrics keep measurements the same at every display scale.
@@ -106,6 +118,12 @@ TextEngine::TextEngine() {
   pango_cairo_context_set_font_options(context_, options);
   cairo_font_options_destroy(options);
   pango_context_set_round_glyph_positions(context_, FALSE);
+  // Cairo on Windows sets up its locks when it first draws; text measured before anything was
+  // drawn (a layout worked out ahead of its first paint) would otherwise wait on a lock forever.
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
 }
 
 TextEngine::~TextEngine() {
