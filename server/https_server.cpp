@@ -109,9 +109,12 @@ struct HttpsServer::State {
   std::atomic<bool> stopping{false};
   // Declared last: destroying it destroys the sessions, which use everything above.
   net::io_context io;
-  tcp::acceptor acceptor{io};
-  net::steady_timer acceptRetry{io};
-  net::steady_timer stopTimer{io};
+  // Accepting and stopping run on one strand, so a stop never closes the acceptor while another
+  // thread is in its accept handler.
+  net::strand<net::io_context::executor_type> control{net::make_strand(io)};
+  tcp::acceptor acceptor{control};
+  net::steady_timer acceptRetry{control};
+  net::steady_timer stopTimer{control};
   std::chrono::steady_clock::time_point stopAsked;
 
   void accept();
@@ -433,7 +436,7 @@ int HttpsServer::bind(const std::string& address, int port) {
 
 bool HttpsServer::run(int threads) {
   if (!state_->valid || !state_->acceptor.is_open()) return false;
-  state_->accept();
+  net::post(state_->control, [s = state_.get()] { s->accept(); });
   std::vector<std::thread> others;
   for (int i = 1; i < threads; ++i) others.emplace_back([this] { state_->io.run(); });
   state_->io.run();
@@ -442,7 +445,7 @@ bool HttpsServer::run(int threads) {
 }
 
 void HttpsServer::stop() {
-  net::post(state_->io, [s = state_.get()] {
+  net::post(state_->control, [s = state_.get()] {
     if (s->stopping.exchange(true)) return;
     beast::error_code ignored;
     s->acceptor.close(ignored);
