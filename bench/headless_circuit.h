@@ -6,7 +6,7 @@
 #include "platform/app/clock.h"
 #include "platform/app/task_queue.h"
 #include "race/game.h"
-#include "race/item_field.h"
+#include "race/items_on_track.h"
 #include "race/loader_stage.h"
 #include "world/model_source.h"
 #include "world/track_loader.h"
@@ -31,7 +31,7 @@ struct HeadlessCircuit {
   race::SeededRandom random{17};
   NoModels models{tasks};
   world::WorldScene scene{false, 1.0f};
-  world::TrackLoader loader{scene, models, tasks, {race::ItemField::factory(random), {}}};
+  world::TrackLoader loader{scene, models, tasks, {race::ItemsOnTrack::factory(random), {}}};
   race::LoaderStage stage{loader};
 
   // What a game on this circuit is built with.

@@ -1,6 +1,6 @@
 // The loaded circuit as the game sees it: loading a circuit by index and variant (a no-op when
 // it is the one already loaded, which keeps its item field with slicks and rockets), and the current
-// Track and ItemField. The world's track loader stands behind it in the program; tests use a
+// Track, ItemField and the field's view. The world's track loader stands behind it in the program; tests use a
 // small stand-in that builds the same Track and ItemField.
 #pragma once
 
@@ -11,6 +11,7 @@
 namespace race {
 
 class ItemField;
+class ItemFieldView;
 
 class CircuitStage {
  public:
@@ -22,6 +23,7 @@ class CircuitStage {
   virtual world::TrackVariant loadedVariant() const = 0;
   virtual const world::Track* track() const = 0;
   virtual ItemField* items() const = 0;
+  virtual ItemFieldView* itemView() const = 0;
 };
 
 }  // namespace race

@@ -23,6 +23,7 @@ Kart* DebugHandle::kart() const { return game_.humans_.empty() ? nullptr : game_
 std::vector<Kart*> DebugHandle::rivals() const { return game_.rivalPtrs_; }
 const std::vector<Kart*>& DebugHandle::karts() const { return game_.all_; }
 ItemField* DebugHandle::items() const { return game_.stage_.items(); }
+ItemFieldView* DebugHandle::itemView() const { return game_.stage_.itemView(); }
 std::vector<AiDriver>& DebugHandle::drivers() const { return game_.drivers_; }
 int DebugHandle::quality() const { return game_.camera_.quality; }
 void DebugHandle::setAuto(bool on) { game_.state_.autoDrive = on; }

@@ -27,6 +27,7 @@ class DebugHandle {
   std::vector<Kart*> rivals() const;
   const std::vector<Kart*>& karts() const;
   ItemField* items() const;
+  ItemFieldView* itemView() const;
   std::vector<AiDriver>& drivers() const;
   int quality() const;
 

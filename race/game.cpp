@@ -53,6 +53,10 @@ void Game::frame(double nowMs) {
   camera_.adaptQuality(static_cast<float>(dt), state_.fps, now == Phase::race);
 }
 
+void Game::showItems() {
+  if (ItemFieldView* view = stage_.itemView()) view->sync();
+}
+
 void Game::followViews(float dt) {
   for (auto& v : views_) v->follow(dt);
   if (ghostView_ && ghostView_->kartView().loaded()) ghostView_->show(state_.raceT, dt);
@@ -62,10 +66,10 @@ void Game::followViews(float dt) {
 // a box instead of cutting it open with the near plane.
 void Game::keepCameraOutOfBoxes() {
   ItemField* field = stage_.items();
-  if (!field || !field->group()->visible) return;
+  if (!field || !field->inPlay) return;
   cameraObstacles_.clear();
   for (const ItemField::Box& box : field->boxes) {
-    if (box.mesh->visible) cameraObstacles_.push_back(box.mesh->position);
+    if (box.respawn <= 0.0) cameraObstacles_.push_back(field->boxCentre(box));
   }
   camera_.keepClear(cameraObstacles_, ItemField::kBoxCameraClearance);
 }
@@ -139,6 +143,7 @@ void Game::raceStep(double dt, FrameEvents& events) {
   if (state_.mode != Mode::trial) {
     if (ItemField* field = stage_.items()) {
       field->update(dt, all_, [this](ItemEvent kind, Kart& k, const Kart* by) { onItemEvent(kind, k, by); });
+      showItems();
     }
   }
 
@@ -315,6 +320,7 @@ void Game::onItemEvent(ItemEvent kind, Kart& k, const Kart* by) {
 
 void Game::useItem(Kart& k) {
   if (ItemField* field = stage_.items()) field->use(k, all_);
+  showItems();
   if (!k.ai) sound_->boost();
 }
 

@@ -34,6 +34,7 @@
 #include "race/ghost_store.h"
 #include "race/ghost_view.h"
 #include "race/item_field.h"
+#include "race/item_field_view.h"
 #include "race/kart.h"
 #include "race/kart_view.h"
 #include "race/party.h"
@@ -208,6 +209,8 @@ class Game {
   void respawnMenuKart();
   void applyLooks();
   void followViews(float dt);
+  // The item field's view catches up with the field.
+  void showItems();
   void fadeKartsInTheWay();
   void keepCameraOutOfBoxes();
   void showCountText(const std::string& text);

@@ -323,7 +323,8 @@ void Game::beginRace(Mode mode, int trackIndex, world::TrackVariant variant) {
                        s.lapStartT = 0.0;
                        s.lapTimes.clear();
                        s.lapsCounted = 0;
-                       if (ItemField* field = stage_.items()) field->group()->visible = !trial;
+                       if (ItemField* field = stage_.items()) field->inPlay = !trial;
+                       showItems();
                        screens_->hideOverlay();
                        RaceHudLayout layout;
                        layout.touchPad = coarsePointer_;

@@ -5,9 +5,7 @@
 #include <cmath>
 
 #include "race/angles.h"
-#include "race/item_art.h"
 #include "race/kart.h"
-#include "race/mesh_shapes.h"
 #include "race/sim_timer.h"
 
 namespace race {
@@ -20,24 +18,13 @@ float groundDist2(const glm::vec3& a, const glm::vec3& b) {
 }
 
 template <typename T>
-void dropDead(std::vector<T>& list, gfx::Node& group) {
-  auto dead = std::remove_if(list.begin(), list.end(), [&](const T& e) {
-    if (e.life > 0.0) return false;
-    group.remove(e.mesh);
-    return true;
-  });
-  list.erase(dead, list.end());
+void dropDead(std::vector<T>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(), [](const T& e) { return e.life <= 0.0; }), list.end());
 }
 
 }  // namespace
 
-ItemField::ItemField(const world::Track& t, RandomSource& random, const ItemTextures& textures)
-    : track(t), group_(gfx::Node::group("items")), random_(random) {
-  boxGeo = shapes::box(1.6f);
-  boxMat = item_art::boxMaterial(textures);
-  slickMat = item_art::slickMaterial();
-  slickGeo_ = shapes::circle(1.9f, 20);
-
+ItemField::ItemField(const world::Track& t, RandomSource& random) : track(t), random_(random) {
   // Boxes and pads are laid out for the normal direction and stay on those spots in every
   // variant; a pad's chevrons turn with the direction of travel.
   for (float fraction : {0.18f, 0.46f, 0.74f}) {
@@ -46,49 +33,45 @@ ItemField::ItemField(const world::Track& t, RandomSource& random, const ItemText
       addBox(spot.along, spot.lat);
     }
   }
-  const auto padGeo = shapes::plane(4.0f, 7.0f);
-  const auto padMat = item_art::padMaterial(textures);
-  addPad(0.08f, 0.35f, padGeo, padMat);
-  addPad(0.32f, -0.4f, padGeo, padMat);
-  addPad(0.58f, 0.3f, padGeo, padMat);
-  addPad(0.86f, -0.3f, padGeo, padMat);
+  addPad(0.08f, 0.35f);
+  addPad(0.32f, -0.4f);
+  addPad(0.58f, 0.3f);
+  addPad(0.86f, -0.3f);
 }
 
-std::function<std::unique_ptr<world::TrackItems>(world::Track&)> ItemField::factory(RandomSource& random,
-                                                                                    PaintItemTextures paint) {
-  return [&random, paint = std::move(paint)](world::Track& t) {
-    return std::make_unique<ItemField>(t, random, paint ? paint() : ItemTextures{});
-  };
+glm::vec3 ItemField::boxCentre(const Box& box) const {
+  const auto c = static_cast<float>(clock_);
+  return {box.pos.x, kBoxHeight + 0.25f * std::sin(2.0f * c + box.along), box.pos.z};
+}
+
+glm::vec3 ItemField::boxTurn() const {
+  const auto c = static_cast<float>(clock_);
+  return {0.9f * c, 1.3f * c, 0.0f};
+}
+
+float ItemField::rocketHeight(const Rocket& rocket) {
+  const auto flown = static_cast<float>(std::clamp((kRocketLife - rocket.life) / kRocketDescent, 0.0, 1.0));
+  return glm::mix(kRocketLaunchHeight, kRocketHeight, flown);
 }
 
 void ItemField::addBox(float along, float lat) {
   const world::TrackPoint q = track.at(along, lat);
   Box box;
-  box.mesh = gfx::Node::mesh(boxGeo, boxMat, "item-box");
-  box.mesh->position = glm::vec3(q.p.x, 1.5f, q.p.z);
-  box.mesh->castShadow = true;
   box.along = along;
   box.lat = lat;
   box.pos = glm::vec3(q.p.x, 0.0f, q.p.z);
-  group_->add(box.mesh);
-  boxes.push_back(std::move(box));
+  boxes.push_back(box);
 }
 
-void ItemField::addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
-                       const std::shared_ptr<gfx::Material>& mat) {
+void ItemField::addPad(float fraction, float latFraction) {
   Pad pad;
   const world::LapSpot spot = world::sameSpot(track, fraction * track.length, latFraction * track.hw);
   pad.along = spot.along;
   pad.lat = spot.lat;
   const world::TrackPoint q = track.at(pad.along, pad.lat);
-  pad.mesh = gfx::Node::mesh(geo, mat, "boost-pad");
-  // Laid flat, then turned in its plane so the chevrons point the way the karts drive.
-  pad.mesh->rotation = glm::vec3(-kPi / 2.0f, 0.0f, std::atan2(q.t.x, q.t.z) + kPi);
-  pad.mesh->position = glm::vec3(q.p.x, 0.05f, q.p.z);
-  pad.mesh->receiveShadow = true;
+  pad.heading = std::atan2(q.t.x, q.t.z);
   pad.pos = glm::vec3(q.p.x, 0.0f, q.p.z);
-  group_->add(pad.mesh);
-  pads.push_back(std::move(pad));
+  pads.push_back(pad);
 }
 
 void ItemField::update(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
@@ -100,26 +83,18 @@ void ItemField::update(double dt, const std::vector<Kart*>& karts, const Emit& e
 }
 
 void ItemField::updateBoxes(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
-  const auto c = static_cast<float>(clock_);
   for (Box& box : boxes) {
-    gfx::Node& mesh = *box.mesh;
     if (box.respawn > 0.0) {
       sim_timer::countDown(box.respawn, dt);
-      if (box.respawn <= 0.0) {
-        mesh.visible = true;
-        mesh.scale = glm::vec3(0.1f);
-      }
+      if (box.respawn <= 0.0) box.grow = 0.1f;
       continue;
     }
-    mesh.rotation = glm::vec3(0.9f * c, 1.3f * c, 0.0f);
-    mesh.position.y = 1.5f + 0.25f * std::sin(2.0f * c + box.along);
-    mesh.scale += (glm::vec3(1.0f) - mesh.scale) * 0.1f;
+    box.grow += (1.0f - box.grow) * 0.1f;
     for (Kart* kart : karts) {
       if (kart->item || groundDist2(kart->pos, box.pos) > kBoxPickup2) continue;
       const auto pick = static_cast<std::size_t>(random_.uniform() * kItemOrder.size());
       kart->item = kItemOrder[std::min(pick, kItemOrder.size() - 1)];
       box.respawn = kBoxRespawn;
-      mesh.visible = false;
       emit(ItemEvent::item, *kart, nullptr);
       break;
     }
@@ -139,10 +114,6 @@ void ItemField::updatePads(const std::vector<Kart*>& karts, const Emit& emit) {
 void ItemField::updateSlicks(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
   for (Slick& slick : slicks) {
     sim_timer::countDown(slick.life, dt);
-    if (slick.life < 1.0) {
-      slick.mesh->material->opacity = 0.85f * static_cast<float>(std::max(0.0, slick.life));
-      slick.mesh->material->touch();
-    }
     for (Kart* kart : karts) {
       if (groundDist2(kart->pos, slick.pos) > kSlick2) continue;
       if (kart->hit()) {
@@ -151,7 +122,7 @@ void ItemField::updateSlicks(double dt, const std::vector<Kart*>& karts, const E
       }
     }
   }
-  dropDead(slicks, *group_);
+  dropDead(slicks);
 }
 
 void ItemField::updateRockets(double dt, const std::vector<Kart*>& karts, const Emit& emit) {
@@ -170,9 +141,7 @@ void ItemField::updateRockets(double dt, const std::vector<Kart*>& karts, const 
     const float len = std::sqrt(dir.x * dir.x + dir.z * dir.z);
     dir = len > 1e-6f ? dir / len : glm::vec3(0.0f);
     rocket.pos += dir * kRocketSpeed * static_cast<float>(dt);
-    const auto flown = static_cast<float>(std::clamp((kRocketLife - rocket.life) / kRocketDescent, 0.0, 1.0));
-    rocket.mesh->position = glm::vec3(rocket.pos.x, glm::mix(kRocketLaunchHeight, kRocketHeight, flown), rocket.pos.z);
-    if (len > 1e-6f) rocket.mesh->rotation = glm::vec3(0.0f, std::atan2(dir.x, dir.z), 0.0f);
+    if (len > 1e-6f) rocket.heading = std::atan2(dir.x, dir.z);
 
     for (Kart* kart : karts) {
       if (kart == rocket.owner || groundDist2(kart->pos, rocket.pos) > kRocketHit2) continue;
@@ -186,7 +155,7 @@ void ItemField::updateRockets(double dt, const std::vector<Kart*>& karts, const 
       break;
     }
   }
-  dropDead(rockets, *group_);
+  dropDead(rockets);
 }
 
 void ItemField::use(Kart& kart, const std::vector<Kart*>& karts) {
@@ -206,14 +175,10 @@ void ItemField::dropSlick(const Kart& kart) {
   Slick slick;
   slick.pos = kart.pos - 3.0f * f;
   slick.pos.y = 0.0f;
-  slick.mesh = gfx::Node::mesh(slickGeo_, slickMat->clone(), "oil-slick");
-  slick.mesh->rotation.x = -kPi / 2.0f;
-  slick.mesh->position = glm::vec3(slick.pos.x, 0.06f, slick.pos.z);
-  slick.mesh->receiveShadow = true;
+  slick.id = nextId_++;
   slick.life = kSlickLife;
   slick.owner = &kart;
-  group_->add(slick.mesh);
-  slicks.push_back(std::move(slick));
+  slicks.push_back(slick);
 }
 
 void ItemField::fireRocket(Kart& kart, const std::vector<Kart*>& karts) {
@@ -228,11 +193,9 @@ void ItemField::fireRocket(Kart& kart, const std::vector<Kart*>& karts) {
   rocket.pos.y = 0.0f;
   rocket.idx = std::max(0, kart.idx);
   rocket.life = kRocketLife;
-  rocket.mesh = item_art::rocketModel();
-  rocket.mesh->position = glm::vec3(rocket.pos.x, kRocketLaunchHeight, rocket.pos.z);
-  rocket.mesh->rotation.y = kart.heading;
-  group_->add(rocket.mesh);
-  rockets.push_back(std::move(rocket));
+  rocket.heading = kart.heading;
+  rocket.id = nextId_++;
+  rockets.push_back(rocket);
 }
 
 void ItemField::forgetKarts() {

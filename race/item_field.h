@@ -1,24 +1,22 @@
 // Everything on a circuit that karts drive into or fire: twelve floating item boxes that hand
 // out a random item, four boost pads, the oil slicks karts drop and the rockets they fire.
 //
-// The track loader makes one per circuit and adds its `group` to the scene; the race step calls
-// `update` once per step after all karts have moved (never in a time trial), and the game's
-// `useItem` calls `use`. Effects reach karts through their own operations (`boostFor`, `hit`,
-// `shield`); what the player hears about them is the game's answer to the emitted events.
+// The track loader makes one per circuit (with its view, ItemFieldView, see items_on_track.h);
+// the race step calls `update` once per step after all karts have moved (never in a time
+// trial), and the game's `useItem` calls `use`. Effects reach karts through their own operations
+// (`boostFor`, `hit`, `shield`); what the player hears about them is the game's answer to the
+// emitted events. The field is plain state: what the scene shows of it is the view's.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
 
-#include "platform/gfx/scene.h"
-#include "race/item_textures.h"
 #include "race/items.h"
 #include "race/random_source.h"
 #include "world/track.h"
-#include "world/track_loader.h"
 
 namespace race {
 
@@ -26,38 +24,39 @@ class Kart;
 
 enum class ItemEvent { item, pad, spin, blocked };
 
-class ItemField final : public world::TrackItems {
+class ItemField {
  public:
   // What happened, to which kart, and whose item did it (a rocket's or slick's owner; none for
   // boxes and pads).
   using Emit = std::function<void(ItemEvent, Kart&, const Kart* by)>;
 
   struct Box {
-    gfx::NodePtr mesh;
     float along = 0.0f;
     float lat = 0.0f;
     glm::vec3 pos{0.0f};
-    double respawn = 0.0;
+    double respawn = 0.0;  // s until it is back; 0 while it floats there
+    float grow = 1.0f;     // its size, popping back in from a tenth after a respawn
   };
   struct Pad {
-    gfx::NodePtr mesh;
     glm::vec3 pos{0.0f};
     float along = 0.0f;
     float lat = 0.0f;
+    float heading = 0.0f;  // the way its chevrons point: the way the karts drive
   };
   struct Slick {
-    gfx::NodePtr mesh;
+    std::uint32_t id = 0;  // one of its own for the field's life, for whoever shows it
     glm::vec3 pos{0.0f};
     double life = 0.0;
     const Kart* owner = nullptr;
   };
   struct Rocket {
-    gfx::NodePtr mesh;
+    std::uint32_t id = 0;
     Kart* owner = nullptr;
     Kart* target = nullptr;
     glm::vec3 pos{0.0f};
     int idx = 0;
     double life = 0.0;
+    float heading = 0.0f;  // the way it flies
   };
 
   static constexpr float kBoxPickup2 = 4.5f;
@@ -78,12 +77,9 @@ class ItemField final : public world::TrackItems {
   static constexpr float kRocketLaunchHeight = 5.0f;
   static constexpr double kRocketDescent = 0.5;  // s
 
-  ItemField(const world::Track& track, RandomSource& random, const ItemTextures& textures = {});
+  static constexpr float kBoxHeight = 1.5f;  // a box's centre above the road, bobbing 0.25 m about it
 
-  // The factory the track loader makes a fresh field with for every new circuit; `paint` (when
-  // given) paints the box and pad faces for each one.
-  static std::function<std::unique_ptr<world::TrackItems>(world::Track&)> factory(RandomSource& random,
-                                                                                  PaintItemTextures paint = {});
+  ItemField(const world::Track& track, RandomSource& random);
 
   void addBox(float along, float lat);
   // `dt` is the step as the game has it; the timers count it in double precision (sim_timer.h).
@@ -94,30 +90,33 @@ class ItemField final : public world::TrackItems {
   // replaced.
   void forgetKarts();
 
+  // Where a box floats now, and how it is turned (x and y, radians): the boxes spin and bob on
+  // the field's clock.
+  glm::vec3 boxCentre(const Box& box) const;
+  glm::vec3 boxTurn() const;
+  // A rocket's height: from over its kart's head down to its flying height.
+  static float rocketHeight(const Rocket& rocket);
+
   const world::Track& track;
-  gfx::NodePtr group() override { return group_; }
+  // False in a time trial: the field is neither run nor shown.
+  bool inPlay = true;
   std::vector<Box> boxes;
   std::vector<Pad> pads;
   std::vector<Slick> slicks;
   std::vector<Rocket> rockets;
-  std::shared_ptr<gfx::Geometry> boxGeo;
-  std::shared_ptr<gfx::Material> boxMat;
-  std::shared_ptr<gfx::Material> slickMat;
 
  private:
   void updateBoxes(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void updatePads(const std::vector<Kart*>& karts, const Emit& emit);
   void updateSlicks(double dt, const std::vector<Kart*>& karts, const Emit& emit);
   void updateRockets(double dt, const std::vector<Kart*>& karts, const Emit& emit);
-  void addPad(float fraction, float latFraction, const std::shared_ptr<gfx::Geometry>& geo,
-              const std::shared_ptr<gfx::Material>& mat);
+  void addPad(float fraction, float latFraction);
   void dropSlick(const Kart& kart);
   void fireRocket(Kart& kart, const std::vector<Kart*>& karts);
 
-  gfx::NodePtr group_;
   RandomSource& random_;
   double clock_ = 0.0;
-  std::shared_ptr<gfx::Geometry> slickGeo_;
+  std::uint32_t nextId_ = 1;
 };
 
 }  // namespace race

@@ -1,9 +1,9 @@
 // The world's track loader as the game's circuit stage. The loader must have been made with
-// ItemField::factory, so the item field it holds is the race's own.
+// ItemsOnTrack::factory, so the items it holds are the race's own.
 #pragma once
 
 #include "race/circuit_stage.h"
-#include "race/item_field.h"
+#include "race/items_on_track.h"
 #include "world/track_loader.h"
 
 namespace race {
@@ -18,7 +18,14 @@ class LoaderStage final : public CircuitStage {
   int loadedIndex() const override { return loader_.loadedIndex(); }
   world::TrackVariant loadedVariant() const override { return loader_.loadedVariant(); }
   const world::Track* track() const override { return loader_.track(); }
-  ItemField* items() const override { return dynamic_cast<ItemField*>(loader_.items()); }
+  ItemField* items() const override {
+    auto* items = dynamic_cast<ItemsOnTrack*>(loader_.items());
+    return items ? &items->field : nullptr;
+  }
+  ItemFieldView* itemView() const override {
+    auto* items = dynamic_cast<ItemsOnTrack*>(loader_.items());
+    return items ? &items->view : nullptr;
+  }
 
  private:
   world::TrackLoader& loader_;

@@ -42,7 +42,7 @@
 #include "race/art/painted_item_textures.h"
 #include "race/debug_console.h"
 #include "race/game.h"
-#include "race/item_field.h"
+#include "race/items_on_track.h"
 #include "race/loader_stage.h"
 #include "ui/screens/help_controls.h"
 #include "ui/screens/presentation.h"
@@ -92,7 +92,7 @@ struct GameRuntime::Parts {
         random(),
         loader(world, models, app.tasks(),
                world::TrackLoaderHooks{
-                   race::ItemField::factory(random, [this] { return race::paintedItemTextures(text.fontMap()); }),
+                   race::ItemsOnTrack::factory(random, [this] { return race::paintedItemTextures(text.fontMap()); }),
                    [this](const world::Track& t) { presentation->hud().buildMinimap(t); }, world::paintTrackSurfaces}),
         stage(loader),
         synth([] { return platform::audio::SdlAudioOutput::open(); }),

@@ -251,7 +251,7 @@ TEST(GameModes, TimeTrialIsAloneWithoutItems) {
   EXPECT_TRUE(g.debug()->rivals().empty());
   const world::TrackPoint q = g.track()->at(-10.0f, 0.4f * g.track()->hw);
   EXPECT_NEAR(g.debug()->kart()->pos.x, q.p.x, 1e-3f);
-  EXPECT_FALSE(g.debug()->items()->group()->visible);
+  EXPECT_FALSE(g.debug()->itemView()->group()->visible);
   EXPECT_FALSE(rig.hud.layout.position);
   EXPECT_FALSE(rig.hud.layout.itemButton);
   // A box on the racing line is not picked up.
@@ -338,7 +338,7 @@ TEST(GameOnTheWorld, RacesOnTheTrackLoadersCircuitAndItemField) {
   SeededRandom random(4);
   testing::FakeModels models(tasks);
   world::WorldScene worldScene(false, 1.0f);
-  world::TrackLoader loader(worldScene, models, tasks, {ItemField::factory(random), {}});
+  world::TrackLoader loader(worldScene, models, tasks, {ItemsOnTrack::factory(random), {}});
   LoaderStage stage(loader);
   platform::MemoryStore store;
   store.values["skidlark.debug"] = "1";
@@ -356,7 +356,7 @@ TEST(GameOnTheWorld, RacesOnTheTrackLoadersCircuitAndItemField) {
   tasks.runUntilIdle();
   ASSERT_NE(game.debug()->items(), nullptr);
   EXPECT_EQ(game.state().phase, Phase::menu);
-  EXPECT_EQ(game.debug()->items()->group()->parent(), worldScene.scene.root.get());
+  EXPECT_EQ(game.debug()->itemView()->group()->parent(), worldScene.scene.root.get());
   game.debug()->startRace(2, Mode::race);
   tasks.runUntilIdle();
   EXPECT_EQ(game.state().phase, Phase::count);

@@ -317,5 +317,33 @@ TEST_P(FullRace, EveryoneFinishesThreeLaps) {
 
 INSTANTIATE_TEST_SUITE_P(Circuits, FullRace, ::testing::Values(0, 1, 2));
 
+// What the scene shows of the items follows the race step by step: a box a kart takes is gone
+// from the view at once and back after its respawn, and a rocket fired shows in the scene.
+TEST_F(RaceOn, TheItemsViewFollowsTheRaceSteps) {
+  begin();
+  Kart& kart = *g.debug()->kart();
+  const ItemField& field = *g.debug()->items();
+  const ItemFieldView& view = *g.debug()->itemView();
+  kart.item.reset();
+  kart.pos = field.boxes[0].pos;
+  kart.speed = 0.0f;
+  FrameEvents ev;
+  g.debug()->step(1.0 / 60.0, ev);
+  ASSERT_TRUE(kart.item.has_value());
+  EXPECT_FALSE(view.boxMeshes()[0]->visible) << "taken";
+  EXPECT_TRUE(view.boxMeshes()[1]->visible);
+  teleport(*g.track(), kart, 0.0f);
+  for (int i = 0; i < 200; ++i) g.debug()->step(1.0 / 60.0, ev);
+  EXPECT_TRUE(view.boxMeshes()[0]->visible) << "back after its respawn";
+
+  const std::size_t shown = view.group()->children().size();
+  kart.item = ItemId::rocket;
+  g.debug()->useItem(kart);
+  ASSERT_EQ(field.rockets.size(), 1u);
+  EXPECT_EQ(view.group()->children().size(), shown + 1);
+  g.debug()->step(1.0 / 60.0, ev);
+  EXPECT_EQ(view.rocketMesh(0)->position.x, field.rockets[0].pos.x);
+}
+
 }  // namespace
 }  // namespace race

@@ -5,6 +5,7 @@
 
 #include "race/art/painted_item_textures.h"
 #include "race/item_field.h"
+#include "race/item_field_view.h"
 #include "race/kart.h"
 #include "race_fixtures.h"
 
@@ -19,6 +20,7 @@ struct Field : ::testing::Test {
   SeededRandom random{5};
   const world::Track& track = circuit(0);
   ItemField field{track, random};
+  ItemFieldView view{field};
   Kart a{"kart-oobi", {"You", false}};
   Kart b{"kart-oodi", {"Dash", true}};
   Kart c{"kart-ooli", {"Lime", true}};
@@ -36,7 +38,18 @@ struct Field : ::testing::Test {
     b.place(track, 220.0f, 0.0f);
     c.place(track, 240.0f, 4.0f);
   }
-  void update(float dt = kStep) { field.update(dt, karts, emit); }
+  // A step of the field, and the view catching up as the game has it do.
+  void update(float dt = kStep) {
+    field.update(dt, karts, emit);
+    view.sync();
+  }
+  void use(Kart& k) {
+    field.use(k, karts);
+    view.sync();
+  }
+  const gfx::Node& shown(const ItemField::Box& box) const {
+    return *view.boxMeshes()[static_cast<std::size_t>(&box - field.boxes.data())];
+  }
   void putOn(Kart& k, const glm::vec3& p) { k.pos = glm::vec3(p.x, 0.0f, p.z); }
   int count(ItemEvent e) const {
     int n = 0;
@@ -55,9 +68,9 @@ TEST_F(Field, TwelveBoxesInThreeRowsAndFourPads) {
   EXPECT_NEAR(field.pads[1].lat, -0.4f * track.hw, 1e-4f);
   // The pad's chevrons (texture top, +y of the plane) point along the road.
   const world::TrackPoint q = track.at(field.pads[0].along, field.pads[0].lat);
-  const glm::vec3 up = glm::vec3(field.pads[0].mesh->localMatrix() * glm::vec4(0, 1, 0, 0));
+  const glm::vec3 up = glm::vec3(view.padMeshes()[0]->localMatrix() * glm::vec4(0, 1, 0, 0));
   EXPECT_NEAR(glm::dot(up, q.t), 1.0f, 1e-4f);
-  EXPECT_EQ(field.group()->children().size(), 16u);
+  EXPECT_EQ(view.group()->children().size(), 16u);
 }
 
 TEST_F(Field, OnlyTheFirstKartWithoutAnItemTakesABox) {
@@ -71,15 +84,15 @@ TEST_F(Field, OnlyTheFirstKartWithoutAnItemTakesABox) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].first, ItemEvent::item);
   EXPECT_EQ(events[0].second, &b);
-  EXPECT_FALSE(box.mesh->visible);
+  EXPECT_FALSE(shown(box).visible);
   EXPECT_FLOAT_EQ(box.respawn, 3.0f);
 
   // Gone for 3 s, then back small.
   update(2.9f);
   EXPECT_FALSE(c.item.has_value());
   update(0.2f);
-  EXPECT_TRUE(box.mesh->visible);
-  EXPECT_FLOAT_EQ(box.mesh->scale.x, 0.1f);
+  EXPECT_TRUE(shown(box).visible);
+  EXPECT_FLOAT_EQ(shown(box).scale.x, 0.1f);
   update();
   EXPECT_TRUE(c.item.has_value());
 }
@@ -90,7 +103,7 @@ TEST_F(Field, AKartHoldingAnItemLeavesTheBoxAlone) {
   putOn(a, box.pos);
   update();
   EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(box.mesh->visible);
+  EXPECT_TRUE(shown(box).visible);
   EXPECT_EQ(box.respawn, 0.0f);
 }
 
@@ -123,12 +136,12 @@ TEST_F(Field, PadsBoostOnlyBelowFourTenths) {
 
 TEST_F(Field, OilSlickSpinsAndVanishesSoonAfter) {
   a.item = ItemId::oil;
-  field.use(a, karts);
+  use(a);
   EXPECT_FALSE(a.item.has_value());
   ASSERT_EQ(field.slicks.size(), 1u);
   const glm::vec3 f(std::sin(a.heading), 0, std::cos(a.heading));
   EXPECT_NEAR(glm::distance(field.slicks[0].pos, a.pos - 3.0f * f), 0.0f, 1e-3f);
-  EXPECT_NE(field.slicks[0].mesh->material, field.slickMat) << "each slick fades on its own";
+  EXPECT_NE(view.slickMesh(0)->material, view.slickMat) << "each slick fades on its own";
 
   putOn(b, field.slicks[0].pos);
   b.shield = 5.0f;
@@ -142,14 +155,14 @@ TEST_F(Field, OilSlickSpinsAndVanishesSoonAfter) {
   EXPECT_LE(field.slicks[0].life, 0.3f);
   update(0.31f);
   EXPECT_TRUE(field.slicks.empty());
-  EXPECT_EQ(field.group()->children().size(), 16u);
+  EXPECT_EQ(view.group()->children().size(), 16u);
 }
 
 TEST_F(Field, SlickFadesInItsLastSecond) {
   a.item = ItemId::oil;
-  field.use(a, karts);
+  use(a);
   update(17.5f);
-  EXPECT_NEAR(field.slicks[0].mesh->material->opacity, 0.85f * 0.5f, 1e-4f);
+  EXPECT_NEAR(view.slickMesh(0)->material->opacity, 0.85f * 0.5f, 1e-4f);
   update(0.6f);
   EXPECT_TRUE(field.slicks.empty());
 }
@@ -159,24 +172,24 @@ TEST_F(Field, RocketWithNoKartAheadFollowsTheTrackAndExpires) {
   b.along = -100.0f;
   a.along = 0.0f;
   a.item = ItemId::rocket;
-  field.use(a, karts);
+  use(a);
   ASSERT_EQ(field.rockets.size(), 1u);
   EXPECT_EQ(field.rockets[0].target, nullptr);
   // Keep the other karts far from the line of flight.
   b.pos = c.pos = glm::vec3(5000.0f, 0.0f, 5000.0f);
   // It leaves over the kart's 4.3 m, in sight of the camera behind, and is down at its flying
   // height half a second later.
-  EXPECT_GT(field.rockets[0].mesh->position.y, 4.3f);
+  EXPECT_GT(view.rocketMesh(0)->position.y, 4.3f);
   for (int i = 0; i < 60 * 5; ++i) {
     update();
     ASSERT_EQ(field.rockets.size(), 1u);
     const auto& r = field.rockets[0];
     EXPECT_LT(std::fabs(track.nearest(r.pos.x, r.pos.z).lat), 6.0f) << "stays near the centre line";
     if (i == 5) {
-      EXPECT_GT(r.mesh->position.y, 3.5f) << "still high as it leaves";
+      EXPECT_GT(view.rocketMesh(0)->position.y, 3.5f) << "still high as it leaves";
     }
     if (i >= 30) {
-      EXPECT_FLOAT_EQ(r.mesh->position.y, 1.1f);
+      EXPECT_FLOAT_EQ(view.rocketMesh(0)->position.y, 1.1f);
     }
   }
   update(1.01f);
@@ -189,7 +202,7 @@ TEST_F(Field, RocketPassesItsOwnerAndHitsTheFirstOtherKart) {
   a.along = 0.0f;
   b.along = 50.0f;
   c.along = 20.0f;
-  field.use(a, karts);
+  use(a);
   ASSERT_EQ(field.rockets[0].target, &c) << "the nearest ahead in race distance";
   // Put b (not the target) right where the rocket will be next step, and the owner too.
   const glm::vec3 next = field.rockets[0].pos;
@@ -208,7 +221,7 @@ TEST_F(Field, RocketIsBlockedByAShieldAndSpentOnASpinningKart) {
   for (int round = 0; round < 2; ++round) {
     events.clear();
     a.item = ItemId::rocket;
-    field.use(a, karts);
+    use(a);
     const glm::vec3 next = field.rockets.back().pos;
     putOn(b, next);
     if (round == 0) b.shield = 8.0f;
@@ -231,7 +244,7 @@ TEST_F(Field, RocketHomesOnlyWithinThirtyMetres) {
   a.along = 0.0f;
   b.along = 100.0f;
   c.along = -100.0f;
-  field.use(a, karts);
+  use(a);
   auto& r = field.rockets[0];
   // Target far away: the rocket follows the road.
   b.pos = r.pos + glm::vec3(0.0f, 0.0f, 0.0f) + track.at(a.along + 200.0f, 0).p * 0.0f + glm::vec3(100, 0, 100);
@@ -247,17 +260,17 @@ TEST_F(Field, RocketHomesOnlyWithinThirtyMetres) {
 TEST_F(Field, UsingEachItem) {
   a.item = ItemId::nitro;
   a.boostT = 2.0f;
-  field.use(a, karts);
+  use(a);
   EXPECT_FLOAT_EQ(a.boostT, 2.0f) << "a longer boost runs on";
   a.boostT = 0.0f;
   a.item = ItemId::nitro;
-  field.use(a, karts);
+  use(a);
   EXPECT_FLOAT_EQ(a.boostT, 1.4f);
   a.item = ItemId::shield;
-  field.use(a, karts);
+  use(a);
   EXPECT_FLOAT_EQ(a.shield, 8.0f);
   EXPECT_FALSE(a.item.has_value());
-  field.use(a, karts);  // nothing held
+  use(a);  // nothing held
   EXPECT_FLOAT_EQ(a.shield, 8.0f);
   EXPECT_TRUE(field.slicks.empty());
   EXPECT_TRUE(field.rockets.empty());
@@ -265,8 +278,9 @@ TEST_F(Field, UsingEachItem) {
 
 TEST(ItemArt, BoxAndPadTexturesAreDrawn) {
   SeededRandom random{1};
-  ItemField field(circuit(1), random, paintedItemTextures(nullptr));
-  const auto& box = *field.boxMat->map;
+  ItemField field(circuit(1), random);
+  ItemFieldView view(field, paintedItemTextures(nullptr));
+  const auto& box = *view.boxMat->map;
   EXPECT_EQ(box.width, 128);
   EXPECT_FALSE(box.repeat);
   auto px = [](const gfx::Texture& t, int x, int y) {
@@ -275,7 +289,7 @@ TEST(ItemArt, BoxAndPadTexturesAreDrawn) {
   EXPECT_GT(px(box, 6, 6)[0], 230) << "white frame";
   EXPECT_GT(px(box, 20, 20)[0], 240) << "gradient starts yellow";
   EXPECT_GT(px(box, 110, 110)[2], 200) << "and ends blue";
-  const auto& pad = *field.pads[0].mesh->material->map;
+  const auto& pad = *view.padMeshes()[0]->material->map;
   EXPECT_EQ(pad.height, 256);
   EXPECT_EQ(px(pad, 2, 2)[0], 255);
   EXPECT_GT(px(pad, 64, 20)[1], 200) << "a chevron";

@@ -54,7 +54,7 @@ void FakeStage::loadTrack(int index, world::TrackVariant variant, std::function<
   tasks_.post([this, index, variant, done = std::move(done)] {
     index_ = index;
     variant_ = variant;
-    items_ = std::make_unique<ItemField>(circuit(index, variant), random_);
+    items_ = std::make_unique<ItemsOnTrack>(circuit(index, variant), random_);
     ++builds;
     done(true);
   });

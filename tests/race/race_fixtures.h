@@ -1,6 +1,6 @@
 // Stand-ins for the world and the presentation layers, so tests drive the real Game headless:
 // a model source that hands out small kart trees with the real node names, a circuit stage that
-// builds the real Track and ItemField, and sound and HUD stand-ins that record what they were
+// builds the real Track, ItemField and its view, and sound and HUD stand-ins that record what they were
 // asked to do.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include "race/circuit_stage.h"
 #include "race/game.h"
 #include "race/game_hooks.h"
-#include "race/item_field.h"
+#include "race/items_on_track.h"
 #include "race/random_source.h"
 #include "world/model_source.h"
 #include "world/track.h"
@@ -53,7 +53,8 @@ class FakeStage final : public CircuitStage {
   int loadedIndex() const override { return index_; }
   world::TrackVariant loadedVariant() const override { return variant_; }
   const world::Track* track() const override { return index_ >= 0 ? &circuit(index_, variant_) : nullptr; }
-  ItemField* items() const override { return items_.get(); }
+  ItemField* items() const override { return items_ ? &items_->field : nullptr; }
+  ItemFieldView* itemView() const override { return items_ ? &items_->view : nullptr; }
 
   int builds = 0;
 
@@ -62,7 +63,7 @@ class FakeStage final : public CircuitStage {
   RandomSource& random_;
   int index_ = -1;
   world::TrackVariant variant_ = world::TrackVariant::normal;
-  std::unique_ptr<ItemField> items_;
+  std::unique_ptr<ItemsOnTrack> items_;
 };
 
 class RecordingSound final : public GameSound {

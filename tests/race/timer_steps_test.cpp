@@ -7,6 +7,7 @@
 #include <string>
 
 #include "race/item_field.h"
+#include "race/item_field_view.h"
 #include "race/kart.h"
 #include "race_fixtures.h"
 
@@ -24,6 +25,7 @@ struct Timers : ::testing::Test {
   SeededRandom random{3};
   const world::Track& track = circuit(0);
   ItemField field{track, random};
+  ItemFieldView view{field};
   Kart kart{"kart-oobi", {"You", false}};
   Kart other{"kart-oodi", {"Dash", true}};
   std::vector<Kart*> karts{&kart};
@@ -45,6 +47,7 @@ struct Timers : ::testing::Test {
     kart.update(kStep, in, track, events);
     if (!roam) kart.pos = at;
     field.update(kStep, karts, emit);
+    view.sync();
   }
 
   // Steps while `running` holds before the step; returns how many ran.
@@ -119,10 +122,12 @@ TEST_F(Timers, ABoxStaysAwayOneHundredAndEightyStepsAfterItIsTaken) {
   ItemField::Box& box = field.boxes[0];
   kart.pos = box.pos;
   field.update(kStep, karts, emit);
+  view.sync();
+  const gfx::Node& shown = *view.boxMeshes()[0];
   ASSERT_TRUE(kart.item.has_value());
-  ASSERT_FALSE(box.mesh->visible);
+  ASSERT_FALSE(shown.visible);
   kart.place(track, kClear, 0.0f);
-  EXPECT_EQ(stepsWhile([&] { return !box.mesh->visible; }, [&] { raceStep(); }), 180);
+  EXPECT_EQ(stepsWhile([&] { return !shown.visible; }, [&] { raceStep(); }), 180);
 }
 
 TEST_F(Timers, ASlickAndARocketLastTheirWholeLives) {

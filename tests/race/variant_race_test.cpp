@@ -67,7 +67,8 @@ TEST(VariantRace, BoxesAndPadsKeepTheirSpotsAndPadsPointTheWayRound) {
         // The chevrons point along this variant's direction of travel.
         const world::TrackNearest at = field.track.nearest(pad.pos.x, pad.pos.z);
         const float along = std::atan2(at.s->t.x, at.s->t.z) + 3.14159265f;
-        EXPECT_NEAR(std::cos(pad.mesh->rotation.z - along), 1.0f, 1e-3f) << "pad " << k;
+        const gfx::Node& shown = *rig.game->debug()->itemView()->padMeshes()[k];
+        EXPECT_NEAR(std::cos(shown.rotation.z - along), 1.0f, 1e-3f) << "pad " << k;
       }
     }
   }
