@@ -81,6 +81,27 @@ recipe_cairo() {
   # automake.
   [ -f "$prefix/stamps/cairo-install" ] ||
     (cd "$src/cairo-1.16.0" && touch aclocal.m4 && touch configure config.h.in && find . -name Makefile.in -exec touch {} +)
+  # On Windows Cairo's locks are made when the DLL is loaded, by a DllMain that this release keeps
+  # with its Windows surface: without it the first call that takes a lock before any call makes
+  # them waits for ever. The same DllMain goes beside the locks themselves.
+  grep -q DllMain "$src/cairo-1.16.0/src/cairo-mutex.c" || cat >>"$src/cairo-1.16.0/src/cairo-mutex.c" <<'DLLMAIN'
+
+#if CAIRO_MUTEX_IMPL_WIN32 && !CAIRO_HAS_WIN32_SURFACE
+#include <windows.h>
+BOOL WINAPI DllMain (HINSTANCE instance, DWORD reason, LPVOID reserved);
+BOOL WINAPI
+DllMain (HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    (void) instance;
+    (void) reserved;
+    if (reason == DLL_PROCESS_ATTACH)
+	CAIRO_MUTEX_INITIALIZE ();
+    else if (reason == DLL_PROCESS_DETACH)
+	CAIRO_MUTEX_FINALIZE ();
+    return TRUE;
+}
+#endif
+DLLMAIN
   # Cairo compiles with _FORTIFY_SOURCE, whose checked copies mingw-w64 keeps in libssp (in the
   # compiler's own folder); its static archive goes into the DLL, and so does the compiler's
   # runtime (libtool drops -static-libgcc from the link line, but not from the compiler's name),
