@@ -13,78 +13,12 @@
 #include "platform/overlay/build.h"
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/text_engine.h"
+#include "ui/hud/hud_styles.h"
+#include "ui/screens/card_styles.h"
 
 namespace {
 
 using namespace overlay;
-
-Stylesheet hudStyles() {
-  Stylesheet s;
-  s.add(".pill", Style()
-                     .absolute()
-                     .row()
-                     .alignItems(Align::Baseline)
-                     .top(12)
-                     .radius(16)
-                     .padding({6, 14})
-                     .font(26)
-                     .lineHeight(1.1f)
-                     .textShadow({0, 2, 0, 0, "#00000059"})
-                     .gradient(vgradient("#14182cd1", "#0a0c1ad1"))
-                     .ring(2, "#ffd666b3")
-                     .shadow({0, 6, 16, -6, "#00000099"}))
-      .add(".cap", Style().font(12).letterSpacingEm(0.08f).opacity(0.75f).margin({0, 6, 0, 0}))
-      .add(".of", Style().font(16).opacity(0.7f))
-      .add("#time", Style().centreX().tabularNums(true))
-      .add("#pos", Style()
-                       .absolute()
-                       .row()
-                       .alignItems(Align::Baseline)
-                       .left(12)
-                       .top(60)
-                       .color("#ffe27a")
-                       .font(54)
-                       .lineHeight(1)
-                       .textShadows({{0, 4, 0, 0, "#00000066"}, glow(18, "#0000004d")}))
-      .add("#charge", Style()
-                          .absolute()
-                          .centreX()
-                          .top(66)
-                          .size(120, 10)
-                          .radius(6)
-                          .bg("#00000066")
-                          .opacity(0)
-                          .transition(Prop::Opacity, 0.2f))
-      .add("#charge.c1", Style().opacity(1))
-      .add(".fill", Style().height(10).radius(6).width(pct(33)).bg("#7fd3ff").transitions(
-                        {{Prop::Width, 0.2f}, {Prop::Color, 0.2f}}))
-      .add("#boost", Style()
-                         .absolute()
-                         .centreX()
-                         .top(pct(40))
-                         .anchorY(0.5f)
-                         .font(44)
-                         .color("#ffe27a")
-                         .opacity(0)
-                         .scale(0.6f)
-                         .textShadows({{0, 4, 0, 0, "#a2410b"}, glow(20, "#ffb428b3")})
-                         .transitions({{Prop::Opacity, 0.15f}, {Prop::Transform, 0.15f}}))
-      .add("#mini", Style().absolute().right(10).top(60).size(120, 120).radius(16).bg("#0a0e1e73").ring(2, "#ffffff2e"))
-      .add(".padbtn",
-           Style().size(78, 78).radius(39).bg("#0f14288c").ring(3, "#ffffff59").font(18).textAlign(TextAlign::Center))
-      .add("#item", Style()
-                        .absolute()
-                        .centreX()
-                        .bottom(24)
-                        .size(64, 64)
-                        .radius(22)
-                        .bg("#0f14288c")
-                        .ring(3, "#ffffff4d")
-                        .font(32)
-                        .textAlign(TextAlign::Center)
-                        .animation({1.0f, Easing::easeInOut(), 1.08f}));
-  return s;
-}
 
 ElementPtr pill(const char* id, const char* cap, const char* value, const char* of) {
   return el("div", {.id = id, .cls = "pill"}, cap ? el("span", {.cls = "cap", .text = cap}) : nullptr,
@@ -95,7 +29,11 @@ ElementPtr pill(const char* id, const char* cap, const char* value, const char* 
 // A 1280 × 720 overlay with the interface font and the HUD's styles.
 struct HudBench {
   TextEngine text;
-  Stylesheet sheet = hudStyles();
+  Stylesheet sheet = [] {
+    Stylesheet s;
+    ::ui::addHudStyles(s);
+    return s;
+  }();
   Overlay ui{text, sheet};
   HudBench() {
     bench::loadInterfaceFont(text);
@@ -190,35 +128,7 @@ BENCHMARK(BM_OverlayCompositedFrame)->Unit(benchmark::kMicrosecond);
 // blurred shadows, gradients and rings, then take it down again.
 void BM_MenuCardShow(benchmark::State& state) {
   HudBench bench;
-  bench.sheet.add(".card", Style().width(pct(100)).maxWidth(440).textAlign(TextAlign::Center).padding({16, 16, 22}))
-      .add(".title", Style().font(58).lineHeight(1).textShadow({0, 5, 0, 0, "#00000059"}))
-      .add(".row", Style().row().gap(8).justify(Justify::Center).margin({0, 0, 12, 0}))
-      .add(".kt", Style()
-                      .flex(1)
-                      .maxWidth(80)
-                      .radius(14)
-                      .padding({6, 4})
-                      .font(13, 600)
-                      .bg("#0f1428a6")
-                      .ring(2, "#ffffff33")
-                      .gap(4))
-      .add(".kt.on", Style().ring(3, "#ffd23a").shadow(glow(14, "#ffd23a80")))
-      .add(".pic", Style().aspectRatio(1).radius(10).bg("#ff7a3d"))
-      .add(".go", Style()
-                      .height(62)
-                      .radius(18)
-                      .font(24)
-                      .color("#5a3300")
-                      .gradient(vgradient("#ffe680", "#ffb21a"))
-                      .shadows({{0, 5, 0, 0, "#b86b00"}, {0, 10, 24, -8, "#00000099"}}))
-      .add(".alt", Style()
-                       .flex(1)
-                       .radius(16)
-                       .padding(10)
-                       .font(16)
-                       .gradient(vgradient("#3c468cd9", "#1e2250d9"))
-                       .ring(2, "#ffffff33")
-                       .shadow({0, 6, 14, -6, "#00000099"}));
+  ::ui::addCardStyles(bench.sheet);
   Overlay& ui = bench.ui;
   double t = 0;
   for (auto _ : state) {
