@@ -1,5 +1,5 @@
 // Who the program is: product name, version and application identifier, compiled in. The
-// version comes from the CMake project (generated into host/app_version.h).
+// version and the identifier come from the CMake project (generated into host/app_version.h).
 #pragma once
 
 #include <string_view>
@@ -9,7 +9,6 @@
 namespace host {
 
 inline constexpr std::string_view kProductName = "skidlark";
-inline constexpr std::string_view kAppIdentifier = "com.lumora.skidlark";
 
 // A parsed semantic version (major.minor.patch, optional pre-release after '-').
 struct SemVer {

@@ -5,10 +5,14 @@
 
 #include <string_view>
 
+#include "host/app_identity.h"
+
 namespace host {
 
 // The mutex's name, in the session's own namespace. The installer script reads it from here.
 inline constexpr std::string_view kRunningMutex = "com.lumora.skidlark.running";
+static_assert(kRunningMutex.starts_with(kAppIdentifier) && kRunningMutex.substr(kAppIdentifier.size()) == ".running",
+              "the mutex is named for the application");
 
 class RunningMark {
  public:

@@ -3,11 +3,13 @@
 
 #include <string_view>
 
+#include "host/app_identity.h"
+
 namespace host {
 
 struct WindowSettings {
   std::string_view label = "main";
-  std::string_view title = "skidlark";
+  std::string_view title = kProductName;
   int width = 1100;  // inner size at creation, logical pixels
   int height = 800;
   int minWidth = 360;

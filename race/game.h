@@ -66,6 +66,7 @@ struct GameDeps {
   RandomSource* random = nullptr;  // null: an unseeded system source
   bool coarsePointer = false;
   std::string version = {};  // the program's version, as the meta panel shows it
+  std::string gameId = {};   // the game's id, which the player layer and the usage ping go by
   // Each built-in kart's own paint by kart id, which a kart paint look repaints (KartView).
   std::map<std::string, LookPalette> kartPaints = {};
   bool systemReducedMotion = false;  // the system asks for fewer animations
@@ -243,6 +244,7 @@ class Game {
   platform::KeyValueStore* store_;
   gfx::Node* sceneRoot_;
   std::string version_;
+  std::string gameId_;
   bool systemReducedMotion_;
 
   GameState state_;

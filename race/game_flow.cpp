@@ -12,7 +12,6 @@ namespace race {
 
 namespace {
 
-constexpr const char* kGameId = "skidlark";
 constexpr float kMenuAlong = -6.0f;
 
 }  // namespace
@@ -37,6 +36,7 @@ Game::Game(GameDeps deps)
       store_(deps.store),
       sceneRoot_(deps.sceneRoot),
       version_(std::move(deps.version)),
+      gameId_(std::move(deps.gameId)),
       systemReducedMotion_(deps.systemReducedMotion),
       saver_(deps.store, deps.tasks),
       variantSaver_(deps.store, deps.tasks),
@@ -93,7 +93,7 @@ void Game::start(int width, int height) {
   if (debugEnabled(store_)) debug_ = std::make_unique<DebugHandle>(*this);
   meta_->init(metaInit());
   bootTask();
-  ping_->usagePing(kGameId);
+  ping_->usagePing(gameId_);
 }
 
 void Game::bootTask() {
@@ -112,8 +112,8 @@ void Game::bootTask() {
 
 MetaInit Game::metaInit() {
   MetaInit init;
-  init.game = kGameId;
-  init.title = kGameId;
+  init.game = gameId_;
+  init.title = gameId_;
   init.version = version_;
   init.slots = {{"kart", "Kart paint", "kart paint"}, {"trail", "Boost trails", "boost trail"}};
   init.apply =
@@ -171,7 +171,7 @@ void Game::spawnKarts(bool withRivals, std::function<void()> done) {
   const std::vector<PartySeat> seated = seats();
   for (std::size_t i = 0; i < seated.size(); ++i) {
     spawn->humans.push_back(
-        std::make_unique<Kart>(seated[i].kartId, KartOptions{party_ ? seatName(i) : std::string("You"), false}));
+        std::make_unique<Kart>(seated[i].kartId, KartOptions{party_ ? seatName(i) : std::string(kPlayerName), false}));
     spawn->views.push_back(std::make_unique<KartView>(*spawn->humans.back(), *random_));
   }
   if (withRivals) {
@@ -284,7 +284,7 @@ void Game::raceAgain() {
 std::vector<CupEntry> Game::endCup() {
   if (!state_.gp) return {};
   std::vector<CupEntry> entries = cupStandings(state_.gp->points);
-  if (!party_ && !entries.empty() && entries.front().name == "You") {
+  if (!party_ && !entries.empty() && entries.front().player) {
     save_.cups = save_.cups.value_or(0) + 1;
     writeSave();
     meta_->points(10);

@@ -18,11 +18,20 @@ const char* phaseName(Phase phase);
 const char* modeName(Mode mode);
 std::optional<Mode> modeFromName(std::string_view name);
 
-// The running cup: the race being run and points by kart name in first-added order.
+// One kart's cup total, kept under the kart's id; the name is what the cards show.
+struct CupEntry {
+  std::string name;
+  int points = 0;
+  std::string kartId = {};
+  bool player = false;  // the player's own kart
+  bool operator==(const CupEntry&) const = default;
+};
+
+// The running cup: the race being run and each kart's points in first-added order.
 struct CupState {
   int round = 0;
   bool mirror = false;  // the mirror cup: every round reflected
-  std::vector<std::pair<std::string, int>> points;
+  std::vector<CupEntry> points;
 };
 
 struct GameState {

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,9 @@
 #include "world/track.h"
 
 namespace race {
+
+// What the player's own kart is called wherever karts are listed by name.
+inline constexpr std::string_view kPlayerName = "You";
 
 struct KartOptions {
   std::string name;

@@ -22,9 +22,8 @@ int cupPointsFor(int place) {
                                                                     : 0;
 }
 
-std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>>& points) {
-  std::vector<CupEntry> rows;
-  for (const auto& [name, pts] : points) rows.push_back({name, pts});
+std::vector<CupEntry> cupStandings(std::vector<CupEntry> points) {
+  std::vector<CupEntry> rows = std::move(points);
   std::stable_sort(rows.begin(), rows.end(), [](const CupEntry& a, const CupEntry& b) { return a.points > b.points; });
   return rows;
 }
@@ -49,10 +48,14 @@ void recordFinish(GameSave& save, VariantSave& variants, RaceFinish& finish) {
 void addCupPoints(CupState& cup, const RaceFinish& finish) {
   auto& points = cup.points;
   for (std::size_t i = 0; i < finish.ranking.size(); ++i) {
-    const std::string& name = finish.ranking[i]->name;
-    auto it = std::find_if(points.begin(), points.end(), [&](const auto& p) { return p.first == name; });
-    if (it == points.end()) it = points.insert(points.end(), {name, 0});
-    it->second += cupPointsFor(static_cast<int>(i) + 1);
+    const Kart& kart = *finish.ranking[i];
+    // A kart of the cup is its model and its driver: a party's players may share a model.
+    auto it = std::find_if(points.begin(), points.end(),
+                           [&](const CupEntry& p) { return p.kartId == kart.id && p.name == kart.name; });
+    // The player's own kart is the one human of a race played alone.
+    const bool player = !kart.ai && finish.humans.size() == 1;
+    if (it == points.end()) it = points.insert(points.end(), {kart.name, 0, kart.id, player});
+    it->points += cupPointsFor(static_cast<int>(i) + 1);
   }
 }
 

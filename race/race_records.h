@@ -43,17 +43,12 @@ struct RaceFinish {
   bool party = false;                // a party's race, which recorded nothing
 };
 
-struct CupEntry {
-  std::string name;
-  int points = 0;
-};
-
 // Season points by place (3 in a time trial).
 int seasonPoints(bool trial, int place);
 // Cup points for a 1-based place: 10, 7, 5, 3, 1, and 0 beyond.
 int cupPointsFor(int place);
-// The cup's totals, highest first; equal totals keep the order names were first added.
-std::vector<CupEntry> cupStandings(const std::vector<std::pair<std::string, int>>& points);
+// The cup's totals, highest first; equal totals keep the order karts were first added.
+std::vector<CupEntry> cupStandings(std::vector<CupEntry> points);
 
 // Writes a finish into the records: a new best time (reported in `finish.newBest`) and a new best
 // lap, into the save for the normal direction and into `variants` for the others, and a win for

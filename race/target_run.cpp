@@ -8,7 +8,7 @@ namespace race {
 
 std::optional<Ghost> driveRecordedRun(const world::Track& track, const std::string& kartId, double skill, int laps,
                                       std::uint64_t seed) {
-  Kart kart(kartId, KartOptions{"You", false});
+  Kart kart(kartId, KartOptions{std::string(kPlayerName), false});
   // The player's slot on an empty grid (the first one; see Game::placeGrid).
   kart.place(track, -10.0f, 0.4f * track.hw);
   kart.resetForRace();

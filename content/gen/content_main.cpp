@@ -1,8 +1,9 @@
 // The content generator: writes every file of the built-in content table into one folder, the
 // Windows icon file for the executable's resources beside it, and the desktop icons a Linux
-// install puts in the icon theme (ICON_DIR/hicolor/<size>/apps/ICON_NAME.png and .svg).
+// install puts in the icon theme (ICON_DIR/hicolor/<size>/apps/APP_ID.png and .svg). APP_ID, the
+// application identifier, also names the web manifest's id.
 //
-//   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME
+//   skidlark_content OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR APP_ID
 //                    SYMBOL_FONT SYMBOL_LICENCE EMOJI_FONT EMOJI_LICENCE
 //
 // The glyph fonts are cut from SYMBOL_FONT and EMOJI_FONT (the system's DejaVu Sans Bold and Noto
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "content/font_names.h"
 #include "content/gen/brand_art.h"
 #include "content/gen/content_table.h"
 #include "content/gen/glb_writer.h"
@@ -74,7 +76,7 @@ void writeGlyphFonts(const fs::path& out, const GlyphSources& sources) {
 }
 
 void generate(const fs::path& out, const fs::path& fonts, const fs::path& licence, const fs::path& ico,
-              const fs::path& iconDir, const std::string& iconName, const GlyphSources& glyphs) {
+              const fs::path& iconDir, const std::string& appId, const GlyphSources& glyphs) {
   fs::remove_all(out);
   fs::create_directories(out);
 
@@ -89,7 +91,7 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
     writeFile(out / "models" / (std::string(prop.name) + ".glb"), writeGlb(buildProp(prop.name), palettePng));
   }
 
-  for (const FontFile& font : fontFiles()) {
+  for (const FontFile& font : kFontFiles) {
     writeFile(out / "assets" / std::string(font.tableName), readFile(fonts / std::string(font.packageName)));
   }
   writeFile(out / "assets/fredoka-OFL.txt", readFile(licence));
@@ -111,12 +113,12 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
 
   writeFile(out / "index.html", indexHtml());
   writeFile(out / "assets/index.css", indexCss());
-  writeFile(out / "manifest.webmanifest", webManifest());
+  writeFile(out / "manifest.webmanifest", webManifest(appId));
 
   std::vector<Image> sizes;
   for (int size : {16, 24, 32, 48, 64, 128, 256}) sizes.push_back(renderSvg(tile, size, size));
   writeFile(ico, buildIco(sizes));
-  writeDesktopIcons(iconDir, iconName, tile);
+  writeDesktopIcons(iconDir, appId, tile);
 
   // Every entry of the table must now exist, and nothing else.
   std::size_t files = 0;
@@ -134,7 +136,7 @@ void generate(const fs::path& out, const fs::path& fonts, const fs::path& licenc
 int main(int argc, char** argv) {
   if (argc != 11) {
     std::fprintf(stderr,
-                 "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR ICON_NAME SYMBOL_FONT SYMBOL_LICENCE "
+                 "usage: %s OUT_DIR FONT_DIR LICENCE_FILE ICO_FILE ICON_DIR APP_ID SYMBOL_FONT SYMBOL_LICENCE "
                  "EMOJI_FONT EMOJI_LICENCE\n",
                  argv[0]);
     return 2;

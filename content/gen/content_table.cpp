@@ -2,29 +2,27 @@
 
 #include <string>
 
+#include "content/font_names.h"
 #include "content/model_names.h"
 #include "content/text_glyphs.h"
 
 namespace content {
 
 const std::vector<std::string_view>& contentTable() {
-  // The models and kart portraits follow the one list of model names.
+  // The models and kart portraits follow the one list of model names, the fonts the list of fonts.
   static const std::vector<std::string> named = [] {
     std::vector<std::string> paths;
     for (std::string_view name : kModelNames) paths.push_back("/models/" + std::string(name) + ".glb");
     for (std::string_view kart : kartModelNames()) paths.push_back("/karts/" + std::string(kart) + ".webp");
     for (std::string_view font : kGlyphFontFiles) paths.push_back("/" + std::string(font));
     for (std::string_view licence : kGlyphFontLicences) paths.push_back("/" + std::string(licence));
+    for (const FontFile& font : kFontFiles) paths.push_back("/assets/" + std::string(font.tableName));
     return paths;
   }();
   static const std::vector<std::string_view> table = [] {
     std::vector<std::string_view> t(named.begin(), named.end());
     t.insert(t.end(), {
                           "/models/Textures/colormap.png",
-                          "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
-                          "/assets/fredoka-latin-600-normal-CcrEjrB4.woff",
-                          "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
-                          "/assets/fredoka-latin-700-normal-C8FeHd3X.woff",
                           "/lumora-logo.svg",
                           // The main entry (a page about the game, also what an unknown path yields), its styles, the
                           // font licence beside the fonts, and the web manifest naming the icons.
@@ -43,16 +41,6 @@ const std::vector<std::string_view>& contentTable() {
     return t;
   }();
   return table;
-}
-
-const std::vector<FontFile>& fontFiles() {
-  static const std::vector<FontFile> files = {
-      {"fredoka-latin-600-normal-C4zohCW5.woff2", "fredoka-latin-600-normal.woff2"},
-      {"fredoka-latin-600-normal-CcrEjrB4.woff", "fredoka-latin-600-normal.woff"},
-      {"fredoka-latin-700-normal-BOIZVyIN.woff2", "fredoka-latin-700-normal.woff2"},
-      {"fredoka-latin-700-normal-C8FeHd3X.woff", "fredoka-latin-700-normal.woff"},
-  };
-  return files;
 }
 
 }  // namespace content

@@ -1,5 +1,4 @@
-// The paths of the built-in content table, as the host looks them up (with a leading "/"), and
-// where the font files come from in the font package.
+// The paths of the built-in content table, as the host looks them up (with a leading "/").
 #pragma once
 
 #include <string_view>
@@ -8,11 +7,5 @@
 namespace content {
 
 const std::vector<std::string_view>& contentTable();
-
-struct FontFile {
-  std::string_view tableName;    // under assets/
-  std::string_view packageName;  // in the font package's files/ folder
-};
-const std::vector<FontFile>& fontFiles();
 
 }  // namespace content

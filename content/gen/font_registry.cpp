@@ -6,7 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
 
-#include "content/gen/content_table.h"
+#include "content/font_names.h"
 #include "platform/overlay/woff.h"
 
 namespace content {
@@ -70,10 +70,8 @@ PangoFontMap* FontRegistry::fontMap() {
 
 int addInterfaceFont(FontRegistry& registry, const std::filesystem::path& assetsDir) {
   int added = 0;
-  for (const FontFile& font : fontFiles()) {
-    const std::filesystem::path file = assetsDir / std::string(font.tableName);
-    if (file.extension() == ".woff" && registry.addWoff(file, "Fredoka")) ++added;
-  }
+  for (const FontFile& font : kFontFiles)
+    if (!font.woff2 && registry.addWoff(assetsDir / std::string(font.tableName), std::string(kFontFamily))) ++added;
   return added;
 }
 

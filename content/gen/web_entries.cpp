@@ -1,5 +1,7 @@
 #include "content/gen/web_entries.h"
 
+#include "content/font_names.h"
+
 namespace content {
 
 std::string indexHtml() {
@@ -50,20 +52,30 @@ chase your best time alone in a time trial, or win the three-race Grand Prix cup
 )";
 }
 
+namespace {
+
+// One face per weight of the interface font, the WOFF2 file first and the WOFF one as fallback.
+std::string fontFaces() {
+  std::string css;
+  for (const int weight : {600, 700}) {
+    css += "@font-face {\n  font-family: \"" + std::string(kFontFamily) +
+           "\";\n  font-weight: " + std::to_string(weight) + ";\n  src: ";
+    for (const bool woff2 : {true, false}) {
+      for (const FontFile& font : kFontFiles) {
+        if (font.weight != weight || font.woff2 != woff2) continue;
+        css += std::string(woff2 ? "" : ",\n       ") + "url(\"/assets/" + std::string(font.tableName) +
+               "\") format(\"" + (woff2 ? "woff2" : "woff") + "\")";
+      }
+    }
+    css += ";\n}\n";
+  }
+  return css;
+}
+
+}  // namespace
+
 std::string indexCss() {
-  return R"(@font-face {
-  font-family: "Fredoka";
-  font-weight: 600;
-  src: url("/assets/fredoka-latin-600-normal-C4zohCW5.woff2") format("woff2"),
-       url("/assets/fredoka-latin-600-normal-CcrEjrB4.woff") format("woff");
-}
-@font-face {
-  font-family: "Fredoka";
-  font-weight: 700;
-  src: url("/assets/fredoka-latin-700-normal-BOIZVyIN.woff2") format("woff2"),
-       url("/assets/fredoka-latin-700-normal-C8FeHd3X.woff") format("woff");
-}
-html { background: #131824; color: #e8edf5; }
+  return fontFaces() + R"(html { background: #131824; color: #e8edf5; }
 body { margin: 0; font: 600 17px/1.5 "Fredoka", sans-serif; }
 main { max-width: 720px; margin: 0 auto; padding: 40px 24px; }
 .logo { width: min(62%, 340px); display: block; margin: 0 auto 12px; }
@@ -81,11 +93,12 @@ a { color: #5cbde0; }
 )";
 }
 
-std::string webManifest() {
+std::string webManifest(std::string_view appId) {
   return R"({
   "name": "skidlark",
   "short_name": "skidlark",
-  "id": "com.lumora.skidlark",
+  "id": ")" +
+         std::string(appId) + R"(",
   "start_url": "/",
   "display": "standalone",
   "background_color": "#131824",

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace content {
 
 std::string indexHtml();
 std::string indexCss();
-std::string webManifest();
+std::string webManifest(std::string_view appId);
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include "content/font_names.h"
 #include "content/kart_paint.h"
 #include "content/model_names.h"
 #include "content/text_glyphs.h"
@@ -57,15 +58,10 @@ namespace host {
 
 namespace {
 
-constexpr const char* kFontFiles[] = {
-    "assets/fredoka-latin-600-normal-CcrEjrB4.woff",
-    "assets/fredoka-latin-700-normal-C8FeHd3X.woff",
-};
-
 platform::CurlHttpClientOptions httpOptions() {
   platform::CurlHttpClientOptions o;
   if constexpr (kTestHooks) o.extraCaFile = std::string(kTestCaFile);
-  o.userAgent = "skidlark";
+  o.userAgent = std::string(kProductName);
   return o;
 }
 
@@ -157,8 +153,10 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
     p.error = "the renderer could not start: " + p.renderer.error();
     return;
   }
-  for (const char* file : kFontFiles)
-    if (auto bytes = p.content(file)) p.text.addFont(*bytes, "Fredoka");
+  // The text engine reads the WOFF files of the interface font.
+  for (const content::FontFile& font : content::kFontFiles)
+    if (!font.woff2)
+      if (auto bytes = p.content("assets/" + std::string(font.tableName))) p.text.addFont(*bytes, content::kFontFamily);
   for (std::string_view file : content::kGlyphFontFiles)
     if (auto bytes = p.content(file)) p.text.addGlyphFont(*bytes);
   ui::Presentation::addStyles(p.sheet);
@@ -215,7 +213,8 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
                       hooks,
                       &p.random,
                       app.coarsePointer(),
-                      std::string(kVersionText)};
+                      std::string(kVersionText),
+                      std::string(kProductName)};
   for (const content::KartPaint& paint : content::kKartPaints) {
     deps.kartPaints[std::string(paint.id)] = {
         std::string(paint.base), std::string(paint.deep), std::string(paint.light), std::string(paint.accent), {}};

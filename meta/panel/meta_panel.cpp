@@ -16,6 +16,7 @@
 #include "meta/model/season_points.h"
 #include "meta/panel/panel_views.h"
 #include "platform/canvas/canvas.h"
+#include "platform/overlay/screen_contract.h"
 
 namespace meta {
 
@@ -210,7 +211,7 @@ void MetaPanel::close() {
 }
 
 void MetaPanel::frame(double nowMs) {
-  if (!screensUi_) screensUi_ = deps_.overlay.root().find("ui");
+  if (!screensUi_) screensUi_ = deps_.overlay.root().find(overlay::kScreensId);
   if (screensUi_) {
     const std::uint64_t card = screensUi_->children().empty() ? 0 : screensUi_->children().front()->uid();
     if (card != lastCard_) {
@@ -291,7 +292,7 @@ std::shared_ptr<const overlay::Image> MetaPanel::swatchImage(bool ofSeason, cons
 // and the block of links to the maker's other games comes through `moreGames` on the race card.
 void MetaPanel::decorateEndScreens() {
   const auto screens = deps_.overlay.root().findAll(
-      [](const overlay::Element& e) { return e.hasClass("results") && !e.hasAttr("data-lm-more"); });
+      [](const overlay::Element& e) { return e.hasClass(overlay::kFinishersClass) && !e.hasAttr("data-lm-more"); });
   for (overlay::Element* e : screens) e->setAttr("data-lm-more", "1");
 }
 

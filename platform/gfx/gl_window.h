@@ -18,7 +18,7 @@ class GlWindow {
     int height = 64;
     bool visible = false;
     bool resizable = false;
-    std::string title = "skidlark";
+    std::string title;  // none for a window nobody sees
   };
 
   // Opens the window and makes its context current; nullptr (and `error`) when it cannot.

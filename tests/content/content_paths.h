@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/font_names.h"
 #include "content/model_names.h"
 #include "content/text_glyphs.h"
 
@@ -27,10 +28,6 @@ inline const std::vector<std::string> kKartIds = [] {
 inline const std::set<std::string> kTable = [] {
   std::set<std::string> table = {
       "/models/Textures/colormap.png",
-      "/assets/fredoka-latin-600-normal-C4zohCW5.woff2",
-      "/assets/fredoka-latin-600-normal-CcrEjrB4.woff",
-      "/assets/fredoka-latin-700-normal-BOIZVyIN.woff2",
-      "/assets/fredoka-latin-700-normal-C8FeHd3X.woff",
       "/lumora-logo.svg",
       "/index.html",
       "/assets/index.css",
@@ -44,6 +41,7 @@ inline const std::set<std::string> kTable = [] {
       "/icon-maskable-512.png",
   };
   for (std::string_view name : content::kModelNames) table.insert("/models/" + std::string(name) + ".glb");
+  for (const content::FontFile& font : content::kFontFiles) table.insert("/assets/" + std::string(font.tableName));
   for (const std::string& kart : kKartIds) table.insert("/karts/" + kart + ".webp");
   for (std::string_view font : content::kGlyphFontFiles) table.insert("/" + std::string(font));
   for (std::string_view licence : content::kGlyphFontLicences) table.insert("/" + std::string(licence));

@@ -42,11 +42,9 @@ TEST(ContentTable, FolderHoldsExactlyTheFortyNineEntries) {
 }
 
 TEST(ContentTable, FontFilesAreWoffAndWoff2WithTheirLicence) {
-  for (const char* name : {"fredoka-latin-600-normal-C4zohCW5.woff2", "fredoka-latin-700-normal-BOIZVyIN.woff2"}) {
-    EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), "wOF2") << name;
-  }
-  for (const char* name : {"fredoka-latin-600-normal-CcrEjrB4.woff", "fredoka-latin-700-normal-C8FeHd3X.woff"}) {
-    EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), "wOFF") << name;
+  for (const content::FontFile& font : content::kFontFiles) {
+    const std::string name(font.tableName);
+    EXPECT_EQ(readAll(contentDir() / "assets" / name).substr(0, 4), font.woff2 ? "wOF2" : "wOFF") << name;
   }
   EXPECT_NE(readAll(contentDir() / "assets/fredoka-OFL.txt").find("SIL Open Font License"), std::string::npos);
   // The glyph fonts are plain TrueType, each with its licence.

@@ -102,7 +102,9 @@ TEST(InterfaceFont, ScreenEmojiRenderInColour) {
 }
 
 TEST(InterfaceFont, ShippedWoffFilesUnpackToTrueType) {
-  for (const char* name : {"fredoka-latin-600-normal-CcrEjrB4.woff", "fredoka-latin-700-normal-C8FeHd3X.woff"}) {
+  for (const content::FontFile& font : content::kFontFiles) {
+    if (font.woff2) continue;
+    const std::string name(font.tableName);
     const auto woff = readBytes(contentDir() / "assets" / name);
     const auto sfnt = overlay::unwrapWoff(woff);
     ASSERT_TRUE(sfnt.has_value()) << name;

@@ -309,6 +309,7 @@ TEST(GameLooks, PaintAndTrailReachOnlyThePlayersKart) {
   Game& g = *rig.game;
   MetaInit init = g.metaInit();
   EXPECT_EQ(init.version, "9.8.7") << "the version the host gives";
+  EXPECT_EQ(init.game, "testgame") << "the game id the host gives";
   ASSERT_EQ(init.slots.size(), 2u);
   EXPECT_EQ(init.slots[1].name, "Boost trails");
   init.apply("kart", LookPalette{"#000000", "", "", "#ffffff", ""});

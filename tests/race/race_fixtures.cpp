@@ -93,7 +93,8 @@ void GameRig::boot() {
   hooks.ghosts = &ghostNet;
   hooks.results = &results;
   hooks.meta = &meta;
-  GameDeps deps{tasks, clock, stage, models, &store, scene.root.get(), view, hooks, &random, false, "9.8.7"};
+  GameDeps deps{tasks, clock, stage,   models, &store,  scene.root.get(),
+                view,  hooks, &random, false,  "9.8.7", "testgame"};
   deps.systemReducedMotion = systemReducedMotion;
   game = std::make_unique<Game>(deps);
   game->start(1100, 800);

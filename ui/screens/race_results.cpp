@@ -90,7 +90,7 @@ void RaceResults::showCupStandings(race::Game& game) {
   for (const race::CupEntry& e : game.endCup()) {
     const auto player = std::find_if(players.begin(), players.end(), [&](const auto& p) { return p.first == e.name; });
     if (!party) {
-      rows.push_back({e.name, e.points, e.name == "You", {}, false});
+      rows.push_back({e.name, e.points, e.player, {}, false});
     } else {
       const bool human = player != players.end();
       rows.push_back({e.name, e.points, human, human ? kartColour(game, player->second) : std::string(), true});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/overlay/screen_contract.h"
 #include "race/race_records.h"
 #include "ui/hud/race_text.h"
 #include "ui/screens/menu_cards.h"
@@ -75,7 +76,7 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
   std::string second = result.trackName;
   if (cup) second += " · Race " + std::to_string(*result.round + 1) + " of " + std::to_string(result.races);
 
-  auto list = el("div", {.cls = "results"});
+  auto list = el("div", {.cls = overlay::kFinishersClass});
   for (std::size_t i = 0; i < result.rows.size(); ++i) {
     const ResultRow& r = result.rows[i];
     const int place = static_cast<int>(i) + 1;
@@ -102,7 +103,7 @@ ElementPtr raceCard(const RaceResult& result, Portraits& portraits, ElementPtr s
 
 ElementPtr cupStandingsCard(const std::vector<CupRow>& entries) {
   int place = 0;
-  auto list = el("div", {.cls = "results"});
+  auto list = el("div", {.cls = overlay::kFinishersClass});
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const bool me = entries[i].me;
     if (me && place == 0) place = static_cast<int>(i) + 1;

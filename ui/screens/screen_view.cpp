@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/overlay/screen_contract.h"
 #include "race/game.h"
 #include "race/ghost_code.h"
 #include "ui/screens/card_styles.h"
@@ -13,7 +14,7 @@ using overlay::el;
 
 ScreenView::ScreenView(overlay::Element& root, platform::TaskQueue& tasks, Portraits& portraits, bool coarsePointer)
     : tasks_(tasks), portraits_(portraits), coarse_(coarsePointer) {
-  ui_ = &root.append(el("div", {.id = "ui", .cls = "hidden"}));
+  ui_ = &root.append(el("div", {.id = overlay::kScreensId, .cls = "hidden"}));
 }
 
 ScreenView::~ScreenView() {

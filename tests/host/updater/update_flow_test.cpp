@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "host/app_identity.h"
 #include "host/updater/updater.h"
 #include "update_run.h"
 
@@ -221,7 +222,7 @@ TEST(UpdaterSettings, ProgramDefaults) {
   ASSERT_EQ(settings.endpoints.size(), 1u);
   EXPECT_TRUE(isSecureEndpoint(settings.endpoints[0]));
   EXPECT_TRUE(settings.endpoints[0].ends_with("/updates/skidlark/windows.json"));
-  EXPECT_EQ(settings.currentVersion, "0.1.1");
+  EXPECT_EQ(settings.currentVersion, host::kVersionText);
   EXPECT_EQ(settings.installer.mode, InstallMode::Passive);
   EXPECT_FALSE(settings.allowDowngrades);
   EXPECT_TRUE(isSecureEndpoint("HTTPS://x.test"));

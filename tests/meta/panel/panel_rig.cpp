@@ -1,28 +1,17 @@
 #include "panel_rig.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "meta/model/day_key.h"
 #include "meta/panel/panel_styles.h"
 #include "platform/overlay/text_engine.h"
+#include "tests/support/package_fonts.h"
 
 namespace meta::testing {
 
 namespace {
 
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 overlay::TextEngine& sharedText() {
   static overlay::TextEngine engine;
-  static const bool loaded = [] {
-    const std::string dir = SKIDLARK_FONT_DIR;
-    return engine.addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka") &&
-           engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
-  }();
+  static const bool loaded = [] { return test_support::addPackageFonts(engine, SKIDLARK_FONT_DIR); }();
   EXPECT_TRUE(loaded);
   return engine;
 }

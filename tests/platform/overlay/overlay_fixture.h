@@ -13,6 +13,7 @@
 #include "platform/overlay/build.h"
 #include "platform/overlay/overlay.h"
 #include "platform/overlay/text_engine.h"
+#include "tests/support/package_fonts.h"
 
 namespace overlay::testing {
 
@@ -24,11 +25,7 @@ inline std::vector<std::uint8_t> readFile(const std::string& path) {
 // The engine is costly to set up (fontconfig scans the system fonts), so tests share one.
 inline TextEngine& sharedText() {
   static TextEngine engine;
-  static const bool loaded = [] {
-    const std::string dir = SKIDLARK_FONT_DIR;
-    return engine.addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka") &&
-           engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
-  }();
+  static const bool loaded = [] { return test_support::addPackageFonts(engine, SKIDLARK_FONT_DIR); }();
   EXPECT_TRUE(loaded) << "interface font missing";
   return engine;
 }

@@ -45,11 +45,7 @@ TEST(TextFonts, DamagedOrUnreadableFontsAreRefused) {
   EXPECT_NE(engine.resolvedFamily("Fredoka", 700).find("Fredoka"), std::string::npos);
 }
 
-bool addBuiltInFonts(TextEngine& engine) {
-  const std::string dir = SKIDLARK_FONT_DIR;
-  return engine.addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka") &&
-         engine.addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
-}
+bool addBuiltInFonts(TextEngine& engine) { return test_support::addPackageFonts(engine, SKIDLARK_FONT_DIR); }
 
 // Draws `text` in the engine's Fredoka at 40 px on a small image and returns its pixels.
 std::vector<std::uint8_t> drawnWith(TextEngine& engine, const char* text) {

@@ -1,18 +1,11 @@
 #include "presentation_rig.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "race/debug_handle.h"
+#include "tests/support/package_fonts.h"
 
 namespace ui::testing {
 
 namespace {
-
-std::vector<std::uint8_t> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool shownInTree(const overlay::Element& e) {
   for (const overlay::Element* at = &e; at; at = at->parent()) {
@@ -26,9 +19,7 @@ bool shownInTree(const overlay::Element& e) {
 overlay::TextEngine& sharedText() {
   static overlay::TextEngine* engine = [] {
     auto* e = new overlay::TextEngine();
-    const std::string dir = SKIDLARK_FONT_DIR;
-    e->addFont(readFile(dir + "/fredoka-latin-600-normal.woff"), "Fredoka");
-    e->addFont(readFile(dir + "/fredoka-latin-700-normal.woff"), "Fredoka");
+    test_support::addPackageFonts(*e, SKIDLARK_FONT_DIR);
     return e;
   }();
   return *engine;
