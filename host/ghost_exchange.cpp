@@ -41,7 +41,7 @@ void GhostExchange::upload(const std::string& circuit, const std::string& ghostT
   request.headers = {{"Content-Type", "application/json"}};
   request.body = nlohmann::json{{"g", game_}, {"p", player}, {"c", circuit}, {"t", ghostText}}.dump();
   request.maxBytes = 4096;
-  http_->send(std::move(request), [](platform::HttpResponse) {});
+  http_->send(std::move(request), [](const platform::HttpResponse&) {});
 }
 
 void GhostExchange::fetch(const std::string& code, const std::string& circuit, Fetched done) {
@@ -54,7 +54,7 @@ void GhostExchange::fetch(const std::string& code, const std::string& circuit, F
   request.url = serverBase_ + "/api/ghost/" + game_ + "/" + *canonical + "/" + circuit;
   request.noCache = true;
   request.maxBytes = race::kMaxGhostText + 1024;
-  http_->send(std::move(request), [done = std::move(done)](platform::HttpResponse response) {
+  http_->send(std::move(request), [done = std::move(done)](const platform::HttpResponse& response) {
     if (!response.ok()) return done(std::nullopt);
     const auto json = platform::parseBoundedJson(response.body, race::kMaxGhostText + 1024, 2);
     if (!json || !json->is_object()) return done(std::nullopt);

@@ -104,6 +104,7 @@ struct MetaInit {
 class GameMeta {
  public:
   virtual ~GameMeta() = default;
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): a player layer keeps what it is given
   virtual void init(MetaInit init) { (void)init; }
   virtual void points(int n) { (void)n; }
   virtual void autoDaily() {}
@@ -122,6 +123,7 @@ class GameGhosts {
   virtual std::string myCode() { return {}; }
   virtual void upload(const std::string& circuit, const std::string& ghostText) { (void)circuit, (void)ghostText; }
   // `done` runs later on the interface thread, with the stored text or nothing.
+  // NOLINTNEXTLINE(performance-unnecessary-value-param): an exchange keeps `done` until the answer
   virtual void fetch(const std::string& code, const std::string& circuit, Fetched done) {
     (void)code, (void)circuit;
     done(std::nullopt);

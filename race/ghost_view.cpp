@@ -24,7 +24,7 @@ GhostView::GhostView(std::shared_ptr<const Ghost> ghost, RandomSource& random)
 }
 
 void GhostView::load(world::ModelSource& models, std::function<void(bool ok)> done) {
-  models.copy(ghost_->kart, [this, done = std::move(done)](gfx::NodePtr copy) {
+  models.copy(ghost_->kart, [this, done = std::move(done)](const gfx::NodePtr& copy) {
     const bool ok = copy != nullptr;
     attachModel(copy);
     if (done) done(ok);
@@ -59,7 +59,7 @@ void GhostView::show(double raceT, float dt) {
   puppet_.slide = s.slide;
   puppet_.hop = s.hop;
   puppet_.drifting = s.driftDir != 0 ? 1 : 0;
-  puppet_.driftDir = s.driftDir;
+  puppet_.driftDir = s.driftDir;  // NOLINT(bugprone-signed-char-misuse): -1, 0 or 1 in a signed byte
   puppet_.driftT = driftTimeFor(s.charge);
   puppet_.boostT = s.boost ? 1.0f : 0.0f;
   puppet_.offroad = s.offroad;

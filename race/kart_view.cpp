@@ -120,7 +120,7 @@ std::shared_ptr<gfx::Texture> KartView::dotTex() {
         } else if (r < 1.0f) {
           a = 0.8f * (1.0f - (r - 0.35f) / 0.65f);
         }
-        std::uint8_t* px = &t->rgba[static_cast<std::size_t>((y * 64 + x) * 4)];
+        std::uint8_t* px = &t->rgba[(static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)) * 4];
         px[0] = px[1] = px[2] = 255;
         px[3] = static_cast<std::uint8_t>(std::lround(a * 255.0f));
       }
@@ -192,7 +192,7 @@ void KartView::makeSmokeAndFlame() {
 }
 
 void KartView::load(world::ModelSource& models, std::function<void(bool ok)> done) {
-  models.copy(kart_.id, [this, done = std::move(done)](gfx::NodePtr copy) {
+  models.copy(kart_.id, [this, done = std::move(done)](const gfx::NodePtr& copy) {
     const bool ok = copy != nullptr;
     attachModel(copy);
     if (done) done(ok);

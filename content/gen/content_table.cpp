@@ -12,6 +12,7 @@ const std::vector<std::string_view>& contentTable() {
   // The models and kart portraits follow the one list of model names, the fonts the list of fonts.
   static const std::vector<std::string> named = [] {
     std::vector<std::string> paths;
+    paths.reserve(kModelNames.size() + kartModelNames().size() + kFontFiles.size());
     for (std::string_view name : kModelNames) paths.push_back("/models/" + std::string(name) + ".glb");
     for (std::string_view kart : kartModelNames()) paths.push_back("/karts/" + std::string(kart) + ".webp");
     for (std::string_view font : kGlyphFontFiles) paths.push_back("/" + std::string(font));

@@ -141,6 +141,7 @@ Mesh driver(const KartStyle& style) {
 const std::vector<KartInfo>& kartTable() {
   static const std::vector<KartInfo> table = [] {
     std::vector<KartInfo> out;
+    out.reserve(std::size(kStyles));
     for (const KartStyle& s : kStyles) out.push_back({s.id, s.name});
     return out;
   }();

@@ -4,6 +4,8 @@
 // fontconfig's parsed configuration and font patterns live until the process ends; neither grows
 // with use. Those allocations are not ours to free, so they are left out of the leak report; every
 // other leak is still reported.
+// The leak checker looks its hooks up by these reserved names.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n"
          "leak:libpango-1.0.so\n"
@@ -11,3 +13,4 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// NOLINTEND(bugprone-reserved-identifier)

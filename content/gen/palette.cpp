@@ -89,8 +89,8 @@ const Palette& Palette::standard() {
   return palette;
 }
 
-Palette::Palette(std::vector<PaletteEntry> entries) {
-  if (entries.size() > static_cast<std::size_t>(kColumns * kRows)) {
+Palette::Palette(const std::vector<PaletteEntry>& entries) {
+  if (entries.size() > static_cast<std::size_t>(kColumns) * kRows) {
     throw std::invalid_argument("palette has more colours than cells");
   }
   for (const PaletteEntry& e : entries) {
@@ -105,23 +105,23 @@ glm::vec2 Palette::uv(std::string_view name) const {
   const auto it = std::find(names_.begin(), names_.end(), name);
   if (it == names_.end()) throw std::invalid_argument("no palette colour " + std::string(name));
   const int cell = static_cast<int>(it - names_.begin());
-  return {(static_cast<float>(cell % kColumns) + 0.5f) / kColumns,
-          (static_cast<float>(cell / kColumns) + 0.5f) / kRows};
+  const int column = cell % kColumns, row = cell / kColumns;
+  return {(static_cast<float>(column) + 0.5f) / kColumns, (static_cast<float>(row) + 0.5f) / kRows};
 }
 
 glm::u8vec3 Palette::colourAt(glm::vec2 uv) const {
   const int column = std::clamp(static_cast<int>(std::floor(uv.x * kColumns)), 0, kColumns - 1);
   const int row = std::clamp(static_cast<int>(std::floor(uv.y * kRows)), 0, kRows - 1);
-  const std::size_t cell = static_cast<std::size_t>(row * kColumns + column);
+  const std::size_t cell = static_cast<std::size_t>(row) * kColumns + static_cast<std::size_t>(column);
   return cell < colours_.size() ? colours_[cell] : glm::u8vec3(255, 255, 255);
 }
 
 std::vector<std::uint8_t> Palette::pixels() const {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth * kHeight * 4));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(kWidth) * kHeight * 4);
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const glm::u8vec3 c = colourAt({(x + 0.5f) / kWidth, (y + 0.5f) / kHeight});
-      std::uint8_t* p = &out[static_cast<std::size_t>((y * kWidth + x) * 4)];
+      std::uint8_t* p = &out[(static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 4];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;

@@ -29,7 +29,7 @@ class Palette {
   // The game's palette (every colour any model uses).
   static const Palette& standard();
 
-  explicit Palette(std::vector<PaletteEntry> entries);
+  explicit Palette(const std::vector<PaletteEntry>& entries);
 
   // Texture coordinate of the centre of the named colour's cell; throws std::invalid_argument
   // for a name that is not in the palette.

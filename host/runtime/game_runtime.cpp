@@ -237,7 +237,7 @@ GameRuntime::GameRuntime(platform::App& app, platform::KeyValueStore& store, con
   p.composer.init();
   // Every model is parsed once, on the loader thread, while the splash shows: the boot task's
   // chain of copies then finds each model ready instead of waiting a frame for each one.
-  for (std::string_view name : content::kModelNames) p.cache.copy(std::string(name), [](gfx::NodePtr) {});
+  for (std::string_view name : content::kModelNames) p.cache.copy(std::string(name), [](const gfx::NodePtr&) {});
   p.game->start(app.width(), app.height());
 }
 

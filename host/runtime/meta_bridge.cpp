@@ -35,7 +35,7 @@ void MetaBridge::usagePing(const std::string& gameId) {
     auto request = meta::usagePingRequest(kv, options);
     if (!request) return {};
     return [http, alive, request = std::move(*request)]() mutable {
-      if (!alive.expired()) http->send(std::move(request), [](platform::HttpResponse) {});
+      if (!alive.expired()) http->send(std::move(request), [](const platform::HttpResponse&) {});
     };
   });
 }

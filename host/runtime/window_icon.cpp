@@ -30,7 +30,8 @@ gfx::Image decodeWindowIcon(const platform::Bytes& png, int size) {
           for (int c = 0; c < 4; ++c) sum[c] += pixels[(sy * w + sx) * 4 + c];
       const unsigned count = static_cast<unsigned>((x1 - x0) * (y1 - y0));
       for (int c = 0; c < 4; ++c)
-        out.rgba[static_cast<std::size_t>((y * size + x) * 4 + c)] = static_cast<std::uint8_t>(sum[c] / count);
+        out.rgba[(static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] =
+            static_cast<std::uint8_t>(sum[c] / count);
     }
   }
   stbi_image_free(pixels);

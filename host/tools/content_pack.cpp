@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::recursive_directory_iterator(root))
       if (e.is_regular_file()) files.push_back(e.path());
   std::vector<std::pair<std::string, fs::path>> entries;
+  entries.reserve(files.size());
   for (const auto& f : files) entries.emplace_back("/" + fs::relative(f, root).generic_string(), f);
   std::sort(entries.begin(), entries.end());
 

@@ -54,7 +54,7 @@ std::strong_ordering compareIdentifier(std::string_view a, std::string_view b) {
 std::strong_ordering compareLists(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i)
-    if (const auto c = compareIdentifier(a[i], b[i]); c != 0) return c;
+    if (const auto c = compareIdentifier(a[i], b[i]); std::is_neq(c)) return c;
   return a.size() <=> b.size();
 }
 
@@ -102,7 +102,7 @@ std::strong_ordering operator<=>(const SemanticVersion& a, const SemanticVersion
   if (a.patch != b.patch) return a.patch <=> b.patch;
   // A pre-release sorts below the release it leads to.
   if (a.pre.empty() != b.pre.empty()) return a.pre.empty() ? std::strong_ordering::greater : std::strong_ordering::less;
-  if (const auto c = compareLists(a.pre, b.pre); c != 0) return c;
+  if (const auto c = compareLists(a.pre, b.pre); std::is_neq(c)) return c;
   return compareLists(a.build, b.build);
 }
 

@@ -105,7 +105,7 @@ void Updater::tryEndpoint(std::size_t index, std::string lastError, CheckDone do
   request.totalTimeoutMs = settings_.checkTimeoutMs;
   request.maxBytes = settings_.maxManifestBytes;
   http_.send(std::move(request), [this, alive = std::weak_ptr(alive_), index, lastError = std::move(lastError),
-                                  done = std::move(done)](platform::HttpResponse response) mutable {
+                                  done = std::move(done)](const platform::HttpResponse& response) mutable {
     if (alive.expired()) return;
     if (!response.ok()) return tryEndpoint(index + 1, std::move(lastError), std::move(done));
     if (response.status == 204) return done(std::nullopt, {});

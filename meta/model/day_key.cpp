@@ -47,7 +47,7 @@ std::optional<Ymd> splitKey(std::string_view key) {
   const int lengths[3] = {4, 2, 2};
   for (int p = 0; p < 3; ++p) {
     for (int i = 0; i < lengths[p]; ++i) {
-      const char c = key[static_cast<std::size_t>(starts[p] + i)];
+      const char c = key[static_cast<std::size_t>(starts[p]) + static_cast<std::size_t>(i)];
       if (c < '0' || c > '9') return std::nullopt;
       parts[p] = parts[p] * 10 + (c - '0');
     }

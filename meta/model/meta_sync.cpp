@@ -76,7 +76,8 @@ void sendSync(platform::HttpClient& http, const std::string& baseUrl, const Sync
   request.headers = {{"Content-Type", "application/json"}};
   request.body = dumpJson(json);
   request.keepalive = keepalive;
-  http.send(std::move(request), [done = std::move(done)](platform::HttpResponse response) { done(replyOf(response)); });
+  http.send(std::move(request),
+            [done = std::move(done)](const platform::HttpResponse& response) { done(replyOf(response)); });
 }
 
 }  // namespace
@@ -92,7 +93,7 @@ void postSync(platform::HttpClient& http, platform::KeyValueStore& kv, const std
     sendSync(http, baseUrl, body, player, device, keepalive, std::move(done));
     return;
   }
-  writer->run([&http, baseUrl, body = std::move(body), player, keepalive,
+  writer->run([&http, baseUrl = std::string(baseUrl), body = std::move(body), player = std::string(player), keepalive,
                done = std::move(done)](platform::KeyValueStore& own) mutable -> platform::StoreWorker::Continuation {
     std::string made = deviceId(own);
     return [&http, baseUrl = std::move(baseUrl), body = std::move(body), player = std::move(player),
@@ -137,7 +138,7 @@ void MetaSync::sync(const SyncOptions& options, std::function<void(SyncResult)> 
 
   std::weak_ptr<bool> alive = alive_;
   auto finish = [this, alive, delta, seq, join = options.join, token = body.joinToken,
-                 done = std::move(done)](SyncReply reply) {
+                 done = std::move(done)](const SyncReply& reply) {
     if (alive.expired()) return;
     SyncResult result = SyncResult::offline;
     if (reply.kind == SyncReply::Kind::unknown) {

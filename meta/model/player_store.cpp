@@ -228,7 +228,7 @@ std::optional<Reward> PlayerStore::claim(const std::string& seasonKey, const std
   SeasonProgress& p = season(seasonKey);
   if (p.pts < tier.pts) return std::nullopt;
   std::vector<int>& claimed = premium ? p.prem : p.free;
-  const std::optional<Reward> reward = premium ? tier.premium : std::optional<Reward>(tier.free);
+  std::optional<Reward> reward = premium ? tier.premium : std::optional<Reward>(tier.free);
   if (!reward || holds(claimed, index)) return std::nullopt;
   claimed.push_back(index);
   give(*reward);

@@ -33,7 +33,7 @@ std::optional<platform::HttpRequest> usagePingRequest(platform::KeyValueStore& k
 bool usagePing(platform::KeyValueStore& kv, platform::HttpClient& http, const UsagePingOptions& options) {
   auto request = usagePingRequest(kv, options);
   if (!request) return false;
-  http.send(std::move(*request), [](platform::HttpResponse) {});
+  http.send(std::move(*request), [](const platform::HttpResponse&) {});
   return true;
 }
 

@@ -10,12 +10,12 @@ std::string updateNoticeText(std::string_view title, std::string_view version) {
 
 void runUpdateCheck(UpdateService& host, const UpdateCheckArgs& args, const UpdateNotify& notify,
                     std::function<void(std::string status)> done) {
-  host.check([&host, title = args.title, notice = notify.notice, done = std::move(done)](std::optional<UpdateInfo> info,
-                                                                                         std::string error) mutable {
+  host.check([&host, title = args.title, notice = notify.notice, done = std::move(done)](
+                 std::optional<UpdateInfo> info, const std::string& error) mutable {
     if (!error.empty()) return done(std::string(kUpdateErrorPrefix) + error);
     if (!info) return done(std::string(kUpdateCurrent));
     if (notice) notice(updateNoticeText(title, info->version));
-    host.downloadAndInstall(*info, [done = std::move(done)](std::string installError) {
+    host.downloadAndInstall(*info, [done = std::move(done)](const std::string& installError) {
       done(installError.empty() ? std::string(kUpdateInstalling) : std::string(kUpdateErrorPrefix) + installError);
     });
   });

@@ -144,7 +144,8 @@ std::unique_ptr<App> App::create(const WindowDesc& desc, const Clock& clock, std
   SDL_GL_MakeCurrent(app->window_, static_cast<SDL_GLContext>(app->gl_));
   if (desc.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
   if (!desc.vsync) SDL_GL_SetSwapInterval(0);
-  if (desc.iconWidth > 0 && desc.iconRgba.size() == static_cast<std::size_t>(desc.iconWidth * desc.iconHeight * 4)) {
+  if (desc.iconWidth > 0 && desc.iconRgba.size() == static_cast<std::size_t>(desc.iconWidth) *
+                                                        static_cast<std::size_t>(desc.iconHeight) * 4) {
     SDL_Surface* icon =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(desc.iconRgba.data()), desc.iconWidth,
                                            desc.iconHeight, 32, desc.iconWidth * 4, SDL_PIXELFORMAT_RGBA32);

@@ -252,8 +252,9 @@ bool Canvas::blendSolidRect(double x, double y, double w, double h) {
   const int stride = cairo_image_surface_get_stride(surface_);
   const double r = s.fillColor.r * 255.0, g = s.fillColor.g * 255.0, b = s.fillColor.b * 255.0;
   // Fully covered pixels of an opaque fill are simply replaced.
-  const std::uint32_t opaque = 0xff000000u | static_cast<std::uint32_t>(r + 0.5) << 16 |
-                               static_cast<std::uint32_t>(g + 0.5) << 8 | static_cast<std::uint32_t>(b + 0.5);
+  const std::uint32_t opaque = 0xff000000u | static_cast<std::uint32_t>(std::lround(r)) << 16 |
+                               static_cast<std::uint32_t>(std::lround(g)) << 8 |
+                               static_cast<std::uint32_t>(std::lround(b));
   for (int py = static_cast<int>(y0); py < y1; ++py) {
     const double cy = std::min(py + 1.0, y1) - std::max(static_cast<double>(py), y0);
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(py) * stride);
@@ -267,7 +268,7 @@ bool Canvas::blendSolidRect(double x, double y, double w, double h) {
       const std::uint32_t d = row[px];
       const double keep = 1.0 - k;
       auto channel = [&](double src, int shift) {
-        return static_cast<std::uint32_t>(src * k + ((d >> shift) & 0xff) * keep + 0.5) << shift;
+        return static_cast<std::uint32_t>(std::lround(src * k + ((d >> shift) & 0xff) * keep)) << shift;
       };
       row[px] = channel(255.0, 24) | channel(r, 16) | channel(g, 8) | channel(b, 0);
     }

@@ -16,9 +16,12 @@
 
 #include "platform/canvas/gradient.h"
 
+// The libraries' own struct tags, declared here so that users need not include the libraries.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoFontMap PangoFontMap;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace canvas {
 

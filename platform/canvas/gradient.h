@@ -6,7 +6,10 @@
 #include <string_view>
 #include <vector>
 
+// The libraries' own struct tags, declared here so that users need not include the libraries.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _cairo_pattern cairo_pattern_t;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace canvas {
 

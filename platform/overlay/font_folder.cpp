@@ -115,7 +115,7 @@ std::filesystem::path FontFolder::write(std::span<const std::uint8_t> bytes, std
     if (folder_.empty()) return {};
     live.folders.insert(folder_);
   }
-  const auto file = folder_ / ("font-" + std::to_string(files_++) + std::string(extension));
+  auto file = folder_ / ("font-" + std::to_string(files_++) + std::string(extension));
   std::ofstream out(file, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <span>
 
+// The libraries' own struct tags, declared here so that users need not include the libraries.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _FcPattern FcPattern;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace overlay {
 

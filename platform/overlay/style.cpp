@@ -16,7 +16,7 @@ StyleChange diffStyles(const ComputedStyle& before, const ComputedStyle& after) 
   StyleChange change;
   bool L = false, P = false, C = false, N = false;
 #define OVERLAY_DIFF(kind, inherited, type, name, def) \
-  if (!(before.name == after.name)) kind = true;
+  if (!(before.name == after.name)) (kind) = true;
   OVERLAY_STYLE_FIELDS(OVERLAY_DIFF)
 #undef OVERLAY_DIFF
   (void)N;

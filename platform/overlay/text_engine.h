@@ -19,10 +19,13 @@
 #include "platform/overlay/element.h"
 #include "platform/overlay/font_folder.h"
 
+// The libraries' own struct tags, declared here so that users need not include the libraries.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
 typedef struct _FcConfig FcConfig;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace overlay {
 

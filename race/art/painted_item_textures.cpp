@@ -34,7 +34,8 @@ std::shared_ptr<gfx::Texture> padTexture() {
     c.setFillStyle("#ff8a1a");
     c.fillRect(0, 0, 128, 256);
     c.setFillStyle("#ffe14a");
-    for (double y0 = 0; y0 < 256; y0 += 64) {
+    for (int stripe = 0; stripe < 4; ++stripe) {
+      const double y0 = 64.0 * stripe;
       c.beginPath();
       c.moveTo(16, y0 + 50);
       c.lineTo(64, y0 + 10);

@@ -8,7 +8,6 @@
 namespace ui::sound {
 
 using platform::audio::AudioContext;
-using platform::audio::NodeId;
 
 namespace {
 
@@ -175,6 +174,7 @@ void MusicPlayer::playStep(Playing& p, std::int64_t step, double time, double st
   const Section* section = sectionOfBar(song, step / kStepsPerBar, barInSection);
   if (!section) return;
   const int s = static_cast<int>(step % kStepsPerBar);
+  // NOLINTNEXTLINE(bugprone-signed-char-misuse): a chord root is a signed semitone offset
   const int root = section->chords[static_cast<std::size_t>(barInSection)];
   MusicBand& band = p.band;
 
