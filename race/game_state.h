@@ -18,7 +18,7 @@ const char* phaseName(Phase phase);
 const char* modeName(Mode mode);
 std::optional<Mode> modeFromName(std::string_view name);
 
-// One kart's cup total, kept under the kart's id; the name is what the cards show.
+// One kart's cup total, kept per kart (its model id and its driver's name, which the cards show).
 struct CupEntry {
   std::string name;
   int points = 0;
