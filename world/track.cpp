@@ -81,7 +81,7 @@ TrackPoint Track::at(float distance, float lateral) const {
   while (a > 0 && samples[static_cast<std::size_t>(a)].d > d) --a;
   // `<=`: a distance that lands exactly on a sample gives that sample, whichever side the first
   // guess fell on.
-  while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a + 1)].d <= d) ++a;
+  while (a < kTrackSamples - 1 && samples[static_cast<std::size_t>(a) + 1].d <= d) ++a;
   const TrackSample& s = samples[static_cast<std::size_t>(a)];
   return {s.p + lateral * s.n, s.t, s.n, a};
 }
