@@ -71,6 +71,36 @@ void CameraRig::keepClear(std::span<const glm::vec3> centres, float radius) {
   }
 }
 
+void CameraRig::keepOutOf(std::span<const world::PropBox> boxes, float margin) {
+  constexpr int kPasses = 4;  // boxes that overlap can hand the camera on to one another
+  bool moved = false;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    bool movedNow = false;
+    for (const world::PropBox& prop : boxes) {
+      const world::PropBox box{prop.min - glm::vec3(margin), prop.max + glm::vec3(margin)};
+      if (!box.contains(position) || box.contains(look)) continue;
+      // Where the line from the look point to the camera enters the box: the latest of the
+      // three slab entries. The look point is outside, so that is between them.
+      const glm::vec3 d = position - look;
+      float enter = 0.0f;
+      for (int a = 0; a < 3; ++a) {
+        if (std::abs(d[a]) < 1e-6f) continue;
+        const float t0 = (box.min[a] - look[a]) / d[a];
+        const float t1 = (box.max[a] - look[a]) / d[a];
+        enter = std::max(enter, std::min(t0, t1));
+      }
+      position = look + d * std::clamp(enter, 0.0f, 1.0f);
+      movedNow = true;
+    }
+    moved = moved || movedNow;
+    if (!movedNow) break;
+  }
+  if (moved && view_.camera) {
+    view_.camera->position = position;
+    view_.camera->lookAt(look);
+  }
+}
+
 void CameraRig::resize(int width, int height) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);

@@ -10,6 +10,7 @@
 
 #include "platform/gfx/scene.h"
 #include "race/game_settings.h"
+#include "world/prop_bounds.h"
 #include "world/render_settings.h"
 #include "world/world_scene.h"
 
@@ -38,6 +39,9 @@ class CameraRig {
   static constexpr float kSlowFps = 28.0f;
   static constexpr float kSlowSeconds = 3.0f;
   static constexpr float kCalmOrbitRate = 0.05f;  // radians a second with reduced motion
+  // How far the camera keeps from a prop: the near plane (1 m off) reaches out to about 1.6 m at
+  // its corners in the widest view.
+  static constexpr float kPropClearance = 1.7f;
 
   // The shape of a race view: how far behind (and how much more per m/s) and how high the camera
   // rides, and how far ahead and how high it looks.
@@ -57,6 +61,10 @@ class CameraRig {
   // Moves the camera out of any of the spheres (centre, `radius`) it has come into, so that the
   // near plane never cuts through what they hold; call after `update`.
   void keepClear(std::span<const glm::vec3> centres, float radius);
+  // Pulls the camera in along its line of sight until it stands `margin` outside every prop box
+  // it has come into, so that the near plane never cuts a prop; the chase eases it back out once
+  // it is clear. A box that holds the look point is passed through. Call after `update`.
+  void keepOutOf(std::span<const world::PropBox> boxes, float margin);
   // Fits the render target and the camera to the window.
   void resize(int width, int height);
   // Counts time below 28 fps while racing; after 3 s lowers the quality one level.

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
+#include "world/prop_bounds.h"
 #include "world/track.h"
 
 namespace race {
@@ -24,6 +26,8 @@ class CircuitStage {
   virtual const world::Track* track() const = 0;
   virtual ItemField* items() const = 0;
   virtual ItemFieldView* itemView() const = 0;
+  // Where the circuit's props stand, for keeping the camera out of them; none by default.
+  virtual std::span<const world::PropBox> props() const { return {}; }
 };
 
 }  // namespace race

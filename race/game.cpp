@@ -41,7 +41,10 @@ void Game::frame(double nowMs) {
 
   camera_.mirrored = world::mirrored(t->variant);
   camera_.update(static_cast<float>(dt), first, now == Phase::menu);
-  if (now != Phase::menu) keepCameraOutOfBoxes();
+  if (now != Phase::menu) {
+    keepCameraOutOfProps();
+    keepCameraOutOfBoxes();
+  }
   fadeKartsInTheWay();
   hud_->setSpeedLines(first.boostT > 0.05f && now == Phase::race && !camera_.calm);
 
@@ -73,6 +76,10 @@ void Game::keepCameraOutOfBoxes() {
   }
   camera_.keepClear(cameraObstacles_, ItemField::kBoxCameraClearance);
 }
+
+// Fences, trees, tents and grandstands stand close to the road: the camera pulls in rather than
+// cutting one open with the near plane.
+void Game::keepCameraOutOfProps() { camera_.keepOutOf(stage_.props(), CameraRig::kPropClearance); }
 
 // A rival between the camera and the player's kart would hide it, or fill the view when right
 // behind: it is drawn see-through while it is there.

@@ -214,6 +214,7 @@ class Game {
   void showItems();
   void fadeKartsInTheWay();
   void keepCameraOutOfBoxes();
+  void keepCameraOutOfProps();
   void showCountText(const std::string& text);
   void installSpawn(Spawn& spawn);
   void removeKartNodes();

@@ -26,6 +26,7 @@ class LoaderStage final : public CircuitStage {
     auto* items = dynamic_cast<ItemsOnTrack*>(loader_.items());
     return items ? &items->view : nullptr;
   }
+  std::span<const world::PropBox> props() const override { return loader_.propBoxes(); }
 
  private:
   world::TrackLoader& loader_;

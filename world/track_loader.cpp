@@ -40,6 +40,7 @@ void TrackLoader::load(int index, TrackVariant variant, Done done) {
   }
   items_.reset();
   scenery_.reset();
+  propBoxes_.clear();
   surfaces_.reset();
   track_.reset();
 
@@ -62,6 +63,7 @@ void TrackLoader::load(int index, TrackVariant variant, Done done) {
 
 void TrackLoader::finish(std::uint64_t generation, bool ok) {
   if (generation != generation_) return;  // replaced by a later load; its callers were told
+  if (scenery_) propBoxes_ = world::propBoxes(*scenery_);
   if (hooks_.makeItems) {
     items_ = hooks_.makeItems(*track_);
     if (items_) {

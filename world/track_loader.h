@@ -14,6 +14,7 @@
 #include "platform/app/task_queue.h"
 #include "platform/gfx/scene.h"
 #include "world/model_source.h"
+#include "world/prop_bounds.h"
 #include "world/track.h"
 #include "world/world_scene.h"
 
@@ -54,6 +55,8 @@ class TrackLoader {
   Track* track() const { return track_.get(); }
   gfx::NodePtr surfaces() const { return surfaces_; }
   gfx::NodePtr scenery() const { return scenery_; }
+  // Where the loaded circuit's props stand; empty until its scenery is in.
+  const std::vector<PropBox>& propBoxes() const { return propBoxes_; }
   TrackItems* items() const { return items_.get(); }
 
  private:
@@ -69,6 +72,7 @@ class TrackLoader {
   std::unique_ptr<Track> track_;
   gfx::NodePtr surfaces_;
   gfx::NodePtr scenery_;
+  std::vector<PropBox> propBoxes_;
   std::unique_ptr<TrackItems> items_;
   std::uint64_t generation_ = 0;
   std::vector<Done> waiting_;  // callers waiting for the load in progress

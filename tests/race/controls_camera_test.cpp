@@ -1,6 +1,7 @@
 // The player's input from keys and the touch pad, and the camera rig.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "race/camera_rig.h"
@@ -166,6 +167,50 @@ TEST_F(Rig, TheCameraRisesOutOfABoxInsteadOfCuttingIt) {
   const glm::vec3 clear = camera.position;
   rig.keepClear(boxes, 1.9f);
   EXPECT_EQ(camera.position, clear) << "already clear: nothing moves";
+}
+
+// How far outside a box a point stands along the axis it stands farthest out on; negative inside.
+float distanceTo(const world::PropBox& box, const glm::vec3& p) {
+  const glm::vec3 out = glm::max(box.min - p, p - box.max);
+  return std::max({out.x, out.y, out.z});
+}
+
+TEST_F(Rig, TheCameraPullsInOutOfAPropAndEasesBackOut) {
+  kart.heading = 0.0f;  // facing +z; the settled camera rides at (10, 3.6, 10.5), looking at z 24
+  for (int i = 0; i < 600; ++i) rig.update(1.0f / 60.0f, kart, false);
+  const glm::vec3 settled = camera.position;
+  struct Spot {
+    const char* what;
+    world::PropBox box;
+  };
+  const Spot spots[] = {
+      {"a grandstand the camera rides into from behind", {{4.0f, 0.0f, 6.0f}, {16.0f, 8.0f, 11.0f}}},
+      {"a tent beside the camera", {{10.5f, 0.0f, 8.0f}, {14.0f, 3.0f, 13.0f}}},
+      {"a tree over the camera", {{9.0f, 4.0f, 10.0f}, {11.0f, 9.0f, 11.0f}}},
+  };
+  for (const Spot& spot : spots) {
+    SCOPED_TRACE(spot.what);
+    rig.position = settled;
+    const world::PropBox far{{60.0f, 0.0f, 0.0f}, {70.0f, 5.0f, 5.0f}};
+    const world::PropBox boxes[] = {far, spot.box};
+    rig.keepOutOf(boxes, CameraRig::kPropClearance);
+    EXPECT_NEAR(distanceTo(spot.box, rig.position), CameraRig::kPropClearance, 1e-3f);
+    EXPECT_LT(rig.position.z, rig.look.z) << "still behind the kart, looking at it";
+    const glm::vec3 toLook = glm::normalize(rig.look - rig.position);
+    EXPECT_GT(glm::dot(toLook, glm::normalize(rig.look - settled)), 0.9999f) << "pulled in along its sight line";
+    EXPECT_EQ(camera.position, rig.position);
+    const glm::vec3 clear = rig.position;
+    rig.keepOutOf(boxes, CameraRig::kPropClearance);
+    EXPECT_EQ(rig.position, clear) << "already clear: nothing moves";
+    // The chase takes it back out smoothly, not in one jump.
+    rig.update(1.0f / 60.0f, kart, false);
+    EXPECT_LT(glm::distance(rig.position, clear), 0.2f * glm::distance(settled, clear));
+  }
+  // A prop the look point is inside of (the kart driving through a tent's awning) is passed through.
+  rig.position = settled;
+  const world::PropBox around[] = {{glm::vec3(-100.0f), glm::vec3(100.0f)}};
+  rig.keepOutOf(around, CameraRig::kPropClearance);
+  EXPECT_EQ(rig.position, settled);
 }
 
 TEST_F(Rig, QualityDropsOnlyInARaceAfterThreeSlowSeconds) {

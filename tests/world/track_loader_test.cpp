@@ -56,6 +56,8 @@ TEST_F(TrackLoaderTest, LoadBuildsTheWholeCircuit) {
   EXPECT_EQ(loader.track()->def.name, "Sunny Circuit");
   EXPECT_TRUE(inScene(loader.surfaces()));
   EXPECT_TRUE(inScene(loader.scenery()));
+  EXPECT_EQ(loader.propBoxes().size(), propBoxes(*loader.scenery()).size());
+  EXPECT_FALSE(loader.propBoxes().empty());
   ASSERT_NE(loader.items(), nullptr);
   EXPECT_TRUE(inScene(loader.items()->group()));
   EXPECT_EQ(static_cast<FakeItems*>(loader.items())->track, loader.track());
