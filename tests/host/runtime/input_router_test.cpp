@@ -89,6 +89,30 @@ TEST_F(RouterRig, TheOpenPanelTakesKeysBeforeTheRaceAndEscapeClosesItBeforeItPau
   EXPECT_EQ(rig.g().state().phase, race::Phase::paused) << "and the one after pauses it";
 }
 
+TEST_F(RouterRig, APadsStartUnderTheOpenPanelClosesItAndLeavesTheRacePaused) {
+  startRace();
+  platform::PadEvent added;
+  added.kind = platform::PadEvent::Kind::Added;
+  router->pad(added);
+  rig.frames(300);
+  ASSERT_EQ(rig.g().state().phase, race::Phase::race);
+  for (const char* view : {"daily", "season", "shop"}) {
+    panel->open(view);
+    rig.frame();
+    ASSERT_TRUE(panel->isOpen()) << view;
+    ASSERT_EQ(rig.g().state().phase, race::Phase::paused) << view;
+    for (bool down : {true, false}) {
+      platform::PadEvent start;
+      start.control = "start";
+      start.down = down;
+      router->pad(start);
+      rig.frame();
+    }
+    EXPECT_FALSE(panel->isOpen()) << "Start closes the " << view << " view as Escape does";
+    EXPECT_EQ(rig.g().state().phase, race::Phase::paused) << "and the race still waits after the " << view << " view";
+  }
+}
+
 TEST_F(RouterRig, ABindingWaitingInTheOptionsTakesTheNextKey) {
   ASSERT_TRUE(rig.click("Options"));
   ASSERT_TRUE(rig.click("Controls"));
