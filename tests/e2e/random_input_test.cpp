@@ -55,6 +55,8 @@ class RandomInputTest : public DebugGameTest {
     setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
     setenv("SKIDLARK_GAME_SERVER", "https://127.0.0.1:9", 1);
     DebugGameTest::SetUp();
+    // The phase is the menu a moment before the menu card is laid out and its buttons listed.
+    ASSERT_TRUE(waitFor("buttons", "data-act=how", 30s)) << "the menu card is up";
   }
   void TearDown() override {
     setenv("PATH", oldPath_.c_str(), 1);
