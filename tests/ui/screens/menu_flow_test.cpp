@@ -4,6 +4,8 @@
 
 #include "presentation_rig.h"
 #include "race/debug_handle.h"
+#include "ui/screens/menu_cards.h"
+#include "ui/screens/portraits.h"
 
 namespace ui::testing {
 namespace {
@@ -46,6 +48,23 @@ TEST(MainMenu, ShowsItsPartsInOrderWithSaveDefaults) {
   std::vector<std::string> order;
   for (const auto& c : card->children()) order.push_back(c->classes().empty() ? c->tag() : c->classes().front());
   EXPECT_EQ(order, (std::vector<std::string>{"title", "sub", "karts", "seg", "go", "row", "foot", "link"}));
+}
+
+TEST(MenuFooter, CountsWinsAndCupsInTheSingularForOne) {
+  const struct {
+    int wins, cups;
+    const char* text;
+  } cases[] = {{1, 1, "1 win · 1 cup"}, {2, 0, "2 wins · 0 cups"}, {0, 3, "0 wins · 3 cups"}};
+  Portraits portraits{[](std::string_view) { return std::optional<platform::Bytes>(); }};
+  for (const auto& c : cases) {
+    race::GameSave save;
+    save.wins = c.wins;
+    save.cups = c.cups;
+    const overlay::ElementPtr card = mainMenuCard(save, portraits, nullptr);
+    const Element* foot = card->findByClass("foot");
+    ASSERT_NE(foot, nullptr);
+    EXPECT_EQ(childTexts(*foot).front(), c.text);
+  }
 }
 
 TEST(MainMenu, KartChoiceRedrawsAtOnceAndSwapsTheKartOnceLoaded) {
