@@ -8,9 +8,7 @@ using overlay::Easing;
 using overlay::glow;
 using overlay::pct;
 using overlay::Prop;
-using overlay::Shadow;
 using overlay::Style;
-using overlay::Transition;
 
 namespace {
 

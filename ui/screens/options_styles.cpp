@@ -4,7 +4,6 @@ namespace ui {
 
 using overlay::Align;
 using overlay::fr;
-using overlay::Justify;
 using overlay::pct;
 using overlay::Style;
 
