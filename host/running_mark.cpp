@@ -8,7 +8,8 @@
 
 namespace host {
 
-RunningMark::RunningMark() {
+// Both bodies are the Windows program's alone; elsewhere there is no mutex to hold.
+RunningMark::RunningMark() {  // NOLINT(modernize-use-equals-default)
 #ifdef _WIN32
   const std::wstring name(kRunningMutex.begin(), kRunningMutex.end());
   // A second copy of the game opens the same mutex; it is released when the last holder ends.
@@ -16,7 +17,7 @@ RunningMark::RunningMark() {
 #endif
 }
 
-RunningMark::~RunningMark() {
+RunningMark::~RunningMark() {  // NOLINT(modernize-use-equals-default)
 #ifdef _WIN32
   if (handle_) CloseHandle(static_cast<HANDLE>(handle_));
 #endif

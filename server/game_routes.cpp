@@ -119,7 +119,7 @@ std::optional<HttpAnswer> GameRoutes::sync(const HttpRequest& request, const Htt
     a.headers.emplace_back("Retry-After", "1");
     return a;
   }
-  batcher_.submit(std::move(*parsed), [this, later](SyncResult result) { later(syncAnswer(result)); });
+  batcher_.submit(std::move(*parsed), [this, later](const SyncResult& result) { later(syncAnswer(result)); });
   return std::nullopt;
 }
 

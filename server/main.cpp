@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     });
     const bool served = http.listen();
     // Wakes the stopper when the server ended by itself.
-    pthread_kill(stopper.native_handle(), SIGTERM);
+    // A wake-up, not a kill: the stopper waits in sigwait for this very signal.
+    pthread_kill(stopper.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     stopper.join();
     return served ? 0 : 1;
   } catch (const server::StoreError& e) {

@@ -33,7 +33,7 @@ std::string nowSeconds() {
   return std::to_string(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::vector<std::string> sorted(std::set<std::string> ids) { return {ids.begin(), ids.end()}; }
+std::vector<std::string> sorted(const std::set<std::string>& ids) { return {ids.begin(), ids.end()}; }
 
 }  // namespace
 

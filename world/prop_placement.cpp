@@ -67,7 +67,7 @@ void placeInstanced(ModelSource& models, const std::string& name, std::vector<Pl
     return;
   }
   models.copy(name, [entries = std::move(entries), group = std::move(group), style,
-                     done = std::move(done)](gfx::NodePtr model) {
+                     done = std::move(done)](const gfx::NodePtr& model) {
     if (!model) {
       done(false);
       return;
@@ -79,7 +79,7 @@ void placeInstanced(ModelSource& models, const std::string& name, std::vector<Pl
 
 void placeSingle(ModelSource& models, const std::string& name, const Placement& at, gfx::NodePtr group,
                  std::function<void(gfx::NodePtr)> done) {
-  models.copy(name, [at, group = std::move(group), done = std::move(done)](gfx::NodePtr model) {
+  models.copy(name, [at, group = std::move(group), done = std::move(done)](const gfx::NodePtr& model) {
     if (model) {
       model->position = glm::vec3(at.x, 0.0f, at.z);
       model->rotation = glm::vec3(0.0f, at.yaw, 0.0f);

@@ -32,7 +32,7 @@ void placeLandmarks(const RunPtr& run, const std::vector<Landmark>* landmarks, s
   }
   const Landmark& l = (*landmarks)[index];
   placeSingle(run->models, l.model, l.at, run->group,
-              [run, landmarks, index, next = std::move(next)](gfx::NodePtr copy) mutable {
+              [run, landmarks, index, next = std::move(next)](const gfx::NodePtr& copy) mutable {
                 if (!copy) run->ok = false;
                 placeLandmarks(run, landmarks, index + 1, std::move(next));
               });
@@ -52,9 +52,9 @@ void placeLightPostsAndBanners(const RunPtr& run) {
 }
 
 void placeGantryAndLandmarks(const RunPtr& run) {
-  run->models.copy("overheadLights", [run](gfx::NodePtr model) {
+  run->models.copy("overheadLights", [run](const gfx::NodePtr& model) {
     if (model)
-      run->group->add(fitGantry(std::move(model), run->roadWidth, run->start));
+      run->group->add(fitGantry(model, run->roadWidth, run->start));
     else
       run->ok = false;
     placeLandmarks(run, &run->plan.landmarks, 0, [run] { placeLightPostsAndBanners(run); });
@@ -63,7 +63,7 @@ void placeGantryAndLandmarks(const RunPtr& run) {
 
 }  // namespace
 
-gfx::NodePtr fitGantry(gfx::NodePtr model, float roadWidth, const TrackSample& start) {
+gfx::NodePtr fitGantry(const gfx::NodePtr& model, float roadWidth, const TrackSample& start) {
   glm::vec3 min, max;
   auto wrapper = gfx::Node::group("gantry");
   if (modelBounds(*model, min, max)) {

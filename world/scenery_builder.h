@@ -27,6 +27,6 @@ gfx::NodePtr buildScenery(const Track& track, gfx::Node& parent, ModelSource& mo
 // Fits a copy of the gantry model over the start line: centred on the origin in x and z, standing
 // on y = 0, inside a wrapper scaled to `roadWidth` + 4 across, turned to face oncoming karts and
 // placed at `start`. Returns the wrapper.
-gfx::NodePtr fitGantry(gfx::NodePtr model, float roadWidth, const TrackSample& start);
+gfx::NodePtr fitGantry(const gfx::NodePtr& model, float roadWidth, const TrackSample& start);
 
 }  // namespace world

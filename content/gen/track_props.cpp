@@ -174,7 +174,8 @@ void bannerTower(MeshBuilder& b, bool red) {
             {cx + sx * leg + 0.012f, 1.2f, cz + sz * leg + 0.012f});
     }
   }
-  for (float y = 0.15f; y < 0.7f; y += 0.14f) {
+  // The rails step by a fixed 0.14 m from the same start, as the shipped models were made.
+  for (float y = 0.15f; y < 0.7f; y += 0.14f) {  // NOLINT(clang-analyzer-security.FloatLoopCounter)
     b.box({cx - leg, y, cz - leg}, {cx + leg, y + 0.015f, cz + leg});
   }
   // The banner box on top: coloured panels with a white stripe and a cap.

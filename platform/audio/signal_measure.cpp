@@ -38,7 +38,8 @@ double dominantFrequency(std::span<const float> samples, double sampleRate, doub
   double step = std::max((hi - lo) / 200.0, resolution);
   double best = lo;
   double bestLevel = -1.0;
-  for (double f = lo; f <= hi; f += step) {
+  // A sweep of at most about 200 steps of the same size, whose last may land on `hi`.
+  for (double f = lo; f <= hi; f += step) {  // NOLINT(clang-analyzer-security.FloatLoopCounter)
     const double level = toneAmplitude(samples, f, sampleRate);
     if (level > bestLevel) {
       bestLevel = level;

@@ -67,7 +67,7 @@ std::vector<float> buildTable(Wave wave, std::size_t harmonics) {
 }  // namespace
 
 WavetableBank::WavetableBank(double sampleRate)
-    : sampleRate_(sampleRate), baseFrequency_(sampleRate / 2.0 / static_cast<double>(kTableSize / 2)) {
+    : sampleRate_(sampleRate), baseFrequency_(sampleRate / static_cast<double>(kTableSize)) {
   for (std::size_t w = 0; w < tables_.size(); ++w) {
     const auto wave = static_cast<Wave>(w);
     for (std::size_t octave = 0; octave < kOctaves; ++octave) {

@@ -78,7 +78,8 @@ enum class TextAlign { Left, Center, Right };
   X(N, false, Animation, animation, Animation())        \
   X(N, false, bool, layer, false)
 
-struct ComputedStyle {
+// The fields keep the order of the list above, which reads by topic, not by size.
+struct ComputedStyle {  // NOLINT(clang-analyzer-optin.performance.Padding)
 #define OVERLAY_COMPUTED_FIELD(kind, inherited, type, name, def) type name = def;
   OVERLAY_STYLE_FIELDS(OVERLAY_COMPUTED_FIELD)
 #undef OVERLAY_COMPUTED_FIELD

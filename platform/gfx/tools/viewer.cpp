@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   const std::string name = options.model.stem().string();
   viewer::ViewerScene stage;
   bool loaded = false, failed = false;
-  cache.copy(name, [&](gfx::NodePtr model) {
+  cache.copy(name, [&](const gfx::NodePtr& model) {
     if (!model) {
       failed = true;
       std::fprintf(stderr, "skidlark_viewer: %s: %s\n", name.c_str(), cache.error(name).c_str());
